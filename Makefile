@@ -1,0 +1,47 @@
+# Thin wrappers around the CMake presets. `make test` and `make play` install what is missing first.
+JOBS ?= $(shell nproc)
+
+.PHONY: all bootstrap test play demo bench fuzz tsan soak clean
+
+all: test
+
+bootstrap:
+	@tools/bootstrap
+
+test: bootstrap
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	ctest --preset dev -j $(JOBS)
+
+play: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@tools/play build/release
+
+demo: bootstrap
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	@tools/demo build/release
+
+bench: bootstrap
+	cmake --preset bench
+	cmake --build --preset bench -j $(JOBS)
+	@tools/run-benchmarks build/bench
+
+tsan: bootstrap
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
+
+fuzz: bootstrap
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	@tools/run-fuzzers build/fuzz
+
+soak: bootstrap
+	cmake --preset dev
+	cmake --build --preset dev -j $(JOBS)
+	POMUTA_SOAK=1 ctest --preset dev -L soak
+
+clean:
+	rm -rf build
