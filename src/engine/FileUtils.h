@@ -1,0 +1,47 @@
+#pragma once
+// Where files live: the writable data directory (saves, host log, copied share images) and the
+// read-only resource root (generated assets). Main thread only; the paths are fixed once the game
+// has started using them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    /// DATA_DIR with a trailing '/': setWritablePath() if called, else $POMUTA_DATA_DIR, else
+    /// $XDG_DATA_HOME/pomuta, else $HOME/.local/share/pomuta. Resolved on first use. The directory
+    /// is not created here; writers call createDirectories().
+    const std::string& getWritablePath();
+    void setWritablePath(const std::string& dir);
+
+    /// Root folder of the bundled resources, with a trailing '/': setResourceRoot() if called, else
+    /// $POMUTA_ASSETS_DIR, else "assets/" beside the running program.
+    const std::string& getResourceRoot();
+    void setResourceRoot(const std::string& dir);
+
+    /// Resource root + name when that file exists, else an empty string. Absolute names are
+    /// returned as they are when they exist.
+    std::string fullPathForFilename(const std::string& name);
+
+    static bool isFileExist(const std::string& path);
+    /// Creates the directory and its parents; true when it exists afterwards.
+    static bool createDirectories(const std::string& path);
+    /// The whole file, or nothing when it cannot be read.
+    static std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& path);
+    static std::optional<std::string> getStringFromFile(const std::string& path);
+
+private:
+    FileUtils() = default;
+    static std::string withSlash(std::string dir);
+
+    std::string writablePath_;
+    std::string resourceRoot_;
+};
+
+}  // namespace engine
