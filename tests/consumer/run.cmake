@@ -1,0 +1,26 @@
+# Configures and builds the outside project, then runs it.
+file(REMOVE_RECURSE "${BIN}")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SRC}" -B "${BIN}" -G Ninja
+                        -DCMAKE_BUILD_TYPE=Release -DPOMUTA_CHECKOUT=${CHECKOUT}
+                RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "configuring the outside project failed")
+endif()
+include(ProcessorCount)
+ProcessorCount(n)
+execute_process(COMMAND "${CMAKE_COMMAND}" --build "${BIN}" -j ${n} RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "building the outside project against pomuta::core failed")
+endif()
+execute_process(COMMAND "${BIN}/consumer" RESULT_VARIABLE rc)
+if(rc)
+  message(FATAL_ERROR "the outside program failed")
+endif()
+# As a subproject the checkout builds none of its tests, benchmarks or fuzzers.
+file(GLOB_RECURSE extras "${BIN}/pomuta/tests/*/test_*" "${BIN}/pomuta/bench/bench_*")
+if(extras)
+  message(FATAL_ERROR "the subproject built its own extras: ${extras}")
+endif()
+if(EXISTS "${BIN}/pomuta/tests")
+  message(FATAL_ERROR "the subproject configured its tests")
+endif()
