@@ -1,0 +1,340 @@
+#include "toolkit/Format.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+namespace formatdetail {
+
+namespace {
+
+// Inserts "," every three digits into the run of digits that follows an optional sign. Grouping
+// only the digits keeps a minus sign or "inf"/"nan" intact ("-123", not "-,123").
+std::string groupDigits(std::string_view plain) {
+    std::size_t start = 0;
+    if (!plain.empty() && (plain[0] == '-' || plain[0] == '+')) {
+        start = 1;
+    }
+    std::size_t end = start;
+    while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') {
+        ++end;
+    }
+    const std::size_t digits = end - start;
+    const std::size_t commas = digits > 0 ? (digits - 1) / 3 : 0;
+
+    std::string out;
+    out.reserve(plain.size() + commas);
+    out.append(plain.substr(0, start));
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) {
+            out += ',';
+        }
+        out += plain[start + i];
+    }
+    out.append(plain.substr(end));
+    return out;
+}
+
+template <typename T>
+std::string groupedInteger(T value) {
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return groupDigits(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
+}
+
+// snprintf sized to the output: measures first, then writes into a string of exactly that size.
+template <typename... Args>
+void appendPrintf(std::string& out, const char* spec, Args... args) {
+    std::array<char, 64> small{};
+    // The spec is built from a checked placeholder with a length modifier that matches Args.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    const int needed = std::snprintf(small.data(), small.size(), spec, args...);
+    if (needed < 0) {
+        logTextProblem("formatText", "the C library rejected a placeholder");
+        return;
+    }
+    const auto size = static_cast<std::size_t>(needed);
+    if (size < small.size()) {
+        out.append(small.data(), size);
+        return;
+    }
+    const std::size_t at = out.size();
+    out.resize(at + size + 1);
+    std::snprintf(out.data() + at, size + 1, spec, args...);
+    out.resize(at + size);
+#pragma GCC diagnostic pop
+}
+
+struct Placeholder {
+    std::string flags;
+    int width = -1;
+    int precision = -1;
+    char conversion = '\0';
+};
+
+// Widths and precisions beyond this are refused rather than allocated.
+constexpr int kMaxWidth = 4096;
+
+// Parses the placeholder that starts after the '%' at format[pos]; advances pos past it. Returns
+// false when the placeholder is incomplete or uses a form this helper refuses.
+bool parsePlaceholder(std::string_view format, std::size_t& pos, Placeholder& out) {
+    auto number = [&](int& value) {
+        value = 0;
+        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9') {
+            value = value * 10 + (format[pos] - '0');
+            ++pos;
+            if (value > kMaxWidth) {
+                return false;
+            }
+        }
+        return true;
+    };
+    while (pos < format.size() && std::string_view("-+ #0").find(format[pos]) != std::string_view::npos) {
+        out.flags += format[pos++];
+    }
+    if (pos < format.size() && format[pos] >= '1' && format[pos] <= '9' && !number(out.width)) {
+        return false;
+    }
+    if (pos < format.size() && format[pos] == '.') {
+        ++pos;
+        if (!number(out.precision)) {
+            return false;
+        }
+    }
+    while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) {
+        ++pos;
+    }
+    if (pos >= format.size() || std::string_view("diuxXocfFeEgGaAsnp").find(format[pos]) == std::string_view::npos) {
+        return false;
+    }
+    out.conversion = format[pos++];
+    return true;
+}
+
+std::string printfSpec(const Placeholder& p, std::string_view length) {
+    std::string spec = "%" + p.flags;
+    if (p.width >= 0) {
+        spec += std::to_string(p.width);
+    }
+    if (p.precision >= 0) {
+        spec += "." + std::to_string(p.precision);
+    }
+    spec += length;
+    spec += p.conversion;
+    return spec;
+}
+
+void appendText(std::string& out, const Placeholder& p, std::string_view text) {
+    if (p.precision >= 0 && text.size() > static_cast<std::size_t>(p.precision)) {
+        text = text.substr(0, static_cast<std::size_t>(p.precision));
+    }
+    const std::size_t pad =
+        p.width > 0 && text.size() < static_cast<std::size_t>(p.width) ? static_cast<std::size_t>(p.width) - text.size() : 0;
+    const bool left = p.flags.find('-') != std::string::npos;
+    if (!left) {
+        out.append(pad, ' ');
+    }
+    out.append(text);
+    if (left) {
+        out.append(pad, ' ');
+    }
+}
+
+// Writes one checked placeholder; false when its argument is of the wrong kind.
+bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& arg) {
+    const auto& value = arg.value();
+    switch (p.conversion) {
+        case 'd':
+        case 'i':
+            if (const auto* s = std::get_if<long long>(&value)) {
+                appendPrintf(out, printfSpec(p, "ll").c_str(), *s);
+                return true;
+            }
+            if (const auto* u = std::get_if<unsigned long long>(&value)) {
+                Placeholder asUnsigned = p;
+                asUnsigned.conversion = 'u';
+                appendPrintf(out, printfSpec(asUnsigned, "ll").c_str(), *u);
+                return true;
+            }
+            return false;
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o':
+            if (const auto* s = std::get_if<long long>(&value)) {
+                appendPrintf(out, printfSpec(p, "ll").c_str(), static_cast<unsigned long long>(*s));
+                return true;
+            }
+            if (const auto* u = std::get_if<unsigned long long>(&value)) {
+                appendPrintf(out, printfSpec(p, "ll").c_str(), *u);
+                return true;
+            }
+            return false;
+        case 'c':
+            if (const auto* s = std::get_if<long long>(&value)) {
+                appendPrintf(out, printfSpec(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*s)));
+                return true;
+            }
+            if (const auto* u = std::get_if<unsigned long long>(&value)) {
+                appendPrintf(out, printfSpec(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*u)));
+                return true;
+            }
+            return false;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A': {
+            long double number = 0;
+            if (const auto* f = std::get_if<long double>(&value)) {
+                number = *f;
+            } else if (const auto* s = std::get_if<long long>(&value)) {
+                number = static_cast<long double>(*s);
+            } else if (const auto* u = std::get_if<unsigned long long>(&value)) {
+                number = static_cast<long double>(*u);
+            } else {
+                return false;
+            }
+            appendPrintf(out, printfSpec(p, "L").c_str(), number);
+            return true;
+        }
+        case 's':
+            if (const auto* t = std::get_if<std::string_view>(&value)) {
+                appendText(out, p, *t);
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void logTextProblem(std::string_view where, std::string_view problem) {
+#ifndef NDEBUG
+    std::fprintf(stderr, "pomuta: %.*s: %.*s\n", static_cast<int>(where.size()), where.data(),
+                 static_cast<int>(problem.size()), problem.data());
+#else
+    static_cast<void>(where);
+    static_cast<void>(problem);
+#endif
+}
+
+std::string groupedSigned(long long value) { return groupedInteger(value); }
+
+std::string groupedUnsigned(unsigned long long value) { return groupedInteger(value); }
+
+std::string groupedFixed1(long double value) {
+    // to_chars always writes the C locale's digits, whatever global locale a library has set.
+    std::array<char, 64> small{};
+    auto result = std::to_chars(small.data(), small.data() + small.size(), value, std::chars_format::fixed, 1);
+    if (result.ec == std::errc()) {
+        return groupDigits(std::string_view(small.data(), static_cast<std::size_t>(result.ptr - small.data())));
+    }
+    // Only values beyond 10^60 get here; the largest long double has under 5000 digits.
+    std::string large(5000, '\0');
+    result = std::to_chars(large.data(), large.data() + large.size(), value, std::chars_format::fixed, 1);
+    large.resize(static_cast<std::size_t>(result.ptr - large.data()));
+    return groupDigits(large);
+}
+
+std::string formatTextFrom(std::string_view format, const FormatArg* args, std::size_t count) {
+    std::string out;
+    out.reserve(format.size() + 16);
+    std::size_t next = 0;
+    std::size_t pos = 0;
+    while (pos < format.size()) {
+        const std::size_t percent = format.find('%', pos);
+        if (percent == std::string_view::npos) {
+            out.append(format.substr(pos));
+            break;
+        }
+        out.append(format.substr(pos, percent - pos));
+        pos = percent + 1;
+        if (pos < format.size() && format[pos] == '%') {
+            out += '%';
+            ++pos;
+            continue;
+        }
+        Placeholder placeholder;
+        if (!parsePlaceholder(format, pos, placeholder)) {
+            logTextProblem("formatText", "an incomplete or refused placeholder in \"" + std::string(format) + "\"");
+            out.append(format.substr(percent, pos - percent));
+            continue;
+        }
+        if (next >= count) {
+            logTextProblem("formatText", "too few arguments for \"" + std::string(format) + "\"");
+            continue;
+        }
+        if (!appendPlaceholder(out, placeholder, args[next++])) {
+            logTextProblem("formatText", std::string("an argument of the wrong kind for %") +
+                                             placeholder.conversion + " in \"" + std::string(format) + "\"");
+        }
+    }
+    if (next < count) {
+        logTextProblem("formatText", "unused arguments for \"" + std::string(format) + "\"");
+    }
+    return out;
+}
+
+}  // namespace formatdetail
+
+template std::string getCommaStringFromNumber<unsigned long long>(unsigned long long);
+template std::string getCommaStringFromNumber<long double>(long double);
+template std::string getCommaStringFromNumber<int>(int);
+template std::string getCommaStringFromNumber<double>(double);
+
+std::string getCommaStringFromNumber(unsigned long long value) {
+    return getCommaStringFromNumber<unsigned long long>(value);
+}
+
+std::string getCommaStringFromNumber(int value) { return getCommaStringFromNumber<int>(value); }
+
+std::string getCommaStringFromNumber(long double value) { return getCommaStringFromNumber<long double>(value); }
+
+std::string getShortCommaStringFromNumber(unsigned long long value) {
+    struct Unit {
+        unsigned long long size;
+        const char* name;
+    };
+    static constexpr std::array<Unit, 4> kUnits{{
+        {10'000'000'000'000'000ULL, "京"},
+        {1'000'000'000'000ULL, "兆"},
+        {100'000'000ULL, "億"},
+        {10'000ULL, "万"},
+    }};
+    for (const Unit& unit : kUnits) {
+        if (value >= unit.size) {
+            return getCommaStringFromNumber(value / unit.size) + unit.name;
+        }
+    }
+    return getCommaStringFromNumber(value);
+}
+
+std::optional<std::tm> getLocalTimeFromDate(long date) {
+    // Re-read the zone each time: the player may travel while the game runs.
+    tzset();
+    const std::time_t seconds = static_cast<std::time_t>(date);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) {
+        return std::nullopt;
+    }
+    return local;
+}
+
+std::string getFullDateString(long date) {
+    const std::optional<std::tm> local = getLocalTimeFromDate(date);
+    if (!local) {
+        formatdetail::logTextProblem("getFullDateString", "a date beyond the calendar: " + std::to_string(date));
+        return {};
+    }
+    return formatText("%d/%02d/%02d %02d:%02d:%02d", static_cast<long long>(local->tm_year) + 1900,
+                      local->tm_mon + 1, local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec);
+}
