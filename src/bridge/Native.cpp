@@ -1,0 +1,230 @@
+#include "bridge/Native.h"
+
+#include "bridge/HostCall.h"
+#include "bridge/PendingCallbacks.h"
+#include "engine/FileUtils.h"
+#include "engine/JniHelper.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace {
+
+constexpr const char* kMain = "tarvek/ulmora/pomuta/MainActivity";
+constexpr const char* kAlert = "tarvek/ulmora/util/AlertUtils";
+constexpr const char* kAnalytics = "tarvek/ulmora/util/AnalyticsUtils";
+constexpr const char* kNotification = "tarvek/ulmora/util/NotificationUtils";
+constexpr const char* kHttp = "tarvek/ulmora/util/HttpUtils";
+constexpr const char* kTwitter = "tarvek/ulmora/util/TwitterUtils";
+constexpr const char* kWebView = "tarvek/ulmora/util/WebViewUtils";
+
+constexpr const char* kVoid = "()V";
+constexpr const char* kBool = "()Z";
+constexpr const char* kString = "(Ljava/lang/String;)V";
+constexpr const char* kString2 = "(Ljava/lang/String;Ljava/lang/String;)V";
+constexpr const char* kString3 = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V";
+
+template <typename... Args>
+void callVoid(const char* cls, const char* method, const char* sig, const Args&... args) {
+    hostCall<void>(cls, method, sig, args...);
+}
+
+// The remote getters must answer the caller's default whenever the host did not answer; the JNI
+// call of a throwing method leaves 0 or false, which would pass for a real value.
+template <typename T>
+T remoteValue(const char* method, const char* sig, const std::string& key, const T& def) {
+    if (auto r = hostCall<T>(kHttp, method, sig, key, def)) {
+        return *std::move(r);
+    }
+    if (engine::JniHelper::getJavaVM() != nullptr) {
+        engine::JniHelper::log(std::string("remote value \"") + key + "\": no answer from " +
+                               method + ", using the default");
+    }
+    return def;
+}
+
+// The host attaches the image by its name in the writable directory, which nothing else fills:
+// put the bundled image of that name there first.
+void ensureShareImage(const std::string& imageFile) {
+    namespace fs = std::filesystem;
+    if (imageFile.empty()) {
+        return;
+    }
+    auto* files = engine::FileUtils::getInstance();
+    const fs::path target = fs::path(files->getWritablePath()) / imageFile;
+    std::error_code ec;
+    if (fs::exists(target, ec)) {
+        return;
+    }
+    const std::string source = files->fullPathForFilename(imageFile);
+    if (source.empty()) {
+        engine::JniHelper::log("share image not found among the resources: " + imageFile);
+        return;
+    }
+    engine::FileUtils::createDirectories(target.parent_path().string());
+    // Copied beside the target and renamed, so a host never sees half a file.
+    fs::path partial = target;
+    partial += ".part";
+    fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
+    if (!ec) {
+        fs::rename(partial, target, ec);
+    }
+    if (ec) {
+        fs::remove(partial, ec);
+        engine::JniHelper::log("cannot copy the share image to " + target.string() + ": " +
+                               ec.message());
+    }
+}
+
+}  // namespace
+
+// --- Polling ---
+
+void Native_CheckPollingAll() {
+    Native_CheckSNSCallback();
+    Native_CheckAlertViewCallback();
+    Native_CheckAdCallback();
+}
+
+void Native_CheckSNSCallback() { PendingCallbacks::instance().pollPost(); }
+void Native_CheckAlertViewCallback() { PendingCallbacks::instance().pollAlert(); }
+void Native_CheckAdCallback() { PendingCallbacks::instance().pollAd(); }
+
+void Native_Print(const std::string& text) { callVoid(kMain, "Native_Print", kString, text); }
+
+// --- Remote values ---
+
+void Native_InitPronounce() { hostCall<bool>(kHttp, "Native_InitPronounce", kBool); }
+
+int Native_GetIntPronounce(const std::string& key, int def) {
+    return remoteValue<int>("Native_GetIntPronounce", "(Ljava/lang/String;I)I", key, def);
+}
+
+double Native_GetDoublePronounce(const std::string& key, double def) {
+    return remoteValue<double>("Native_GetDoublePronounce", "(Ljava/lang/String;D)D", key, def);
+}
+
+bool Native_GetBoolPronounce(const std::string& key, bool def) {
+    return remoteValue<bool>("Native_GetBoolPronounce", "(Ljava/lang/String;Z)Z", key, def);
+}
+
+std::string Native_GetStringPronounce(const std::string& key, const std::string& def) {
+    return remoteValue<std::string>("Native_GetStringPronounce",
+                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key,
+                                    def);
+}
+
+void Native_ShowPronounceLaunchAlertView(bool show) {
+    callVoid(kHttp, "Native_ShowPronounceLaunchAlertView", "(Z)V", show);
+}
+
+// --- Ads and screen ---
+
+void Native_AdRegister() { callVoid(kMain, "Native_AdRegister", kVoid); }
+void Native_AdBannerShow() { callVoid(kMain, "Native_AdBannerShow", kVoid); }
+void Native_AdBannerHide() { callVoid(kMain, "Native_AdBannerHide", kVoid); }
+void Native_AdIconShow() { callVoid(kMain, "Native_AdIconShow", kVoid); }
+void Native_AdIconHide() { callVoid(kMain, "Native_AdIconHide", kVoid); }
+void Native_AdInterstitialShow() { callVoid(kMain, "Native_AdInterstitialShow", kVoid); }
+
+bool Native_AdCanGetInsentive() {
+    return hostCall<bool>(kMain, "Native_AdCanGetInsentive", kBool).value_or(false);
+}
+
+bool Native_AdMovieIsPlaying() {
+    return hostCall<bool>(kMain, "Native_AdMovieIsPlaying", kBool).value_or(false);
+}
+
+void Native_AdInsentiveShow(std::function<void(int)> onRewarded, std::function<void()> onClosed,
+                            std::function<void()> onFailed) {
+    PendingCallbacks::instance().setAdClosures(std::move(onRewarded), std::move(onClosed),
+                                               std::move(onFailed));
+    callVoid(kMain, "Native_AdInsentiveShow", kVoid);
+}
+
+void Native_SleepableMode() { callVoid(kMain, "Native_SleepableMode", kVoid); }
+void Native_KeepScreenMode() { callVoid(kMain, "Native_KeepScreenMode", kVoid); }
+
+// --- Alert ---
+
+void Native_AlertView(const std::string& title, const std::string& message,
+                      const std::string& button, std::function<void()> onPressed) {
+    auto& pending = PendingCallbacks::instance();
+    // Lowered before the call so that only answers to this alert count, even a fast one.
+    pending.clearAlertFlags();
+    if (hostCall<void>(kAlert, "Native_AlertView", kString3, title, message, button)) {
+        pending.setAlertClosure(std::move(onPressed));
+    }
+}
+
+// --- Analytics ---
+
+void Native_AnalyticsCustom(const std::string& a, const std::string& b, const std::string& c) {
+    callVoid(kAnalytics, "Native_AnalyticsCustom", kString3, a, b, c);
+}
+void Native_AnalyticsTutorialBegin() { callVoid(kAnalytics, "Native_AnalyticsTutorialBegin", kVoid); }
+void Native_AnalyticsTutorialEnded() { callVoid(kAnalytics, "Native_AnalyticsTutorialEnded", kVoid); }
+void Native_AnalyticsAppOpen() { callVoid(kAnalytics, "Native_AnalyticsAppOpen", kVoid); }
+void Native_AnalyticsShareTwitter(const std::string& where) {
+    callVoid(kAnalytics, "Native_AnalyticsShareTwitter", kString, where);
+}
+void Native_AnalyticsBuyItem(const std::string& item) {
+    callVoid(kAnalytics, "Native_AnalyticsBuyItem", kString, item);
+}
+void Native_AnalyticsUnlockAchievement(const std::string& name) {
+    callVoid(kAnalytics, "Native_AnalyticsUnlockAchievement", kString, name);
+}
+void Native_AnalyticsSelectContent(const std::string& type) {
+    callVoid(kAnalytics, "Native_AnalyticsSelectContent", kString, type);
+}
+void Native_AnalyticsSelectContent(const std::string& type, const std::string& id) {
+    callVoid(kAnalytics, "Native_AnalyticsSelectContent", kString2, type, id);
+}
+void Native_AnalyticsSelectContent(const std::string& type, int id) {
+    callVoid(kAnalytics, "Native_AnalyticsSelectContent", "(Ljava/lang/String;I)V", type, id);
+}
+
+// --- Notifications ---
+
+void Native_RegisterLocalNotification() {}
+
+void Native_ScheduleLocalNotification(int seconds, const char* text) {
+    callVoid(kNotification, "Native_ScheduleLocalNotification", "(ILjava/lang/String;)V", seconds,
+             std::string_view(text != nullptr ? text : ""));
+}
+
+void Native_UnscheduleAllLocalNotifications() {
+    callVoid(kNotification, "Native_UnscheduleAllLocalNotifications", kVoid);
+}
+
+// --- Posting ---
+
+void Native_TwitterPost(const std::string& text, const std::string& imageFile,
+                        const std::string& link, std::function<void()> onSuccess,
+                        std::function<void()> onFailure, std::function<void()> onCancel,
+                        std::function<void()> onAlways) {
+    PendingCallbacks::instance().setPostClosures(std::move(onSuccess), std::move(onFailure),
+                                                 std::move(onCancel), std::move(onAlways));
+    if (engine::JniHelper::getJavaVM() == nullptr) {
+        return;
+    }
+    ensureShareImage(imageFile);
+    callVoid(kTwitter, "Native_TwitterPost", kString3, text, imageFile, link);
+}
+
+// --- Web ---
+
+void Native_OpenWebPage(const char* url) {
+    if (url != nullptr) {
+        callVoid(kWebView, "Native_OpenWebPage", kString, std::string_view(url));
+    }
+}
+
+void Native_OpenWebView(const char* url) {
+    if (url != nullptr) {
+        callVoid(kWebView, "Native_OpenWebView", kString, std::string_view(url));
+    }
+}
+
+void Native_CloseWebView() { callVoid(kWebView, "Native_CloseWebView", kVoid); }
