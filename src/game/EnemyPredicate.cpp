@@ -1,0 +1,6 @@
+#include "game/EnemyPredicate.h"
+
+void EnemyPredicate::clear() {
+    type = ENEMY_TYPE_NONE;
+    appearDate = 0;
+}

@@ -1,0 +1,109 @@
+// The singleton, the random stream, the hero-count primitives and the per-frame advance.
+
+#include "game/GameManager.h"
+
+#include <cmath>
+#include <limits>
+
+#include "game/CountMath.h"
+
+using countmath::addSaturating;
+using countmath::toCount;
+
+GameManager::GameManager() : debutDate(getNowDate()), lastUpdateTime(getNowDate()) {
+    for (int i = 0; i < STAGE_COUNT; ++i) stageInfos[static_cast<size_t>(i)] = StageInfo(i);
+    scheduleEnemyPredicateForeground();
+}
+
+GameManager* GameManager::getInstance() {
+    static GameManager* instance = new GameManager();  // never destroyed
+    return instance;
+}
+
+GameManager* getGameManager() { return GameManager::getInstance(); }
+
+void GameManager::report(void (GameManagerDelegate::*event)()) {
+    if (delegate != nullptr) (delegate->*event)();
+}
+
+// --- Random numbers ---
+
+double GameManager::getRand() {
+    if (!randomSeeded) {
+        std::random_device device("default");
+        randomEngine.seed(device());
+        randomSeeded = true;
+    }
+    const auto x1 = static_cast<double>(randomEngine());
+    const auto x2 = static_cast<double>(randomEngine());
+    const double r = (x1 + x2 * 4294967296.0) / 18446744073709551616.0;
+    // The sum rounds up to 2^64 for the largest outputs; the draw must stay below 1.
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+}
+
+double GameManager::getFRand(double a, double b) { return getRand() * (b - a) + a; }
+
+int GameManager::getIntRand(int a, int b) {
+    const double span = static_cast<double>(int64_t{b} - int64_t{a} + 1);
+    const double x = getRand() * span + static_cast<double>(a);
+    if (!(x > static_cast<double>(a))) return a;  // also b < a
+    if (x >= static_cast<double>(b)) return b;
+    return static_cast<int>(x);
+}
+
+void GameManager::seedRandom(uint32_t seed) {
+    randomEngine.seed(seed);
+    randomSeeded = true;
+}
+
+// --- Hero counts ---
+
+uint64_t GameManager::addHeroNum(uint64_t n) {
+    currentHeroNum = addSaturating(currentHeroNum, n);
+    totalHeroNum = addSaturating(totalHeroNum, n);
+    if (maxPossessHeroNum < currentHeroNum) maxPossessHeroNum = currentHeroNum;
+    return currentHeroNum;
+}
+
+uint64_t GameManager::subHeroNum(uint64_t n) {
+    currentHeroNum = currentHeroNum >= n ? currentHeroNum - n : 0;
+    return currentHeroNum;
+}
+
+uint64_t GameManager::getMaxPossessHeroNum() {
+    if (maxPossessHeroNum < currentHeroNum) maxPossessHeroNum = currentHeroNum;
+    return maxPossessHeroNum;
+}
+
+// --- Per-frame advance ---
+
+void GameManager::update(double dt) {
+    const int32_t now = getNowDate();
+
+    if (std::isfinite(dt) && dt >= 0.0) {
+        const double produced = dt * getTotalHeroProdSpeed() + heroNumFraction;
+        const uint64_t n = toCount(produced);
+        addHeroNum(n);
+        heroNumFraction = produced - static_cast<double>(n);
+        // A saturated or non-finite production leaves no carry worth keeping.
+        if (!(heroNumFraction >= 0.0 && heroNumFraction < 1.0)) heroNumFraction = 0.0;
+    }
+
+    if (enemyPredicate.existing() && enemyPredicate.getAppearDate() <= now) {
+        if (appearEnemy()) {
+            if (delegate != nullptr) delegate->appearEnemy(appearingEnemyType);
+        } else {
+            enemyPredicate.clear();
+        }
+    }
+    if (enemyPredicate.getAppearDate() < 1) scheduleEnemyPredicateForeground();
+
+    const int32_t end = getLastShareBoostEndDate();
+    const bool endedSinceLastFrame = lastUpdateTime < end && end <= now;
+    if (endedSinceLastFrame || shareBoostEndedWhileAway) {
+        shareBoostEndedWhileAway = false;
+        report(&GameManagerDelegate::shareBoostEnded);
+    }
+
+    lastUpdateTime = getNowDate();
+}

@@ -1,0 +1,89 @@
+#include "game/StageInfo.h"
+
+#include "game/CountMath.h"
+
+namespace {
+
+bool validItem(int j) { return j >= 0 && j < POWERUP_ITEM_COUNT; }
+
+}  // namespace
+
+void StageInfo::buyNextItem() {
+    countmath::incrementSaturating(itemCount);
+}
+
+bool StageInfo::isPowerupItemSold(int j) const {
+    return validItem(j) && hasPowerupItem[static_cast<size_t>(j)];
+}
+
+void StageInfo::buyPowerupItem(int j) {
+    if (validItem(j)) hasPowerupItem[static_cast<size_t>(j)] = true;
+}
+
+int StageInfo::getcurrentPowerupPhase() const {
+    for (int j = POWERUP_ITEM_COUNT - 1; j >= 0; --j) {
+        if (isPowerupItemSold(j)) return j + 1;
+    }
+    return 0;
+}
+
+const StageData* StageInfo::getStageData() const {
+    if (stageIndex < 0 || stageIndex >= STAGE_COUNT) return nullptr;
+    return &s_stageData[stageIndex];
+}
+
+const StagePowerupData* StageInfo::getStagePowerupData(int j) const {
+    if (stageIndex < 0 || stageIndex >= STAGE_COUNT || !validItem(j)) return nullptr;
+    return &s_stagePowerupData[stageIndex * POWERUP_ITEM_COUNT + j];
+}
+
+uint64_t StageInfo::getNextItemPrice() const {
+    const StageData* data = getStageData();
+    if (data == nullptr) return countmath::MAX_COUNT;
+    uint64_t price = data->firstItemPrice;
+    // Once saturated the price stays there, so the loop is short whatever the level.
+    for (int32_t n = 0; n < itemCount && price != countmath::MAX_COUNT; ++n) {
+        price = countmath::toCount(static_cast<double>(price) * data->priceRate);
+    }
+    return price;
+}
+
+bool StageInfo::canBuyNextItem(uint64_t heroes) const { return heroes >= getNextItemPrice(); }
+
+uint64_t StageInfo::getPowerupItemPrice(int j) const {
+    const StagePowerupData* data = getStagePowerupData(j);
+    return data != nullptr ? data->price : countmath::MAX_COUNT;
+}
+
+bool StageInfo::isPowerupItemUnlocked(int j) const {
+    const StagePowerupData* data = getStagePowerupData(j);
+    return data != nullptr && itemCount >= data->unlockItemCount;
+}
+
+bool StageInfo::canBuyPowerupItem(int j, uint64_t heroes) const {
+    return validItem(j) && isPowerupItemUnlocked(j) && !isPowerupItemSold(j) &&
+           heroes >= getPowerupItemPrice(j);
+}
+
+int StageInfo::getUnlockedPowerupItemNum() const {
+    int n = 0;
+    for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) {
+        if (isPowerupItemUnlocked(j)) ++n;
+    }
+    return n;
+}
+
+double StageInfo::getPowerupItemBonus() const {
+    double m = 1.0;
+    for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) {
+        const StagePowerupData* data = getStagePowerupData(j);
+        if (isPowerupItemSold(j) && data != nullptr && data->bonusValue > m) m = data->bonusValue;
+    }
+    return m;
+}
+
+double StageInfo::getProdSpeed() const {
+    const StageData* data = getStageData();
+    if (data == nullptr) return 0.0;
+    return data->prodSpeedPerItem * static_cast<double>(itemCount) * getPowerupItemBonus();
+}

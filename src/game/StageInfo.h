@@ -1,0 +1,52 @@
+#pragma once
+// Progress of one production stage: its level (items bought) and its three powerup items.
+// GameManager owns the ten records for the life of the process; screens get non-owning pointers
+// through GameManager::getStageInfo. Prices and speeds are computed from the balance tables on
+// every call, nothing is cached. Main thread only.
+
+#include <array>
+#include <cstdint>
+
+#include "game/BalanceData.h"
+
+class StageInfo {
+public:
+    StageInfo() = default;
+    explicit StageInfo(int index) : stageIndex(index) {}
+
+    int getStageIndex() const { return stageIndex; }
+    int getItemCount() const { return itemCount; }
+    /// Raises the level by one; the caller has checked and paid the price.
+    void buyNextItem();
+
+    static int getMaxPowerupItemCount() { return POWERUP_ITEM_COUNT; }
+    /// False for j outside 0..2.
+    bool isPowerupItemSold(int j) const;
+    /// Marks item j bought; the caller has checked and paid the price. Ignores j outside 0..2.
+    void buyPowerupItem(int j);
+    /// 1 + the highest item bought, 0 when none is.
+    int getcurrentPowerupPhase() const;
+
+    /// Null for a record outside the tables (a default-constructed stage, j outside 0..2).
+    const StageData* getStageData() const;
+    const StagePowerupData* getStagePowerupData(int j) const;
+
+    /// Each step truncates price x priceRate; saturates at 2^64 - 1 once it leaves the range.
+    uint64_t getNextItemPrice() const;
+    bool canBuyNextItem(uint64_t heroes) const;
+    uint64_t getPowerupItemPrice(int j) const;
+    bool isPowerupItemUnlocked(int j) const;
+    bool canBuyPowerupItem(int j, uint64_t heroes) const;
+    int getUnlockedPowerupItemNum() const;
+    /// Best multiplier among the items bought (they do not stack), at least 1.0.
+    double getPowerupItemBonus() const;
+    /// Heroes per second before the generator, review and boost multipliers.
+    double getProdSpeed() const;
+
+private:
+    friend class SaveManager;  // loading overwrites the record in place
+
+    int32_t stageIndex = -1;
+    int32_t itemCount = 0;
+    std::array<bool, POWERUP_ITEM_COUNT> hasPowerupItem{};
+};
