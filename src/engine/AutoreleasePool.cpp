@@ -1,0 +1,26 @@
+#include "engine/AutoreleasePool.h"
+
+#include <algorithm>
+
+#include "engine/Ref.h"
+
+namespace engine {
+
+AutoreleasePool* AutoreleasePool::getInstance() {
+    static AutoreleasePool pool;
+    return &pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+
+void AutoreleasePool::clear() {
+    std::vector<Ref*> pending;
+    pending.swap(objects_);
+    for (Ref* r : pending) r->release();
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
+}
+
+}  // namespace engine

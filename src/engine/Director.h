@@ -1,0 +1,124 @@
+#pragma once
+// The scene runner: owns the backend, the running scene, the scheduler, the action manager and the
+// event dispatcher, and advances the world one frame at a time. The frame clock is stepped: a frame
+// advances exactly by the dt its caller passes (the desktop loop passes the frame interval, the
+// script driver and tests do the same), so runs are reproducible frame for frame.
+//
+// A frame (runFrame): pending scene switch, then, unless paused, actions, per-frame updates and
+// timed callbacks; then the autorelease pool is drained. Drawing is separate (drawFrame), so a
+// headless run draws only when it wants pixels.
+//
+// Input: touches and keys are injected between frames in design points (640 x 1136, origin lower
+// left) and dispatched at once to the event listeners.
+//
+// Main thread only. The instance lives for the whole process.
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/Geometry.h"
+
+namespace engine {
+
+class ActionManager;
+class AudioEngine;
+class Backend;
+class EventDispatcher;
+class Renderer;
+class Scene;
+class Scheduler;
+class TextureCache;
+
+enum class KeyCode { BACK, MENU, OTHER };
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- Platform -------------------------------------------------------------------------------
+    /// Installs the backend (a null backend is in place until then). Textures loaded through the
+    /// previous backend are dropped.
+    void setBackend(std::unique_ptr<Backend> backend);
+    Backend* getBackend() const { return backend_.get(); }
+
+    /// The design resolution: 640 x 1136 unless changed; exact fit onto the frame.
+    void setDesignResolutionSize(const Size& size);
+    const Size& getDesignSize() const { return designSize_; }
+    /// The design area as the screens see it (same as the design size under exact fit).
+    Size getVisibleSize() const { return designSize_; }
+    Vec2 getVisibleOrigin() const { return {0, 0}; }
+    Size getWinSize() const { return designSize_; }
+    /// The output's size in pixels, for converting pointer positions.
+    void setFrameSize(const Size& pixels) { frameSize_ = pixels; }
+    const Size& getFrameSize() const { return frameSize_; }
+    /// A pointer position in frame pixels (origin top left) as design points (origin lower left).
+    Vec2 convertFrameToDesign(const Vec2& pixel) const;
+
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+
+    // --- Scenes ---------------------------------------------------------------------------------
+    /// The first scene; takes effect at the start of the next frame.
+    void runWithScene(Scene* scene);
+    /// Replaces the running scene at the start of the next frame; the old one is cleaned up and
+    /// released. A transition scene (TransitionFade) is itself a scene.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return runningScene_; }
+    /// Drops the running and pending scene and every frame callback (tests and shutdown).
+    void end();
+
+    // --- Frames ---------------------------------------------------------------------------------
+    /// One frame advancing the clock by dt seconds.
+    void runFrame(float dt);
+    /// runFrame with the animation interval.
+    void stepFrame() { runFrame(static_cast<float>(interval_)); }
+    /// Draws the running scene through the backend.
+    void drawFrame();
+    /// Seconds the stepped clock has advanced (paused frames included) and frames run.
+    double getTotalTime() const { return totalTime_; }
+    uint64_t getTotalFrames() const { return frames_; }
+    /// While paused, frames still switch scenes and drain the pool but actions and callbacks
+    /// stand still.
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+
+    // --- Input ----------------------------------------------------------------------------------
+    void touchBegan(const Vec2& designPoint);
+    void touchMoved(const Vec2& designPoint);
+    void touchEnded(const Vec2& designPoint);
+    void touchCancelled(const Vec2& designPoint);
+    /// Key pressed / released; the back key is Escape on the desktop.
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+    // --- Services -------------------------------------------------------------------------------
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    ActionManager* getActionManager() const { return actionManager_.get(); }
+    EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+    TextureCache* getTextureCache() const { return textureCache_.get(); }
+    Renderer* getRenderer() const { return renderer_.get(); }
+
+private:
+    Director();
+    void setNextScene();
+
+    std::unique_ptr<Backend> backend_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actionManager_;
+    std::unique_ptr<EventDispatcher> eventDispatcher_;
+    std::unique_ptr<TextureCache> textureCache_;
+    std::unique_ptr<Renderer> renderer_;
+
+    Size designSize_{640, 1136};
+    Size frameSize_{640, 1136};
+    double interval_ = 1.0 / 60.0;
+    Scene* runningScene_ = nullptr;
+    Scene* nextScene_ = nullptr;
+    double totalTime_ = 0;
+    uint64_t frames_ = 0;
+    bool paused_ = false;
+    int touchId_ = 0;
+};
+
+}  // namespace engine
