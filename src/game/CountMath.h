@@ -52,4 +52,21 @@ inline int32_t toDate(double x) {
     return static_cast<int32_t>(x);
 }
 
+/// (low + high x 2^32) / 2^64, the canonical 53-bit draw from two generator outputs, kept
+/// strictly below 1 (the sum rounds up to 2^64 for the largest outputs).
+inline double unitFromPair(uint32_t low, uint32_t high) {
+    const double r = (static_cast<double>(low) + static_cast<double>(high) * 4294967296.0) /
+                     18446744073709551616.0;
+    return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+}
+
+/// r x (b - a + 1) + a truncated toward zero, never outside [a, b]; a when b < a.
+inline int intInRange(double r, int a, int b) {
+    const double span = static_cast<double>(int64_t{b} - int64_t{a} + 1);
+    const double x = r * span + static_cast<double>(a);
+    if (!(x > static_cast<double>(a))) return a;
+    if (x >= static_cast<double>(b)) return b;
+    return static_cast<int>(x);
+}
+
 }  // namespace countmath

@@ -34,22 +34,14 @@ double GameManager::getRand() {
         randomEngine.seed(device());
         randomSeeded = true;
     }
-    const auto x1 = static_cast<double>(randomEngine());
-    const auto x2 = static_cast<double>(randomEngine());
-    const double r = (x1 + x2 * 4294967296.0) / 18446744073709551616.0;
-    // The sum rounds up to 2^64 for the largest outputs; the draw must stay below 1.
-    return r < 1.0 ? r : std::nextafter(1.0, 0.0);
+    const auto x1 = static_cast<uint32_t>(randomEngine());
+    const auto x2 = static_cast<uint32_t>(randomEngine());
+    return countmath::unitFromPair(x1, x2);
 }
 
 double GameManager::getFRand(double a, double b) { return getRand() * (b - a) + a; }
 
-int GameManager::getIntRand(int a, int b) {
-    const double span = static_cast<double>(int64_t{b} - int64_t{a} + 1);
-    const double x = getRand() * span + static_cast<double>(a);
-    if (!(x > static_cast<double>(a))) return a;  // also b < a
-    if (x >= static_cast<double>(b)) return b;
-    return static_cast<int>(x);
-}
+int GameManager::getIntRand(int a, int b) { return countmath::intInRange(getRand(), a, b); }
 
 void GameManager::seedRandom(uint32_t seed) {
     randomEngine.seed(seed);
