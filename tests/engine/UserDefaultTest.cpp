@@ -1,0 +1,335 @@
+#include "engine/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <climits>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "support/FaultyVfs.h"
+#include "support/RawSqlite.h"
+#include "support/TempDir.h"
+
+using engine::UserDefault;
+using testsupport::RawValue;
+
+namespace {
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dataDir_ = tmp_.str() + "/nested/data";
+        engine::FileUtils::getInstance()->setWritablePath(dataDir_);
+        UserDefault::destroyInstance();
+        UserDefault::setLogHandler([this](std::string_view line) { logs_.emplace_back(line); });
+    }
+    void TearDown() override {
+        UserDefault::destroyInstance();
+        UserDefault::setLogHandler({});
+    }
+
+    UserDefault* store() { return UserDefault::getInstance(); }
+    std::string path() const { return dataDir_ + "/save.sqlite3"; }
+    void reopen() {
+        UserDefault::destroyInstance();
+        store()->isOpen();
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logs_) {
+            if (l.find(part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string allLogs() const {
+        std::string s;
+        for (const auto& l : logs_) {
+            s += l + "\n";
+        }
+        return s;
+    }
+
+    testsupport::TempDir tmp_;
+    std::string dataDir_;
+    std::vector<std::string> logs_;
+};
+
+TEST_F(UserDefaultTest, CreatesTheMissingDataDirectoryOnFirstUse) {
+    ASSERT_FALSE(std::filesystem::exists(dataDir_));
+    EXPECT_TRUE(store()->isOpen());
+    EXPECT_TRUE(std::filesystem::is_regular_file(path()));
+}
+
+TEST_F(UserDefaultTest, EachTypeRoundTripsThroughTheFileWithItsSqlType) {
+    struct Case {
+        const char* key;
+        std::function<void(UserDefault*)> set;
+        std::function<bool(UserDefault*)> readsBack;
+        RawValue stored;
+    };
+    const std::vector<Case> cases = {
+        {"flagOn", [](UserDefault* s) { s->setBoolForKey("flagOn", true); },
+         [](UserDefault* s) { return s->getBoolForKey("flagOn", false); }, {"integer", "1"}},
+        {"flagOff", [](UserDefault* s) { s->setBoolForKey("flagOff", false); },
+         [](UserDefault* s) { return !s->getBoolForKey("flagOff", true); }, {"integer", "0"}},
+        {"minInt", [](UserDefault* s) { s->setIntegerForKey("minInt", INT_MIN); },
+         [](UserDefault* s) { return s->getIntegerForKey("minInt", 0) == INT_MIN; }, {"integer", "-2147483648"}},
+        {"real", [](UserDefault* s) { s->setDoubleForKey("real", 0.1); },
+         [](UserDefault* s) { return s->getDoubleForKey("real", 0.0) == 0.1; }, {"real", "0.1"}},
+        {"big", [](UserDefault* s) { s->setStringForKey("big", "18446744073709551615"); },
+         [](UserDefault* s) { return s->getStringForKey("big", "") == "18446744073709551615"; },
+         {"text", "18446744073709551615"}},
+        {"japanese", [](UserDefault* s) { s->setStringForKey("japanese", "ぽむた"); },
+         [](UserDefault* s) { return s->getStringForKey("japanese", "") == "ぽむた"; }, {"text", "ぽむた"}},
+        {"empty", [](UserDefault* s) { s->setStringForKey("empty", ""); },
+         [](UserDefault* s) { return s->hasKey("empty") && s->getStringForKey("empty", "x").empty(); },
+         {"text", ""}},
+    };
+    for (const auto& c : cases) {
+        c.set(store());
+    }
+    ASSERT_TRUE(store()->flush());
+    reopen();
+    const auto rows = testsupport::readKv(path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(c.readsBack(store()));
+        ASSERT_EQ(rows.count(c.key), 1u);
+        EXPECT_EQ(rows.at(c.key), c.stored);
+    }
+    EXPECT_EQ(rows.size(), cases.size());
+}
+
+TEST_F(UserDefaultTest, MissingKeysAnswerTheCallersDefault) {
+    EXPECT_TRUE(store()->getBoolForKey("none", true));
+    EXPECT_EQ(store()->getIntegerForKey("none", -7), -7);
+    EXPECT_EQ(store()->getDoubleForKey("none", 2.5), 2.5);
+    EXPECT_EQ(store()->getStringForKey("none", "fallback"), "fallback");
+    EXPECT_FALSE(store()->hasKey("none"));
+}
+
+TEST_F(UserDefaultTest, ChangesThatAreNotFlushedNeverReachTheFile) {
+    store()->setIntegerForKey("kept", 1);
+    ASSERT_TRUE(store()->flush());
+    store()->setIntegerForKey("kept", 2);
+    store()->setIntegerForKey("lost", 3);
+    reopen();
+    EXPECT_EQ(store()->getIntegerForKey("kept", 0), 1);
+    EXPECT_FALSE(store()->hasKey("lost"));
+}
+
+TEST_F(UserDefaultTest, DeletedKeysLeaveTheFile) {
+    store()->setStringForKey("a", "1");
+    store()->setStringForKey("b", "2");
+    ASSERT_TRUE(store()->flush());
+    store()->deleteValueForKey("a");
+    EXPECT_FALSE(store()->hasKey("a"));
+    ASSERT_TRUE(store()->flush());
+    const auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.count("a"), 0u);
+    EXPECT_EQ(rows.count("b"), 1u);
+}
+
+TEST_F(UserDefaultTest, FlushWritesOnlyWhatChanged) {
+    testsupport::FaultyVfs vfs;
+    for (int i = 0; i < 50; ++i) {
+        store()->setIntegerForKey("k" + std::to_string(i), i);
+    }
+    ASSERT_TRUE(store()->flush());
+
+    vfs.arm(0);
+    for (int i = 0; i < 50; ++i) {
+        store()->setIntegerForKey("k" + std::to_string(i), i);  // same values again
+    }
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(vfs.writes(), 0);
+    EXPECT_EQ(vfs.syncs(), 0);
+
+    store()->setIntegerForKey("k7", 700);
+    EXPECT_TRUE(store()->flush());
+    EXPECT_GT(vfs.writes(), 0);
+    EXPECT_EQ(vfs.syncs(), 1) << "one transaction, one durable sync of the log";
+    UserDefault::destroyInstance();
+}
+
+TEST_F(UserDefaultTest, FailedFlushKeepsThePreviousStateAndRetriesLater) {
+    testsupport::FaultyVfs vfs;
+    store()->setStringForKey("a", "old");
+    store()->setStringForKey("b", "old");
+    ASSERT_TRUE(store()->flush());
+
+    store()->setStringForKey("a", "new");
+    store()->setStringForKey("b", "new");
+    vfs.arm(1, SQLITE_FULL, /*sticky=*/true);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_TRUE(vfs.fired());
+    EXPECT_TRUE(logged("not saved")) << allLogs();
+    EXPECT_TRUE(logged("full")) << allLogs();
+    EXPECT_EQ(store()->getStringForKey("a", ""), "new") << "memory keeps the new state";
+    auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.at("a").text, "old");
+    EXPECT_EQ(rows.at("b").text, "old");
+
+    vfs.disarm();
+    EXPECT_TRUE(store()->flush());
+    rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.at("a").text, "new");
+    EXPECT_EQ(rows.at("b").text, "new");
+    UserDefault::destroyInstance();
+}
+
+TEST_F(UserDefaultTest, AFileOutOfReachIsLeftAloneAndOpenedAgainAtFlush) {
+    store()->setIntegerForKey("old", 1);
+    store()->setIntegerForKey("mine", 1);
+    ASSERT_TRUE(store()->flush());
+    UserDefault::destroyInstance();
+
+    testsupport::FaultyVfs vfs;
+    vfs.arm(1);  // the open of the database file
+    EXPECT_FALSE(store()->isOpen());
+    EXPECT_TRUE(logged("cannot open")) << allLogs();
+    EXPECT_EQ(store()->getIntegerForKey("old", -1), -1);
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty());
+
+    store()->setIntegerForKey("mine", 2);
+    EXPECT_TRUE(store()->flush());
+    EXPECT_TRUE(store()->isOpen());
+    EXPECT_EQ(store()->getIntegerForKey("old", -1), 1) << "rows of the file are read once it opens";
+    EXPECT_EQ(store()->getIntegerForKey("mine", -1), 2) << "the newer value in memory wins";
+    UserDefault::destroyInstance();
+    EXPECT_EQ(testsupport::readKv(path()).at("mine").text, "2");
+}
+
+TEST_F(UserDefaultTest, ANewFileHasTheSchemaVersionRowAndTheWalJournal) {
+    store()->setIntegerForKey("x", 1);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(testsupport::querySql(path(), "SELECT value FROM meta WHERE name = 'schema_version'"),
+              std::vector<std::string>{std::to_string(UserDefault::SCHEMA_VERSION)});
+    EXPECT_EQ(testsupport::querySql(path(), "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+    EXPECT_EQ(testsupport::readKv(path()).count("schema_version"), 0u) << "the version is not a game key";
+    EXPECT_TRUE(UserDefault::checkSaveFile(path(), nullptr));
+}
+
+TEST_F(UserDefaultTest, AFileWithoutVersionIsMigratedWithItsValues) {
+    std::filesystem::create_directories(dataDir_);
+    testsupport::execSql(path(), "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                 "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '123')");
+    EXPECT_EQ(store()->getIntegerForKey("tutorialState", 0), 4);
+    EXPECT_EQ(store()->getStringForKey("currentHeroNum", ""), "123");
+    EXPECT_EQ(testsupport::querySql(path(), "SELECT value FROM meta WHERE name = 'schema_version'"),
+              std::vector<std::string>{"1"});
+    store()->setStringForKey("currentHeroNum", "124");
+    EXPECT_TRUE(store()->flush());
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty());
+}
+
+TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* reason;
+    };
+    auto corruptPage = [](const std::string& p) {
+        testsupport::execSql(p, "PRAGMA journal_mode = DELETE; CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                "INSERT INTO kv SELECT 'key' || i, printf('%.200c', 'x') FROM n");
+        auto bytes = testsupport::readFileBytes(p);
+        ASSERT_GT(bytes.size(), 3u * 4096u);
+        for (size_t i = 2 * 4096; i < 2 * 4096 + 64; ++i) {
+            bytes[i] = static_cast<char>(0xA5);
+        }
+        testsupport::writeFileBytes(p, bytes);
+    };
+    const std::vector<Case> cases = {
+        {"text file", [](const std::string& p) { testsupport::writeFileBytes(p, {'h', 'e', 'l', 'l', 'o', '\n'}); },
+         "not a database"},
+        {"bare header",
+         [](const std::string& p) {
+             std::string h("SQLite format 3\0", 16);
+             std::vector<char> bytes(h.begin(), h.end());
+             bytes.resize(100, '\x7f');
+             testsupport::writeFileBytes(p, bytes);
+         },
+         ""},
+        {"damaged page", corruptPage, ""},
+        {"another database", [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE photos(id INTEGER)"); },
+         "no kv table"},
+        {"kv of another layout",
+         [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE kv(name TEXT, data BLOB)"); },
+         "another layout"},
+        {"newer version",
+         [](const std::string& p) {
+             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 1);"
+                                     "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                     "INSERT INTO meta VALUES('schema_version', 99)");
+         },
+         "newer version"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        logs_.clear();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        c.plant(path());
+        const auto original = testsupport::readFileBytes(path());
+
+        EXPECT_TRUE(store()->isOpen());
+        EXPECT_FALSE(store()->hasKey("a"));
+        EXPECT_TRUE(logged("moved it to")) << allLogs();
+        EXPECT_TRUE(logged(c.reason)) << allLogs();
+        const auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0]), original) << "kept as it was";
+
+        store()->setIntegerForKey("fresh", 1);
+        EXPECT_TRUE(store()->flush());
+        reopen();
+        EXPECT_EQ(store()->getIntegerForKey("fresh", 0), 1);
+    }
+}
+
+TEST_F(UserDefaultTest, ValuesOfAnotherTypeConvertOnlyWhenClean) {
+    struct Case {
+        const char* sqlValue;
+        int asInt;  // default -1
+        std::string asString;  // default "?"
+        bool asBool;           // default true
+    };
+    const std::vector<Case> cases = {
+        {"'42'", 42, "42", true},
+        {"'0'", 0, "0", false},
+        {"'-3'", -3, "-3", true},
+        {"' 5'", -1, " 5", true},
+        {"'5x'", -1, "5x", true},
+        {"''", -1, "", true},
+        {"7", 7, "7", true},
+        {"0", 0, "0", false},
+        {"9999999999", INT_MAX, "9999999999", true},
+        {"-9999999999", INT_MIN, "-9999999999", true},
+        {"3.9", 3, "3.8999999999999999", true},
+        {"1e300", INT_MAX, "1.0000000000000001e+300", true},
+        {"NULL", -1, "?", true},
+        {"x'0102'", -1, "?", true},
+    };
+    std::filesystem::create_directories(dataDir_);
+    std::string sql = "CREATE TABLE kv(key TEXT PRIMARY KEY, value);";
+    for (size_t i = 0; i < cases.size(); ++i) {
+        sql += "INSERT INTO kv VALUES('v" + std::to_string(i) + "', " + cases[i].sqlValue + ");";
+    }
+    testsupport::execSql(path(), sql);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].sqlValue);
+        const std::string key = "v" + std::to_string(i);
+        EXPECT_EQ(store()->getIntegerForKey(key, -1), cases[i].asInt);
+        EXPECT_EQ(store()->getStringForKey(key, "?"), cases[i].asString);
+        EXPECT_EQ(store()->getBoolForKey(key, true), cases[i].asBool);
+    }
+}
+
+}  // namespace
