@@ -1,10 +1,11 @@
 #include "toolkit/Format.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <string>
 #include <system_error>
+
+#include "engine/Log.h"
 
 namespace formatdetail {
 
@@ -219,8 +220,7 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
 
 void logTextProblem(std::string_view where, std::string_view problem) {
 #ifndef NDEBUG
-    std::fprintf(stderr, "pomuta: %.*s: %.*s\n", static_cast<int>(where.size()), where.data(),
-                 static_cast<int>(problem.size()), problem.data());
+    engine::log(std::string(where) + ": " + std::string(problem));
 #else
     static_cast<void>(where);
     static_cast<void>(problem);
