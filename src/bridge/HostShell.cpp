@@ -1,0 +1,125 @@
+#include "bridge/HostShell.h"
+
+#include "bridge/Callbacks.h"
+#include "bridge/HostCall.h"
+#include "bridge/PendingCallbacks.h"
+#include "engine/FileUtils.h"
+#include "engine/JniHelper.h"
+#include "engine/JniVm.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kMain = "tarvek/ulmora/pomuta/MainActivity";
+
+bool g_running = false;
+bool g_scripted = false;
+double g_clockSeconds = 0.0;
+
+}  // namespace
+
+std::string defaultHostJarPath() {
+    namespace fs = std::filesystem;
+    if (const char* env = std::getenv("POMUTA_HOST_JAR"); env != nullptr && env[0] != '\0') {
+        return env;
+    }
+    std::error_code ec;
+    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec) {
+        return {};
+    }
+    for (int up = 0; up < 4 && !dir.empty(); ++up) {
+        const fs::path jar = dir / "pomuta-host.jar";
+        if (fs::exists(jar, ec)) {
+            return jar.string();
+        }
+        if (dir == dir.root_path()) {
+            break;
+        }
+        dir = dir.parent_path();
+    }
+    return {};
+}
+
+bool startHostShell(const HostOptions& options) {
+    using engine::JniHelper;
+    if (g_running) {
+        return true;
+    }
+    const std::string jar = options.jarPath.empty() ? defaultHostJarPath() : options.jarPath;
+    std::error_code ec;
+    if (jar.empty() || !std::filesystem::exists(jar, ec)) {
+        JniHelper::log("no host shell: pomuta-host.jar not found" +
+                       (jar.empty() ? std::string() : " at " + jar));
+        return false;
+    }
+    std::string dataDir =
+        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir;
+    engine::FileUtils::createDirectories(dataDir);
+
+    engine::JniVmOptions vm;
+    vm.classPath = jar;
+    vm.javaHome = options.javaHome;
+    vm.checkJni = options.checkJni;
+    vm.options = {"-Dpomuta.dataDir=" + dataDir,
+                  std::string("-Dpomuta.scripted=") + (options.scripted ? "true" : "false")};
+    vm.options.insert(vm.options.end(), options.jvmOptions.begin(), options.jvmOptions.end());
+    std::string error;
+    if (!engine::JniVm::create(vm, &error)) {
+        JniHelper::log("no host shell: " + error);
+        return false;
+    }
+    if (!JniHelper::setClassLoaderFrom(kMain)) {
+        JniHelper::log("no host shell: " + jar + " has no MainActivity");
+        return false;
+    }
+    registerHostCallbacks();
+    // The host reads its settings now, not on the first call that happens to reach it.
+    if (!hostCall<void>(kMain, "hostStart", "(Ljava/lang/String;Z)V", dataDir, options.scripted)) {
+        JniHelper::log("no host shell: the host did not start");
+        return false;
+    }
+    g_running = true;
+    g_scripted = options.scripted;
+    g_clockSeconds = 0.0;
+    return true;
+}
+
+bool isHostShellRunning() { return g_running; }
+
+bool hostSet(const std::string& key, const std::string& value, std::string* error) {
+    auto fail = [error](std::string why) {
+        if (error != nullptr) {
+            *error = std::move(why);
+        }
+        return false;
+    };
+    if (!g_running) {
+        return fail("no host shell is running");
+    }
+    auto answer = hostCall<std::string>(
+        kMain, "hostSet", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key, value);
+    if (!answer) {
+        return fail("the host shell did not answer");
+    }
+    if (!answer->empty()) {
+        return fail(*answer);
+    }
+    return true;
+}
+
+void hostAdvanceClock(double seconds) {
+    if (!g_running || !g_scripted || !(seconds > 0.0)) {
+        return;
+    }
+    g_clockSeconds += seconds;
+    // The total, not the step, crosses over: no rounding drift however many frames pass.
+    const auto millis = static_cast<double>(std::llround(g_clockSeconds * 1000.0));
+    hostCall<void>(kMain, "hostAdvanceClock", "(D)V", millis);
+}
+
+bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
