@@ -1,0 +1,32 @@
+#pragma once
+// Turns the font a label asks for into a TrueType file on this machine. A bundled font name
+// ("fonts/...ttf") is looked up under the resource root; a system family name ("HiraKakuPro-W6")
+// goes through fontconfig, asking for a face that covers Japanese. When neither gives a readable
+// file the bundled Japanese font is the answer, so every text still has glyphs. Results are
+// cached by name. Main thread only.
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class FontResolver {
+public:
+    /// `fallback`: full path of the font used when nothing better is found.
+    explicit FontResolver(std::string fallback);
+
+    /// A full path to a font file, or the fallback (which may itself be empty when missing).
+    const std::string& resolve(const std::string& fontName, bool ttf);
+
+    const std::string& fallback() const { return fallback_; }
+
+    /// The file fontconfig picks for `family` with Japanese coverage; empty when fontconfig has
+    /// no face that really matches the family or covers the language.
+    static std::string findSystemFont(const std::string& family);
+
+private:
+    std::string fallback_;
+    std::unordered_map<std::string, std::string> cache_;
+};
+
+}  // namespace engine

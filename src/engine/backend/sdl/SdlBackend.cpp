@@ -1,0 +1,536 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDesignWidth = 640;
+constexpr float kDesignHeight = 1136;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+bool windowFitsSomeDisplay(int x, int y, int w, int h) {
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        // The title bar must be reachable: the top edge and a good part of the width on screen.
+        if (x >= b.x - w / 2 && x + w / 2 <= b.x + b.w && y >= b.y && y + 40 <= b.y + b.h) return true;
+    }
+    (void)h;
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
+    std::unique_ptr<SdlBackend> backend{new SdlBackend()};
+    if (!backend->init(config, error)) return nullptr;
+    return backend;
+}
+
+bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
+    headless_ = config.headless;
+    drawingEnabled_ = !headless_;
+    fallbackFont_ = config.fallbackFont;
+    if (headless_) {
+        // Hints win over the environment only when set before SDL_Init.
+        SDL_SetHintWithPriority("SDL_VIDEODRIVER", "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority("SDL_AUDIODRIVER", "dummy", SDL_HINT_OVERRIDE);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string{"cannot open a display ("} + SDL_GetError() +
+                "). On a machine without a display, 'make demo' plays the game headless.";
+        return false;
+    }
+    ownsSdl_ = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        error = std::string{"cannot load PNG images ("} + IMG_GetError() + ")";
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string{"cannot start the font renderer ("} + TTF_GetError() + ")";
+        return false;
+    }
+
+    if (headless_) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) {
+            error = std::string{"cannot create the offscreen renderer ("} + SDL_GetError() + ")";
+            return false;
+        }
+    } else {
+        double scale = config.scale;
+        if (scale <= 0) {
+            SDL_Rect usable{0, 0, 0, 0};
+            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+                // Leave room for the window frame.
+                scale = std::min((usable.h - 48) / static_cast<double>(kDesignHeight),
+                                 usable.w / static_cast<double>(kDesignWidth));
+            }
+            if (scale <= 0.1) scale = 0.5;
+        }
+        const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * scale)));
+        const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * scale)));
+        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+        if (config.windowX && config.windowY && windowFitsSomeDisplay(*config.windowX, *config.windowY, w, h)) {
+            x = *config.windowX;
+            y = *config.windowY;
+        }
+        window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string{"cannot open a window ("} + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_SetWindowMinimumSize(window_, 160, 284);
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            log(std::string{"video: no accelerated renderer ("} + SDL_GetError() + "), drawing in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = std::string{"cannot create a renderer for the window ("} + SDL_GetError() + ")";
+            return false;
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    updateViewport();
+
+    fonts_ = std::make_unique<FontResolver>(fallbackFont_);
+    text_ = std::make_unique<SdlTextRenderer>(renderer_, *fonts_);
+    audio_ = std::make_unique<SdlAudio>(!headless_ || config.audio);
+    return true;
+}
+
+SdlBackend::~SdlBackend() {
+    text_.reset();
+    audio_.reset();
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsSdl_) {
+        TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+}
+
+std::string SdlBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+    return "none";
+}
+
+// --- Textures -------------------------------------------------------------------------------------
+
+TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& height) {
+    SDL_Surface* image = IMG_Load(fullPath.c_str());
+    if (!image) {
+        logOnce("image:" + fullPath, "video: cannot load " + fullPath + " (" + IMG_GetError() + ")");
+        return 0;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
+    const int w = image->w, h = image->h;
+    SDL_FreeSurface(image);
+    if (!texture) {
+        logOnce("texture:" + fullPath, "video: cannot make a texture of " + fullPath + " (" + SDL_GetError() + ")");
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const TextureId id = nextTexture_++;
+    textures_[id] = {texture, w, h};
+    width = w;
+    height = h;
+    return id;
+}
+
+void SdlBackend::releaseTexture(TextureId id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    if (batchTexture_ == it->second.texture) flush();
+    SDL_DestroyTexture(it->second.texture);
+    textures_.erase(it);
+}
+
+// --- Frame ------------------------------------------------------------------------------------------
+
+void SdlBackend::updateViewport() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const float s = std::min(static_cast<float>(w) / kDesignWidth, static_cast<float>(h) / kDesignHeight);
+    viewport_.w = kDesignWidth * s;
+    viewport_.h = kDesignHeight * s;
+    viewport_.x = std::floor((static_cast<float>(w) - viewport_.w) / 2);
+    viewport_.y = std::floor((static_cast<float>(h) - viewport_.h) / 2);
+}
+
+SDL_FPoint SdlBackend::toPixels(Vec2 d) const {
+    return {viewport_.x + d.x * viewport_.w / kDesignWidth, viewport_.y + (kDesignHeight - d.y) * viewport_.h / kDesignHeight};
+}
+
+void SdlBackend::beginFrame() {
+    if (!drawingEnabled_) return;
+    inFrame_ = true;
+    updateViewport();
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    applyClip();
+}
+
+void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single) {
+    if (texture != batchTexture_) {
+        flush();
+        batchTexture_ = texture;
+    }
+    const int base = static_cast<int>(vertices_.size());
+    for (const Vertex& v : quad.v) {
+        SDL_Vertex sv;
+        sv.position = toPixels(v.pos);
+        sv.color = toSdl(useVertexColor ? v.color : Color4B{single.r, single.g, single.b, v.color.a});
+        sv.tex_coord = SDL_FPoint{v.u, v.v};
+        vertices_.push_back(sv);
+    }
+    for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+}
+
+void SdlBackend::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+        vertices_.clear();
+        indices_.clear();
+    }
+    batchTexture_ = nullptr;
+}
+
+void SdlBackend::drawQuad(TextureId texture, const Quad& quad) {
+    if (!inFrame_) return;
+    SDL_Texture* t = nullptr;
+    if (texture != 0) {
+        auto it = textures_.find(texture);
+        if (it == textures_.end()) return;
+        t = it->second.texture;
+    }
+    bool invisible = true;
+    for (const Vertex& v : quad.v) invisible = invisible && v.color.a == 0;
+    if (invisible) return;
+    queueQuad(t, quad, true, {});
+}
+
+void SdlBackend::drawText(const std::string& utf8, const TextStyle& style, const Quad& quad) {
+    if (!inFrame_ || utf8.empty()) return;
+    const Color4B c = quad.v[0].color;
+    if (c.a == 0) return;
+    const float scale = viewport_.h / kDesignHeight;
+    const SdlTextRenderer::Painted painted = text_->paint(utf8, style, c.rgb(), scale);
+    if (!painted.texture) return;
+    // The colour is painted into the texture (the outline keeps its own), so the vertices only
+    // carry the opacity.
+    queueQuad(painted.texture, quad, false, Color4B{255, 255, 255, 255});
+}
+
+void SdlBackend::applyClip() {
+    SDL_FRect r = viewport_;
+    if (!clips_.empty()) {
+        const Rect& c = clips_.back();
+        const SDL_FPoint a = toPixels({c.getMinX(), c.getMaxY()});
+        const SDL_FPoint b = toPixels({c.getMaxX(), c.getMinY()});
+        r = SDL_FRect{a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
+    }
+    SDL_Rect px;
+    px.x = static_cast<int>(std::lround(r.x));
+    px.y = static_cast<int>(std::lround(r.y));
+    px.w = std::max(0, static_cast<int>(std::lround(r.x + r.w)) - px.x);
+    px.h = std::max(0, static_cast<int>(std::lround(r.y + r.h)) - px.y);
+    // An empty clip rectangle means "no clip" to SDL; keep drawing off with a 1-pixel rectangle
+    // outside the design area instead.
+    if (px.w == 0 || px.h == 0) px = SDL_Rect{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &px);
+}
+
+void SdlBackend::pushClip(const Rect& designRect) {
+    if (!inFrame_) {
+        clips_.push_back(designRect);
+        return;
+    }
+    flush();
+    Rect r = designRect;
+    if (!clips_.empty()) {
+        const Rect& top = clips_.back();
+        const float x0 = std::max(r.getMinX(), top.getMinX()), y0 = std::max(r.getMinY(), top.getMinY());
+        const float x1 = std::min(r.getMaxX(), top.getMaxX()), y1 = std::min(r.getMaxY(), top.getMaxY());
+        r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
+    clips_.push_back(r);
+    applyClip();
+}
+
+void SdlBackend::popClip() {
+    if (clips_.empty()) return;
+    if (inFrame_) flush();
+    clips_.pop_back();
+    if (inFrame_) applyClip();
+}
+
+void SdlBackend::drawNotice() {
+    if (notice_.empty() || monotonicSeconds() > noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    TextStyle style;
+    style.font = fallbackFont_;
+    style.ttf = true;
+    style.size = 30;
+    style.hAlign = TextHAlignment::CENTER;
+    const Size box = text_->layout(notice_, style).box;
+    const float cx = kDesignWidth / 2, cy = kDesignHeight - 150;
+    const float padX = 24, padY = 12;
+    auto quadOf = [](float x0, float y0, float x1, float y1, Color4B c) {
+        Quad q;
+        q.v[0] = {{x0, y0}, 0, 1, c};
+        q.v[1] = {{x1, y0}, 1, 1, c};
+        q.v[2] = {{x0, y1}, 0, 0, c};
+        q.v[3] = {{x1, y1}, 1, 0, c};
+        return q;
+    };
+    queueQuad(nullptr,
+              quadOf(cx - box.width / 2 - padX, cy - box.height / 2 - padY, cx + box.width / 2 + padX,
+                     cy + box.height / 2 + padY, Color4B{0, 0, 0, 170}),
+              true, {});
+    drawText(notice_, style,
+             quadOf(cx - box.width / 2, cy - box.height / 2, cx + box.width / 2, cy + box.height / 2,
+                    Color4B{255, 255, 255, 255}));
+}
+
+void SdlBackend::endFrame() {
+    if (!inFrame_) return;
+    clips_.clear();
+    applyClip();
+    drawNotice();
+    flush();
+    inFrame_ = false;
+    frameDrawn_ = true;
+    text_->trim();
+    if (headless_) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    if (!capturePath_.empty()) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, capturePath_.c_str()) == 0) {
+            log("video: screenshot written to " + capturePath_);
+        } else {
+            log("video: cannot write the screenshot " + capturePath_ + " (" + SDL_GetError() + ")");
+        }
+        if (shot) SDL_FreeSurface(shot);
+        capturePath_.clear();
+    }
+    const double before = monotonicSeconds();
+    SDL_RenderPresent(renderer_);
+    presentSeconds_ = presentSeconds_ * 0.9 + (monotonicSeconds() - before) * 0.1;
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+    if (!headless_) {
+        captureNextFrame(path);
+        return true;
+    }
+    if (!frameDrawn_) {
+        log("video: no frame has been drawn yet, no screenshot " + path);
+        return false;
+    }
+    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+        log("video: cannot write the screenshot " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::readPixel(float designX, float designY, Color4B& out) const {
+    if (!surface_ || !frameDrawn_) return false;
+    const SDL_FPoint p = toPixels({designX, designY});
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return false;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    SDL_GetRGBA(pixel, surface_->format, &out.r, &out.g, &out.b, &out.a);
+    return true;
+}
+
+// --- Text -------------------------------------------------------------------------------------------
+
+Size SdlBackend::measureText(const std::string& utf8, const TextStyle& style) { return text_->layout(utf8, style).box; }
+
+// --- Audio ------------------------------------------------------------------------------------------
+
+void SdlBackend::playMusic(const std::string& fullPath, bool loop) { audio_->playMusic(fullPath, loop); }
+void SdlBackend::stopMusic() { audio_->stopMusic(); }
+void SdlBackend::pauseMusic() { audio_->pauseMusic(); }
+void SdlBackend::resumeMusic() { audio_->resumeMusic(); }
+void SdlBackend::setMusicVolume(float volume) { audio_->setMusicVolume(volume); }
+void SdlBackend::playEffect(unsigned id, const std::string& fullPath, bool loop, float /*pitch*/, float pan,
+                            float gain) {
+    audio_->playEffect(id, fullPath, loop, pan, gain);
+}
+void SdlBackend::stopEffect(unsigned id) { audio_->stopEffect(id); }
+void SdlBackend::pauseAllEffects() { audio_->pauseAllEffects(); }
+void SdlBackend::resumeAllEffects() { audio_->resumeAllEffects(); }
+void SdlBackend::stopAllEffects() { audio_->stopAllEffects(); }
+void SdlBackend::setEffectsVolume(float volume) { audio_->setEffectsVolume(volume); }
+void SdlBackend::preloadEffect(const std::string& fullPath) { audio_->preloadEffect(fullPath); }
+
+// --- Time and events ------------------------------------------------------------------------------
+
+double SdlBackend::monotonicSeconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::waitForNextFrame() {
+    const double now = monotonicSeconds();
+    // A present that really waits for the display already paces the loop.
+    if (vsync_ && presentSeconds_ > 0.004) {
+        nextFrameAt_ = now;
+        return;
+    }
+    nextFrameAt_ = nextFrameAt_ == 0 ? now + kFrameSeconds : nextFrameAt_ + kFrameSeconds;
+    if (nextFrameAt_ < now - 0.1) nextFrameAt_ = now;  // far behind (a stall): do not race to catch up
+    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+}
+
+bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
+    auto designPoint = [&](int wx, int wy) {
+        int ww = 1, wh = 1, pw = 1, ph = 1;
+        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        const float px = static_cast<float>(wx) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+        const float py = static_cast<float>(wy) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+        return Vec2{(px - viewport_.x) * kDesignWidth / viewport_.w,
+                    kDesignHeight - (py - viewport_.y) * kDesignHeight / viewport_.h};
+    };
+    switch (e.type) {
+    case SDL_QUIT:
+        out.kind = DesktopEvent::Kind::Quit;
+        return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+        out.kind = DesktopEvent::Kind::Background;
+        return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.kind = DesktopEvent::Kind::Foreground;
+        return true;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = DesktopEvent::Kind::Quit;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            out.kind = DesktopEvent::Kind::Background;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            out.kind = DesktopEvent::Kind::Foreground;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            updateViewport();
+            return false;
+        default:
+            return false;
+        }
+    case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.button != SDL_BUTTON_LEFT || touching_) return false;
+        const Vec2 p = designPoint(e.button.x, e.button.y);
+        if (p.x < 0 || p.y < 0 || p.x > kDesignWidth || p.y > kDesignHeight) return false;  // on the bars
+        touching_ = true;
+        out = {DesktopEvent::Kind::TouchBegan, p};
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        if (!touching_) return false;
+        out = {DesktopEvent::Kind::TouchMoved, designPoint(e.motion.x, e.motion.y)};
+        return true;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button != SDL_BUTTON_LEFT || !touching_) return false;
+        touching_ = false;
+        out = {DesktopEvent::Kind::TouchEnded, designPoint(e.button.x, e.button.y)};
+        return true;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) return false;
+        switch (e.key.keysym.sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            out.kind = DesktopEvent::Kind::Back;
+            return true;
+        case SDLK_m:
+            out.kind = DesktopEvent::Kind::ToggleMusic;
+            return true;
+        case SDLK_e:
+            out.kind = DesktopEvent::Kind::ToggleEffects;
+            return true;
+        case SDLK_F12:
+            out.kind = DesktopEvent::Kind::Screenshot;
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
+}
+
+bool SdlBackend::pollEvent(DesktopEvent& event) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (translate(e, event)) return true;
+    }
+    return false;
+}
+
+bool SdlBackend::waitEvent(DesktopEvent& event) {
+    SDL_Event e;
+    while (SDL_WaitEvent(&e)) {
+        if (translate(e, event)) return true;
+    }
+    return false;
+}
+
+void SdlBackend::showNotice(const std::string& text, double seconds) {
+    notice_ = text;
+    noticeUntil_ = monotonicSeconds() + seconds;
+}
+
+WindowPlacement SdlBackend::windowPlacement() const {
+    WindowPlacement p;
+    if (!window_) return p;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    p.scale = std::min(w / static_cast<double>(kDesignWidth), h / static_cast<double>(kDesignHeight));
+    return p;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#pragma once
+// The SDL2 backend of the engine layer: a window with an accelerated renderer (letterboxed to the
+// 640 x 1136 design area so nothing is stretched when the window is resized; sharp on HiDPI
+// screens), or, headless, an offscreen software renderer into a 640 x 1136 surface under SDL's
+// dummy video and audio drivers. Sprites and layers are drawn as vertex geometry, batched while
+// the texture and clip stay the same; texts through SdlTextRenderer; sounds through SdlAudio.
+//
+// Besides the engine's Backend interface it serves the desktop program: input and window events
+// translated into design points and game events (nothing above the backend sees SDL), frame
+// pacing, a short on-screen notice for the mute keys, and the window's placement to remember.
+//
+// Headless, drawing is off until the program turns it on for a screenshot, so scripts run far
+// faster than real time. Create one per process with create(); main thread only.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/backend/Backend.h"
+#include "engine/backend/sdl/FontResolver.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlTextRenderer.h"
+
+namespace engine {
+
+struct SdlBackendConfig {
+    bool headless = false;
+    /// Window size relative to the design size; 0 fits the screen.
+    double scale = 0;
+    std::optional<int> windowX, windowY;
+    std::string title = "ぽむた";
+    /// Full path of the font used when a label's font cannot be found.
+    std::string fallbackFont;
+    /// Headless only: also open the dummy audio device (the game's audio calls then run the real
+    /// mixer code); off saves start-up time in tests.
+    bool audio = true;
+};
+
+/// What the player did, in the game's terms.
+struct DesktopEvent {
+    enum class Kind {
+        TouchBegan,     ///< left button pressed (or a finger down); `pos` in design points
+        TouchMoved,
+        TouchEnded,
+        Back,           ///< Escape, or the phone's back key
+        ToggleMusic,    ///< M
+        ToggleEffects,  ///< E
+        Background,     ///< focus lost or minimised
+        Foreground,     ///< focus back, restored
+        Quit,           ///< the window was closed
+        Screenshot,     ///< F12
+    };
+    Kind kind;
+    Vec2 pos;
+};
+
+struct WindowPlacement {
+    double scale = 1;
+    int x = 0, y = 0;
+};
+
+class SdlBackend : public Backend {
+public:
+    /// Null with `error` set (a sentence for the user) when SDL cannot start: no display, no
+    /// renderer.
+    static std::unique_ptr<SdlBackend> create(const SdlBackendConfig& config, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    TextureId loadTexture(const std::string& fullPath, int& width, int& height) override;
+    void releaseTexture(TextureId id) override;
+
+    void beginFrame() override;
+    void drawQuad(TextureId texture, const Quad& quad) override;
+    void drawText(const std::string& utf8, const TextStyle& style, const Quad& quad) override;
+    void pushClip(const Rect& designRect) override;
+    void popClip() override;
+    void endFrame() override;
+    bool saveScreenshot(const std::string& path) override;
+
+    Size measureText(const std::string& utf8, const TextStyle& style) override;
+
+    void playMusic(const std::string& fullPath, bool loop) override;
+    void stopMusic() override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void setMusicVolume(float volume) override;
+    void playEffect(unsigned id, const std::string& fullPath, bool loop, float pitch, float pan,
+                    float gain) override;
+    void stopEffect(unsigned id) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+    void preloadEffect(const std::string& fullPath) override;
+
+    double monotonicSeconds() override;
+
+    // --- Desktop ------------------------------------------------------------------------------
+    bool headless() const { return headless_; }
+    /// Headless: whether frames are drawn at all (off by default). The window always draws.
+    void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled || !headless_; }
+    bool drawingEnabled() const { return drawingEnabled_; }
+
+    /// Next pending event, false when there is none. Never blocks.
+    bool pollEvent(DesktopEvent& event);
+    /// Blocks until an event arrives (the background loop: no CPU while minimised).
+    bool waitEvent(DesktopEvent& event);
+    /// Sleeps until the next 1/60 s frame deadline when vsync did not already wait for it.
+    void waitForNextFrame();
+
+    /// Window: writes the next finished frame to `path` as a PNG, before it is presented.
+    void captureNextFrame(const std::string& path) { capturePath_ = path; }
+
+    /// A line of text over the game for `seconds` (window only).
+    void showNotice(const std::string& text, double seconds = 1.5);
+
+    SdlAudio& audio() { return *audio_; }
+    /// The window's size relative to the design size and its position, for the settings file.
+    WindowPlacement windowPlacement() const;
+
+    /// The last finished frame's pixel at a design point (offscreen only); false off the screen or
+    /// when no frame was drawn yet. For tests.
+    bool readPixel(float designX, float designY, Color4B& out) const;
+
+    /// Renderer name ("opengl", "software", ...), for logs and benchmarks.
+    std::string rendererName() const;
+
+private:
+    SdlBackend() = default;
+    bool init(const SdlBackendConfig& config, std::string& error);
+
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+    };
+
+    void updateViewport();
+    SDL_FPoint toPixels(Vec2 design) const;
+    void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single);
+    void flush();
+    void applyClip();
+    bool translate(const SDL_Event& e, DesktopEvent& out);
+    void drawNotice();
+
+    bool headless_ = false;
+    bool drawingEnabled_ = true;
+    bool inFrame_ = false;
+    bool frameDrawn_ = false;
+    bool vsync_ = false;
+    bool touching_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_FRect viewport_{0, 0, 640, 1136};
+
+    std::unique_ptr<FontResolver> fonts_;
+    std::unique_ptr<SdlTextRenderer> text_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::string fallbackFont_;
+
+    std::unordered_map<TextureId, TextureEntry> textures_;
+    TextureId nextTexture_ = 1;
+
+    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Rect> clips_;
+
+    std::string capturePath_;
+    double presentSeconds_ = 0;  // running average of the time SDL_RenderPresent blocks
+    std::string notice_;
+    double noticeUntil_ = 0;
+    double nextFrameAt_ = 0;
+    bool ownsSdl_ = false;
+};
+
+}  // namespace engine
