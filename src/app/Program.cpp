@@ -1,12 +1,167 @@
 #include "app/Program.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/DesktopLoop.h"
+#include "app/DesktopSettings.h"
+#include "app/Lifecycle.h"
+#include "app/SaveCommands.h"
+#include "app/Script.h"
+#include "app/ScriptDriver.h"
+#include "bridge/HostShell.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/backend/null/NullBackend.h"
+#include "engine/backend/sdl/FontResolver.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "game/GameManager.h"
 
 namespace app {
 
-int runProgram(const ProgramOptions& options) {
-    std::fprintf(stderr, "pomuta: not ready yet\n");
-    return 1;
+namespace {
+
+const char* const kBundledFont = "fonts/yasashisa_gothic_bold_font.ttf";
+
+// Ends the process as the phone's system ends an app: no destructors, no saving on the way out.
+// Only the background sequence saves.
+[[noreturn]] void endProcess(int code) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+bool prepareDataDir(const ProgramOptions& o) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (o.dataDir) files->setWritablePath(*o.dataDir);
+    const std::string dir = files->getWritablePath();
+    if (!engine::FileUtils::createDirectories(dir)) {
+        std::fprintf(stderr, "pomuta: cannot create the data directory %s\n", dir.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string fallbackFont() {
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kBundledFont);
+    if (!path.empty()) return path;
+    engine::log(std::string{"app: the game's assets are missing ("} + kBundledFont + " not under " +
+                engine::FileUtils::getInstance()->getResourceRoot() +
+                "): build the project to generate them, or pass --assets DIR. Using a system font.");
+    return engine::FontResolver::findSystemFont("sans-serif");
+}
+
+std::optional<std::string> readScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void startHost(const ProgramOptions& o, bool scripted) {
+    if (o.host == HostMode::None) return;
+    HostOptions host;
+    if (o.hostJar) host.jarPath = *o.hostJar;
+    host.scripted = scripted;
+    if (!startHostShell(host)) engine::log("app: playing without a host shell (ads, posts and remote values are off)");
+}
+
+int runScript(const ProgramOptions& o) {
+    const std::optional<std::string> text = readScript(o.scriptPath);
+    if (!text) {
+        std::fprintf(stderr, "pomuta: cannot read the script %s\n", o.scriptPath.c_str());
+        return 2;
+    }
+    const ParsedScript script = parseScript(*text);
+    if (!script.errors.empty()) {
+        std::fputs(formatScriptErrors(o.scriptPath, script.errors).c_str(), stderr);
+        return 2;
+    }
+
+    engine::SdlBackendConfig config;
+    config.headless = true;
+    config.fallbackFont = fallbackFont();
+    std::string error;
+    std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);
+    if (!backend) {
+        std::fprintf(stderr, "pomuta: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SdlBackend* sdl = backend.get();
+    engine::Director::getInstance()->setBackend(std::move(backend));
+    startHost(o, true);
+
+    const int32_t start = o.startTime ? *o.startTime : static_cast<int32_t>(std::time(nullptr));
+    std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
+    ScriptDriver driver(sdl, *lifecycle, start);
+    if (!lifecycle->launch()) {
+        std::fprintf(stderr, "pomuta: the game did not start\n");
+        return 1;
+    }
+    const ScriptResult result = driver.run(script.commands, o.scriptPath);
+    if (result.exitCode != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
+    return result.exitCode;
+}
+
+int runWindow(const ProgramOptions& o) {
+    const std::string settingsPath = DesktopSettings::defaultPath();
+    std::vector<std::string> warnings;
+    DesktopSettings settings = DesktopSettings::load(settingsPath, &warnings);
+    for (const auto& w : warnings) engine::log("app: " + w);
+
+    engine::SdlBackendConfig config;
+    config.scale = o.scale ? *o.scale : settings.scale.value_or(0.0);
+    config.windowX = settings.windowX;
+    config.windowY = settings.windowY;
+    config.fallbackFont = fallbackFont();
+    std::string error;
+    std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);
+    if (!backend) {
+        std::fprintf(stderr, "pomuta: %s\n", error.c_str());
+        return 1;
+    }
+    engine::SdlBackend* sdl = backend.get();
+    engine::log("app: drawing with the " + sdl->rendererName() + " renderer");
+    if (!sdl->audioAvailable()) sdl->showNotice("音が出ません (no audio device)", 4.0);
+    engine::Director::getInstance()->setBackend(std::move(backend));
+    startHost(o, false);
+
+    std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
+    DesktopLoop loop(*sdl, *lifecycle, settings, settingsPath, o.startTime);
+    if (!lifecycle->launch()) {
+        std::fprintf(stderr, "pomuta: the game did not start\n");
+        return 1;
+    }
+    const int code = loop.run();
+    // Close the window and the audio device before the process goes.
+    engine::Director::getInstance()->setBackend(std::make_unique<engine::NullBackend>());
+    return code;
+}
+
+}  // namespace
+
+int runProgram(const ProgramOptions& o) {
+    if (o.assetsDir) engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
+    if (!prepareDataDir(o)) endProcess(1);
+    if (o.seed) getGameManager()->seedRandom(*o.seed);
+
+    switch (o.mode) {
+    case ProgramMode::SaveExport:
+        endProcess(exportSaveCommand(o.saveFile));
+    case ProgramMode::SaveImport:
+        endProcess(importSaveCommand(o.saveFile));
+    case ProgramMode::Script:
+        endProcess(runScript(o));
+    case ProgramMode::Play:
+        endProcess(runWindow(o));
+    }
+    endProcess(1);
 }
 
 }  // namespace app

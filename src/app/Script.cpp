@@ -117,14 +117,15 @@ bool checkHostSetting(LineParser& p, std::string_view key, std::string_view valu
         for (auto a : allowed) list += (list.empty() ? "" : "|") + std::string{a};
         return p.fail("host set " + std::string{key} + " takes " + list + ", not " + quoted(value));
     };
-    if (key == "ad.ready") return oneOf({"true", "false"});
+    if (key == "ad.ready") return oneOf({"true", "false", "auto"});
     if (key == "ad.outcome") return oneOf({"rewarded", "closed", "failed"});
     if (key == "post.outcome") return oneOf({"success", "failure", "cancel"});
     if (key == "alert.answer") {
+        if (value == "none") return true;
         int64_t n = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
         if (ec != std::errc{} || end != value.data() + value.size() || n < 0 || n > 16) {
-            return p.fail("host set alert.answer takes a button index from 0 to 16, not " + quoted(value));
+            return p.fail("host set alert.answer takes a button index from 0 to 16 or none, not " + quoted(value));
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -9,6 +10,9 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/backend/sdl/FontResolver.h"
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlTextRenderer.h"
 
 namespace engine {
 
@@ -183,7 +187,7 @@ void SdlBackend::updateViewport() {
     viewport_.y = std::floor((static_cast<float>(h) - viewport_.h) / 2);
 }
 
-SDL_FPoint SdlBackend::toPixels(Vec2 d) const {
+Vec2 SdlBackend::toPixels(Vec2 d) const {
     return {viewport_.x + d.x * viewport_.w / kDesignWidth, viewport_.y + (kDesignHeight - d.y) * viewport_.h / kDesignHeight};
 }
 
@@ -206,7 +210,8 @@ void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVerte
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex& v : quad.v) {
         SDL_Vertex sv;
-        sv.position = toPixels(v.pos);
+        const Vec2 p = toPixels(v.pos);
+        sv.position = SDL_FPoint{p.x, p.y};
         sv.color = toSdl(useVertexColor ? v.color : Color4B{single.r, single.g, single.b, v.color.a});
         sv.tex_coord = SDL_FPoint{v.u, v.v};
         vertices_.push_back(sv);
@@ -251,12 +256,12 @@ void SdlBackend::drawText(const std::string& utf8, const TextStyle& style, const
 }
 
 void SdlBackend::applyClip() {
-    SDL_FRect r = viewport_;
+    PixelRect r = viewport_;
     if (!clips_.empty()) {
         const Rect& c = clips_.back();
-        const SDL_FPoint a = toPixels({c.getMinX(), c.getMaxY()});
-        const SDL_FPoint b = toPixels({c.getMaxX(), c.getMinY()});
-        r = SDL_FRect{a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
+        const Vec2 a = toPixels({c.getMinX(), c.getMaxY()});
+        const Vec2 b = toPixels({c.getMaxX(), c.getMinY()});
+        r = PixelRect{a.x, a.y, std::max(0.0f, b.x - a.x), std::max(0.0f, b.y - a.y)};
     }
     SDL_Rect px;
     px.x = static_cast<int>(std::lround(r.x));
@@ -372,7 +377,7 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
 
 bool SdlBackend::readPixel(float designX, float designY, Color4B& out) const {
     if (!surface_ || !frameDrawn_) return false;
-    const SDL_FPoint p = toPixels({designX, designY});
+    const Vec2 p = toPixels({designX, designY});
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return false;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
@@ -404,6 +409,10 @@ void SdlBackend::setEffectsVolume(float volume) { audio_->setEffectsVolume(volum
 void SdlBackend::preloadEffect(const std::string& fullPath) { audio_->preloadEffect(fullPath); }
 
 // --- Time and events ------------------------------------------------------------------------------
+
+void SdlBackend::setMusicMuted(bool muted) { audio_->setMusicMuted(muted); }
+void SdlBackend::setEffectsMuted(bool muted) { audio_->setEffectsMuted(muted); }
+bool SdlBackend::audioAvailable() const { return audio_->available(); }
 
 double SdlBackend::monotonicSeconds() {
     return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -453,11 +462,16 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
             return true;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
             out.kind = DesktopEvent::Kind::Foreground;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            out.kind = DesktopEvent::Kind::Redraw;
             return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             updateViewport();
-            return false;
+            out.kind = DesktopEvent::Kind::Redraw;
+            return true;
         default:
             return false;
         }

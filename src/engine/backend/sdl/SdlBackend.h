@@ -12,8 +12,6 @@
 // Headless, drawing is off until the program turns it on for a screenshot, so scripts run far
 // faster than real time. Create one per process with create(); main thread only.
 
-#include <SDL.h>
-
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +19,20 @@
 #include <vector>
 
 #include "engine/backend/Backend.h"
-#include "engine/backend/sdl/FontResolver.h"
-#include "engine/backend/sdl/SdlAudio.h"
-#include "engine/backend/sdl/SdlTextRenderer.h"
+
+// SDL stays out of the program's sight: only the backend's sources include it.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+union SDL_Event;
 
 namespace engine {
+
+class FontResolver;
+class SdlAudio;
+class SdlTextRenderer;
 
 struct SdlBackendConfig {
     bool headless = false;
@@ -53,6 +60,7 @@ struct DesktopEvent {
         Foreground,     ///< focus back, restored
         Quit,           ///< the window was closed
         Screenshot,     ///< F12
+        Redraw,         ///< the window was uncovered: draw it again even in the background
     };
     Kind kind;
     Vec2 pos;
@@ -120,7 +128,11 @@ public:
     /// A line of text over the game for `seconds` (window only).
     void showNotice(const std::string& text, double seconds = 1.5);
 
-    SdlAudio& audio() { return *audio_; }
+    /// The M and E keys: silence the music or the effects on top of the engine's volumes.
+    void setMusicMuted(bool muted);
+    void setEffectsMuted(bool muted);
+    /// False when no audio device could be opened (everything plays silence).
+    bool audioAvailable() const;
     /// The window's size relative to the design size and its position, for the settings file.
     WindowPlacement windowPlacement() const;
 
@@ -140,8 +152,12 @@ private:
         int width = 0, height = 0;
     };
 
+    struct PixelRect {
+        float x = 0, y = 0, w = 640, h = 1136;
+    };
+
     void updateViewport();
-    SDL_FPoint toPixels(Vec2 design) const;
+    Vec2 toPixels(Vec2 design) const;
     void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single);
     void flush();
     void applyClip();
@@ -157,7 +173,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
-    SDL_FRect viewport_{0, 0, 640, 1136};
+    PixelRect viewport_;
 
     std::unique_ptr<FontResolver> fonts_;
     std::unique_ptr<SdlTextRenderer> text_;
