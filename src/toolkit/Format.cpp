@@ -121,7 +121,8 @@ std::string printfSpec(const Placeholder& p, std::string_view length) {
         spec += std::to_string(p.width);
     }
     if (p.precision >= 0) {
-        spec += "." + std::to_string(p.precision);
+        spec += '.';
+        spec += std::to_string(p.precision);
     }
     spec += length;
     spec += p.conversion;
@@ -144,6 +145,37 @@ void appendText(std::string& out, const Placeholder& p, std::string_view text) {
     }
 }
 
+// Pads already-written digits (with an optional leading '-') to the placeholder's width.
+void appendPadded(std::string& out, const Placeholder& p, std::string_view digits) {
+    const std::size_t width = p.width > 0 ? static_cast<std::size_t>(p.width) : 0;
+    const std::size_t pad = digits.size() < width ? width - digits.size() : 0;
+    if (p.flags.find('-') != std::string::npos) {
+        out.append(digits);
+        out.append(pad, ' ');
+    } else if (p.flags.find('0') != std::string::npos) {
+        const std::size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+        out.append(digits.substr(0, sign));
+        out.append(pad, '0');
+        out.append(digits.substr(sign));
+    } else {
+        out.append(pad, ' ');
+        out.append(digits);
+    }
+}
+
+// %d, %02d and their kin are written here without the C library: they fill the labels that
+// change every frame.
+template <typename T>
+bool appendPlainInteger(std::string& out, const Placeholder& p, T value) {
+    if (p.precision >= 0 || p.flags.find_first_not_of("-0") != std::string::npos) {
+        return false;
+    }
+    std::array<char, 24> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    appendPadded(out, p, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
+    return true;
+}
+
 // Writes one checked placeholder; false when its argument is of the wrong kind.
 bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& arg) {
     const auto& value = arg.value();
@@ -151,10 +183,16 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
         case 'd':
         case 'i':
             if (const auto* s = std::get_if<long long>(&value)) {
+                if (appendPlainInteger(out, p, *s)) {
+                    return true;
+                }
                 appendPrintf(out, printfSpec(p, "ll").c_str(), *s);
                 return true;
             }
             if (const auto* u = std::get_if<unsigned long long>(&value)) {
+                if (appendPlainInteger(out, p, *u)) {
+                    return true;
+                }
                 Placeholder asUnsigned = p;
                 asUnsigned.conversion = 'u';
                 appendPrintf(out, printfSpec(asUnsigned, "ll").c_str(), *u);
@@ -232,9 +270,14 @@ std::string groupedSigned(long long value) { return groupedInteger(value); }
 std::string groupedUnsigned(unsigned long long value) { return groupedInteger(value); }
 
 std::string groupedFixed1(long double value) {
-    // to_chars always writes the C locale's digits, whatever global locale a library has set.
+    // to_chars always writes the C locale's digits, whatever global locale a library has set. A
+    // value that a double holds exactly (every speed the game computes) takes the much faster
+    // double conversion; both round the same exact value, so the digits are the same.
     std::array<char, 64> small{};
-    auto result = std::to_chars(small.data(), small.data() + small.size(), value, std::chars_format::fixed, 1);
+    const auto asDouble = static_cast<double>(value);
+    auto result = static_cast<long double>(asDouble) == value
+                      ? std::to_chars(small.data(), small.data() + small.size(), asDouble, std::chars_format::fixed, 1)
+                      : std::to_chars(small.data(), small.data() + small.size(), value, std::chars_format::fixed, 1);
     if (result.ec == std::errc()) {
         return groupDigits(std::string_view(small.data(), static_cast<std::size_t>(result.ptr - small.data())));
     }

@@ -113,10 +113,15 @@ std::string streamRecipe(long double value) {
     } else if (point + 1 < text.size()) {
         text = text.substr(0, point + 2);
     }
-    for (std::size_t k = 3; k < point; k += 3) {
-        text.insert(point - k, ",");
+    // Inserting "," at point - 3, point - 6, ... from the right end of the integer part.
+    std::string grouped;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && i < point && (point - i) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += text[i];
     }
-    return text;
+    return grouped;
 }
 
 TEST(Format, FloatingFormsRoundLikeFixedPointStreamOutput) {
@@ -306,6 +311,8 @@ TEST(FormatText, FillsTheTemplatesTheScreensUse) {
         {"2.0倍", formatText("%.1f倍", 2.0)},
         {"[  ab|ab   |a]", formatText("[%4s|%-5s|%.1s]", "ab", std::string("ab"), "abc")},
         {"[ 7|7 |007|ff]", formatText("[%2d|%-2d|%03d|%x]", 7, 7, 7, 255)},
+        {"[-0042|-42  |  -42|-42]", formatText("[%05d|%-5d|%5d|%02d]", -42, -42, -42, -42)},
+        {"[+5| 5|005|0000000012]", formatText("[%+d|% d|%.3d|%010u]", 5, 5, 5, 12U)},
         {"no placeholders", formatText("no placeholders")},
         {"", formatText("")},
     };
