@@ -386,37 +386,45 @@ Register panelStyle("panel", [](Canvas& c, const nlohmann::json& art) {
     cairo_stroke(cr);
 
     std::string title = str(art, "title");
-    double y = 40;
+    double y = 24;
     if (!title.empty()) {
         double th = num(art, "titleSize", 40);
+        y += th * 0.75;
         c.roundRect(30, y - th * 0.75, w - 60, th * 1.5, th * 0.75);
         c.setColor(edge);
         cairo_fill(cr);
         c.text(title, w / 2, y, {.size = th, .color = Rgba::hex("#ffffff"), .outline = 2, .outlineColor = edge.darker(0.4), .maxWidth = w - 80});
-        y += th * 1.4;
+        y += th * 1.1;
     }
     if (art.contains("creatures")) {
+        // Values: 0..10 heroes, 100+ enemies, 200+ generators, 300+ stage icons, 400 coins.
         const auto& list = art["creatures"];
         double n = static_cast<double>(list.size());
-        double size = std::min(num(art, "creatureSize", 110), (w - 60) / std::max(1.0, n));
-        double cyBottom = num(art, "creatureY", y + size + 10);
+        double size = std::min(num(art, "creatureSize", 110), (w - 60) / std::max(1.0, n) / 1.05);
+        double cyBottom = num(art, "creatureY", y + size + 16);
         for (size_t i = 0; i < list.size(); ++i) {
             double cx = w / 2 + (static_cast<double>(i) - (n - 1) / 2) * size * 1.05;
             int v = list[i].get<int>();
-            if (v >= 100) {
+            if (v >= 400) {
+                coin(c, cx, cyBottom - size * 0.4, size * 0.32);
+            } else if (v >= 300) {
+                stageIcon(c, cx - size * 0.45, cyBottom - size * 0.9, size * 0.9, v - 300);
+            } else if (v >= 200) {
+                generatorIcon(c, cx - size * 0.5, cyBottom - size, size, v - 200);
+            } else if (v >= 100) {
                 enemy(c, cx, cyBottom, size * 1.2, v - 100, Pose{});
             } else {
                 creature(c, cx, cyBottom, size, v, Pose{.mood = static_cast<int>(i % 2)});
             }
         }
-        y = cyBottom + 20;
+        y = cyBottom + 10;
     }
     std::string body = str(art, "body");
     if (!body.empty()) {
         double bs = num(art, "bodySize", 30);
-        size_t lines = static_cast<size_t>(std::count(body.begin(), body.end(), '\n')) + 1;
-        double blockH = bs * 1.45 * static_cast<double>(lines);
-        double by = num(art, "bodyY", y + blockH / 2);
+        // Centred in the space left above the reserved bottom (where a button may sit).
+        double bottom = h - num(art, "reserve", 0);
+        double by = num(art, "bodyY", (y + bottom) / 2);
         c.text(body, w / 2, by, {.size = bs, .color = color(art, "bodyColor", "#4a3020"), .maxWidth = w - 70, .lineGap = 1.45});
     }
     std::string hint = str(art, "hint");

@@ -267,8 +267,8 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     double widen = type == 0 ? 1.18 : 1.0;
     double rx = size * 0.4 * widen, ry = size * 0.33 * pose.squash;
     double lw = std::max(2.0, size * 0.03);
-    double feetY = bottom - size * 0.05;
-    double cy = bottom - size * 0.09 - ry - pose.bob;
+    double feetY = bottom - size * 0.055;
+    double cy = bottom - size * 0.07 - ry - pose.bob;
     double bx = cx + pose.lean;
 
     if (type == 5) {  // a dark aura
@@ -307,7 +307,7 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     // Feet.
     for (int s : {-1, 1}) {
         double lift = (pose.feet == 1 && s < 0) || (pose.feet == 2 && s > 0) ? size * 0.04 : 0;
-        c.ellipse(cx + s * size * 0.17, feetY - lift, size * 0.12, size * 0.055);
+        c.ellipse(cx + s * size * 0.15, feetY - lift, size * 0.12, size * 0.055);
         c.fillPreserveStroke(look.body.darker(0.2), look.outline, lw);
     }
     // Body.
@@ -486,6 +486,8 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
     c.setColor(locked ? Rgba::hex("#4a4a56") : tint.darker(0.45));
     cairo_set_line_width(cr, 4);
     cairo_stroke(cr);
+    c.roundRect(5, 5, w - 10, h - 10, 16);  // keep coronas and auras inside the card
+    cairo_clip(cr);
     if (locked) {
         // Silhouette: draw the creature, then paint it over in one flat colour.
         cairo_push_group(cr);

@@ -583,29 +583,29 @@ Register titleStyle("title", [](Canvas& c, const nlohmann::json& art) {
     cairo_restore(cr);
     clouds(c, w, h * 0.5, 21, 6);
     StageTheme t = stageTheme(1);
-    hills(c, w, h, h * 0.66, t, 3);
-    rainbow(c, w / 2, h * 0.64, 300, 16, 0.5);
-    // the crowd
+    rainbow(c, w / 2, h * 0.62, 300, 16, 0.5);
+    hills(c, w, h, h * 0.62, t, 3);
+    // the crowd, three rows from the back
     Rng rng(77);
-    for (int row = 0; row < 3; ++row) {
-        for (int i = 0; i < 6 - row; ++i) {
-            double size = 150 - row * 30.0;
-            double x = w * (i + 0.5 + row * 0.5) / 6 + rng.range(-12, 12);
-            double y = h * 0.96 - row * 90.0;
-            int v = (i + row * 3) % 11 == 0 ? 0 : ((i * 7 + row * 3) % 11);
-            if (row == 0) v = i == 2 ? 0 : v;
-            creature(c, x, y, size, (row == 2) ? 0 : v, Pose{.mood = (i + row) % 2});
+    for (int row = 2; row >= 0; --row) {
+        int count = 7 - row;
+        double size = 112 - row * 18.0;
+        for (int i = 0; i < count; ++i) {
+            double x = w * (i + 0.5) / count + rng.range(-10, 10);
+            double y = h - 16 - row * 62.0;
+            int v = (i * 5 + row * 3 + 1) % 11;
+            creature(c, x, y, size, v, Pose{.mood = (i + row) % 2});
         }
     }
-    creature(c, w / 2, h * 0.56, 240, 0, Pose{.mood = 1});
-    c.text(str(art, "caption", "ぽむた"), w / 2, h * 0.2,
+    creature(c, w / 2, h * 0.6, 220, 0, Pose{.mood = 1});
+    c.text(str(art, "caption", "ぽむた"), w / 2, h * 0.17,
            {.size = 150, .color = Rgba::hex("#ffffff"), .outline = 10, .outlineColor = Rgba::hex("#e0507a")});
-    c.text(str(art, "subtitle", "(・ω・)ぽむぽむ"), w / 2, h * 0.31,
+    c.text(str(art, "subtitle", "(・ω・)ぽむぽむ"), w / 2, h * 0.28,
            {.size = 48, .color = Rgba::hex("#6a3a8a"), .outline = 5, .outlineColor = Rgba::hex("#ffffff")});
-    c.roundRect(w / 2 - 220, h * 0.86 - 40, 440, 80, 40);
-    c.setColor(Rgba{1, 1, 1, 0.85});
+    c.roundRect(w / 2 - 220, h * 0.69 - 38, 440, 76, 38);
+    c.setColor(Rgba{1, 1, 1, 0.9});
     cairo_fill(cr);
-    c.text(str(art, "hint", "タップしてスタート"), w / 2, h * 0.86, {.size = 42, .color = Rgba::hex("#e0507a")});
+    c.text(str(art, "hint", "タップしてスタート"), w / 2, h * 0.69, {.size = 40, .color = Rgba::hex("#e0507a")});
 });
 
 Register logoStyle("logo_banner", [](Canvas& c, const nlohmann::json& art) {
@@ -646,6 +646,18 @@ Register allGreenStyle("all_green", [](Canvas& c, const nlohmann::json& art) {
             cairo_fill(cr);
         }
     }
+    if (t > 0.05) {  // a green glow behind everything
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w * 0.48);
+        double ga = 0.55 * fade * std::min(1.0, (t - 0.05) / 0.15);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 0.55, 1, 0.45, ga);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 0.2, 0.9, 0.4, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OVER);
+        cairo_rectangle(cr, 0, 0, w, h);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_pattern_destroy(glow);
+    }
     if (t > 0.18) {
         double pop = std::min(1.0, (t - 0.18) / 0.12);
         double scale = pop < 1 ? 0.3 + 0.9 * pop : 1.0 + 0.05 * std::sin((t - 0.3) * 25) * (1 - t);
@@ -653,7 +665,7 @@ Register allGreenStyle("all_green", [](Canvas& c, const nlohmann::json& art) {
         cairo_push_group(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_scale(cr, scale, scale);
-        c.text(str(art, "caption", "撃退成功！"), 0, -h * 0.06, {.size = w * 0.15, .color = Rgba::hex("#ffffff"), .outline = 6, .outlineColor = Rgba::hex("#1a9a4a")});
+        c.text(str(art, "caption", "撃退成功！"), 0, -h * 0.06, {.size = w * 0.17, .color = Rgba::hex("#ffffff"), .outline = 6, .outlineColor = Rgba::hex("#1a9a4a")});
         c.text(str(art, "subtitle", "ALL GREEN"), 0, h * 0.1, {.size = w * 0.08, .color = Rgba::hex("#d8ff6a"), .outline = 3, .outlineColor = Rgba::hex("#1a7a3a")});
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, fade);
@@ -678,8 +690,22 @@ Register stageOpenStyle("stage_open", [](Canvas& c, const nlohmann::json& art) {
     for (int s : {-1, 1}) {
         double x = s < 0 ? 0 : w - half;
         cairo_rectangle(cr, x, 0, half, h);
-        c.setColor(Rgba::hex("#4a4a56").withAlpha(fade));
+        cairo_pattern_t* door = cairo_pattern_create_linear(0, 0, 0, h);
+        cairo_pattern_add_color_stop_rgba(door, 0, 0.35, 0.35, 0.4, fade);
+        cairo_pattern_add_color_stop_rgba(door, 1, 0.2, 0.2, 0.24, fade);
+        cairo_set_source(cr, door);
         cairo_fill(cr);
+        cairo_pattern_destroy(door);
+        if (half > 2) {  // the bright edge where the light comes through
+            double edgeX = s < 0 ? half - 2 : w - half;
+            cairo_rectangle(cr, edgeX, 0, 2, h);
+            c.setColor(Rgba::hex("#fff6c0").withAlpha(fade));
+            cairo_fill(cr);
+        }
+    }
+    if (open < 0.3) {  // the padlock shakes, then springs off
+        double shake = std::sin(k * 2.5) * 4;
+        padlock(c, w / 2 - 22 + shake, h / 2 - 26 - open * 60, 44, Rgba::hex("#ffc83a").withAlpha(1 - open * 3));
     }
     if (t > 0.3) {
         double pop = std::min(1.0, (t - 0.3) / 0.15);
