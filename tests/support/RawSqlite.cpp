@@ -81,6 +81,10 @@ std::vector<std::string> querySql(const std::string& path, const std::string& sq
 }
 
 std::vector<char> readFileBytes(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return {};

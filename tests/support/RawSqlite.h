@@ -22,7 +22,7 @@ void execSql(const std::string& path, const std::string& sql);
 /// The first column of every row of a query.
 std::vector<std::string> querySql(const std::string& path, const std::string& sql);
 
-/// The whole file, or an empty vector when it does not exist.
+/// The whole file, or an empty vector when it is not a regular file.
 std::vector<char> readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const std::vector<char>& bytes);
 /// Files in `dir` whose name starts with `prefix`.

@@ -1,0 +1,243 @@
+#include "persistence/SaveTransfer.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::UserDefault;
+
+bool fail(std::string* error, const std::string& text) {
+    if (error != nullptr) {
+        *error = text;
+    }
+    return false;
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        fs::remove(path + suffix, ec);
+    }
+}
+
+// A rename is durable only once its directory is synced.
+void syncDirectory(const std::string& file) {
+    fs::path dir = fs::path(file).parent_path();
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string journalMode(sqlite3* db, const char* statement) {
+    sqlite3_stmt* stmt = nullptr;
+    std::string mode;
+    if (sqlite3_prepare_v2(db, statement, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        mode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    return mode;
+}
+
+// Copies the database at `from` into a new self-contained file at `to` (rollback journal, so no
+// companion files), as one consistent state even while another connection writes.
+bool copyDatabase(const std::string& from, int fromFlags, const std::string& to, std::string* why) {
+    removeDatabaseFiles(to);
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(from.c_str(), &src, fromFlags, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(src);
+    } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(dst);
+    } else if (sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main"); backup == nullptr) {
+        *why = sqlite3_errmsg(dst);
+    } else {
+        sqlite3_busy_timeout(src, 2000);
+        int rc = SQLITE_OK;
+        for (int tries = 0; tries < 40; ++tries) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) {
+                break;
+            }
+            sqlite3_sleep(50);
+        }
+        sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE) {
+            *why = sqlite3_errstr(rc);
+        } else if (journalMode(dst, "PRAGMA journal_mode = DELETE") != "delete") {
+            *why = std::string("cannot finish the copy: ") + sqlite3_errmsg(dst);
+        } else {
+            ok = true;
+        }
+    }
+    sqlite3_close_v2(src);
+    if (sqlite3_close_v2(dst) != SQLITE_OK && ok) {
+        *why = "cannot close the copy";
+        ok = false;
+    }
+    if (!ok) {
+        removeDatabaseFiles(to);
+    }
+    return ok;
+}
+
+// Detaches the WAL of the save so the file can be replaced whole; fails while another process
+// (a running game) has it open.
+bool releaseJournal(const std::string& path, std::string* why) {
+    sqlite3* db = nullptr;
+    bool ok = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+    } else if (journalMode(db, "PRAGMA journal_mode = DELETE") != "delete") {
+        *why = "the save is in use; close the game and try again";
+    } else {
+        ok = true;
+    }
+    sqlite3_close_v2(db);
+    std::error_code ec;
+    if (ok && fs::exists(path + "-wal", ec)) {
+        *why = "the save is in use; close the game and try again";
+        ok = false;
+    }
+    if (ok) {
+        fs::remove(path + "-shm", ec);
+    }
+    return ok;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
+}
+
+}  // namespace
+
+bool exportSave(const std::string& dest, std::string* error) {
+    const std::string live = UserDefault::getSavePath();
+    std::error_code ec;
+    if (dest.empty()) {
+        return fail(error, "no file name given");
+    }
+    if (!fs::exists(live, ec)) {
+        return fail(error, "there is no saved game in " + engine::FileUtils::getInstance()->getWritablePath());
+    }
+    if (fs::is_directory(dest, ec)) {
+        return fail(error, dest + " is a folder; give a file name");
+    }
+    if (sameFile(dest, live)) {
+        return fail(error, dest + " is the saved game itself");
+    }
+    const fs::path parent = fs::path(dest).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+        return fail(error, "the folder " + parent.string() + " does not exist");
+    }
+    std::string why;
+    if (fs::exists(dest, ec) && !UserDefault::checkSaveFile(dest, nullptr)) {
+        return fail(error, dest + " exists and is not a save; choose another name");
+    }
+    if (!UserDefault::checkSaveFile(live, &why)) {
+        return fail(error, "the saved game cannot be read: " + why);
+    }
+    const std::string part = dest + ".part";
+    if (!copyDatabase(live, SQLITE_OPEN_READWRITE, part, &why)) {
+        return fail(error, "cannot write " + dest + ": " + why);
+    }
+    if (!UserDefault::checkSaveFile(part, &why)) {
+        removeDatabaseFiles(part);
+        return fail(error, "the copy did not check out: " + why);
+    }
+    fs::rename(part, dest, ec);
+    if (ec) {
+        removeDatabaseFiles(part);
+        return fail(error, "cannot write " + dest + ": " + ec.message());
+    }
+    syncDirectory(dest);
+    return true;
+}
+
+bool importSave(const std::string& src, std::string* error, std::string* keptAside) {
+    if (keptAside != nullptr) {
+        keptAside->clear();
+    }
+    const std::string live = UserDefault::getSavePath();
+    std::string why;
+    if (src.empty()) {
+        return fail(error, "no file name given");
+    }
+    if (!UserDefault::checkSaveFile(src, &why)) {
+        return fail(error, src + " is not a save this version can read: " + why);
+    }
+    if (sameFile(src, live)) {
+        return fail(error, src + " is the saved game itself");
+    }
+    UserDefault::destroyInstance();
+    const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+    if (!engine::FileUtils::createDirectories(dir)) {
+        return fail(error, "cannot create the data folder " + dir);
+    }
+
+    // The new save is complete beside the old one before anything about the old one changes.
+    const std::string part = live + ".import-part";
+    if (!copyDatabase(src, SQLITE_OPEN_READONLY, part, &why) || !UserDefault::checkSaveFile(part, &why)) {
+        removeDatabaseFiles(part);
+        return fail(error, "cannot copy " + src + ": " + why);
+    }
+
+    std::error_code ec;
+    std::string aside;
+    if (fs::exists(live, ec)) {
+        if (UserDefault::checkSaveFile(live, nullptr)) {
+            if (!releaseJournal(live, &why)) {
+                removeDatabaseFiles(part);
+                return fail(error, why);
+            }
+            aside = live + ".before-import-" + utcStamp();
+            for (int n = 2; fs::exists(aside, ec); ++n) {
+                aside = live + ".before-import-" + utcStamp() + "-" + std::to_string(n);
+            }
+            if (!copyDatabase(live, SQLITE_OPEN_READWRITE, aside, &why)) {
+                removeDatabaseFiles(part);
+                return fail(error, "cannot keep the current save aside: " + why);
+            }
+        } else if (!UserDefault::moveFileAside(live, "before-import", &aside)) {
+            // An unreadable save is kept as it is, bytes and companions.
+            removeDatabaseFiles(part);
+            return fail(error, "cannot keep the current save aside");
+        }
+    }
+    fs::rename(part, live, ec);
+    if (ec) {
+        removeDatabaseFiles(part);
+        return fail(error, "cannot replace the save: " + ec.message());
+    }
+    syncDirectory(live);
+    if (keptAside != nullptr) {
+        *keptAside = aside;
+    }
+    if (!aside.empty()) {
+        UserDefault::log("save import: the previous save is kept at " + aside);
+    }
+    return true;
+}
