@@ -2,42 +2,31 @@
 
 #include <cstdio>
 
-#if __has_include("persistence/SaveTransfer.h")
+#include "engine/FileUtils.h"
 #include "persistence/SaveTransfer.h"
-#define POMUTA_HAS_SAVE_TRANSFER 1
-#endif
 
 namespace app {
 
-#ifdef POMUTA_HAS_SAVE_TRANSFER
 int exportSaveCommand(const std::string& file) {
     std::string error;
     if (!exportSave(file, &error)) {
         std::fprintf(stderr, "pomuta: save export failed: %s\n", error.c_str());
         return 1;
     }
-    std::printf("pomuta: saved game written to %s\n", file.c_str());
+    std::printf("pomuta: the saved game of %s is written to %s\n",
+                engine::FileUtils::getInstance()->getWritablePath().c_str(), file.c_str());
     return 0;
 }
 
 int importSaveCommand(const std::string& file) {
-    std::string error;
-    if (!importSave(file, &error)) {
+    std::string error, keptAside;
+    if (!importSave(file, &error, &keptAside)) {
         std::fprintf(stderr, "pomuta: save import failed, the current save is unchanged: %s\n", error.c_str());
         return 1;
     }
-    std::printf("pomuta: saved game replaced by %s\n", file.c_str());
+    std::printf("pomuta: the saved game is now the one from %s\n", file.c_str());
+    if (!keptAside.empty()) std::printf("pomuta: the previous save is kept as %s\n", keptAside.c_str());
     return 0;
 }
-#else
-namespace {
-int unavailable() {
-    std::fprintf(stderr, "pomuta: this build cannot copy saves yet (no save transfer in the persistence layer)\n");
-    return 1;
-}
-}  // namespace
-int exportSaveCommand(const std::string&) { return unavailable(); }
-int importSaveCommand(const std::string&) { return unavailable(); }
-#endif
 
 }  // namespace app
