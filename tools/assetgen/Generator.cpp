@@ -42,7 +42,7 @@ void makeAsset(const Asset& a, const fs::path& out) {
         break;
     }
     case AssetKind::Sound:
-        writeWav(synthesize(a.synth), target);
+        writeMp3(synthesize(a.synth), target);
         break;
     case AssetKind::Font:
         if (!fs::exists(a.source)) throw std::runtime_error("the font " + a.source + " is missing (is its Debian package installed?)");

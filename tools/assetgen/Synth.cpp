@@ -1,5 +1,7 @@
 #include "Synth.h"
 
+#include <lame/lame.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -161,27 +163,46 @@ std::vector<float> synthesize(const json& synth) {
     return out;
 }
 
-void writeWav(const std::vector<float>& samples, const std::filesystem::path& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
-    uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);  // PCM
-    u16(1);  // mono
-    u32(kSampleRate);
-    u32(kSampleRate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    for (float s : samples) {
-        long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
-        u16(static_cast<uint16_t>(static_cast<int16_t>(v)));
+void writeMp3(const std::vector<float>& samples, const std::filesystem::path& path) {
+    std::vector<short> pcm(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i)
+        pcm[i] = static_cast<short>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+
+    lame_global_flags* gf = lame_init();
+    if (!gf) throw std::runtime_error("the MP3 encoder does not start");
+    lame_set_num_channels(gf, 1);
+    lame_set_mode(gf, MONO);
+    lame_set_in_samplerate(gf, kSampleRate);
+    lame_set_out_samplerate(gf, kSampleRate);
+    lame_set_brate(gf, 64);
+    lame_set_quality(gf, 2);
+    lame_set_bWriteVbrTag(gf, 1);           // the info frame carries the delay and padding
+    lame_set_write_id3tag_automatic(gf, 0); // no tags: nothing but the sound
+    if (lame_init_params(gf) < 0) {
+        lame_close(gf);
+        throw std::runtime_error("the MP3 encoder refuses its settings");
     }
+    std::vector<unsigned char> mp3(pcm.size() * 5 / 4 + 7200 + 8192);
+    int n = static_cast<int>(pcm.size());
+    int bytes = lame_encode_buffer(gf, pcm.data(), pcm.data(), n, mp3.data(), static_cast<int>(mp3.size()));
+    if (bytes < 0) {
+        lame_close(gf);
+        throw std::runtime_error("the MP3 encoder failed (" + std::to_string(bytes) + ")");
+    }
+    int tail = lame_encode_flush(gf, mp3.data() + bytes, static_cast<int>(mp3.size()) - bytes);
+    if (tail < 0) {
+        lame_close(gf);
+        throw std::runtime_error("the MP3 encoder failed to finish (" + std::to_string(tail) + ")");
+    }
+    mp3.resize(static_cast<size_t>(bytes + tail));
+    // The encoder left room for the info frame at the start; fill it in now that it is known.
+    unsigned char tag[2880];
+    size_t tagSize = lame_get_lametag_frame(gf, tag, sizeof tag);
+    lame_close(gf);
+    if (tagSize > 0 && tagSize <= mp3.size()) std::copy(tag, tag + tagSize, mp3.begin());
+
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
