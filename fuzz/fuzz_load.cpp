@@ -1,0 +1,186 @@
+// Feeds arbitrary keys and values to the store and loads the game from them: every field must end
+// within its range and the rules that index tables with those fields must run. A field out of
+// range aborts, which libFuzzer reports as a crash with the input that caused it.
+//
+// Input: a sequence of entries. Byte 0 of an entry picks a key (one of the saved game's keys, or
+// a free-form one), byte 1 a value type; the bytes after it are the value.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/FileUtils.h"
+#include "engine/UserDefault.h"
+#include "game/Clock.h"
+#include "game/GameManager.h"
+#include "game/StateDump.h"
+#include "persistence/SaveManager.h"
+
+namespace {
+
+std::vector<std::string> savedKeys() {
+    std::vector<std::string> keys = {"debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum",
+                                     "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap",
+                                     "enemy_history_size", "totalEnemyAppearCount", "totalKillEnemyCount",
+                                     "totalHeroNumKilledByEnemy", "enemy_predicate_size", "caseNum", "killerNum",
+                                     "totalUsedKillerCount", "lastShareDate", "gotReviewBonus", "lastUpdateTime",
+                                     "tutorialState"};
+    for (int i = 0; i < 10; ++i) {
+        const std::string p = "stage_info_" + std::to_string(i) + "_";
+        keys.push_back(p + "itemCount");
+        for (int j = 0; j < 3; ++j) {
+            keys.push_back(p + std::to_string(j) + "_hasPowerupItem");
+        }
+        keys.push_back("rareCharaGotCount" + std::to_string(i));
+    }
+    for (int k = 0; k < 6; ++k) {
+        const std::string p = "enemy_history_" + std::to_string(k) + "_";
+        for (const char* f : {"type", "appearDate", "killedHeroNum", "killed", "isBackground"}) {
+            keys.push_back(p + f);
+        }
+    }
+    for (int n = 0; n < 26; ++n) {
+        const std::string p = "enemy_predicate_" + std::to_string(n) + "_";
+        keys.push_back(p + "type");
+        keys.push_back(p + "appearDate");
+    }
+    return keys;
+}
+
+class Input {
+public:
+    Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    bool empty() const { return pos_ >= size_; }
+    uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    template <typename T>
+    T raw() {
+        T v{};
+        uint8_t buf[sizeof(T)] = {};
+        for (auto& b : buf) {
+            b = byte();
+        }
+        std::memcpy(&v, buf, sizeof(T));
+        return v;
+    }
+    std::string text(size_t n) {
+        std::string s;
+        while (n-- > 0 && !empty()) {
+            s.push_back(static_cast<char>(byte()));
+        }
+        return s;
+    }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+[[noreturn]] void violation(const char* what, const nlohmann::json& state) {
+    std::fprintf(stderr, "field out of range after load: %s\n%s\n", what, state.dump().c_str());
+    std::abort();
+}
+
+void require(bool ok, const char* what, const nlohmann::json& state) {
+    if (!ok) {
+        violation(what, state);
+    }
+}
+
+bool within(const nlohmann::json& v, int64_t lo, int64_t hi) {
+    return v.is_number_integer() && v.get<int64_t>() >= lo && v.get<int64_t>() <= hi;
+}
+
+void checkRanges(GameManager& gm) {
+    const nlohmann::json s = nlohmann::json::parse(dumpGameState(gm));
+    require(within(s["generatorNum"], 0, GENERATOR_COUNT - 1), "generatorNum", s);
+    require(within(s["caseNum"], 1, CASE_COUNT), "caseNum", s);
+    require(within(s["killerNum"], 0, 2 * s["caseNum"].get<int64_t>()), "killerNum", s);
+    require(within(s["tutorialState"], 0, 4), "tutorialState", s);
+    for (const char* counter : {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount",
+                                "totalUsedKillerCount"}) {
+        require(within(s[counter], 0, INT32_MAX), counter, s);
+    }
+    for (const auto& stage : s["stageInfos"]) {
+        require(within(stage["itemCount"], 0, INT32_MAX), "stage itemCount", s);
+    }
+    for (const auto& n : s["rareCharaGotCount"]) {
+        require(within(n, 0, INT32_MAX), "rareCharaGotCount", s);
+    }
+    require(s["enemyHistories"].size() <= 4, "enemyHistories size", s);
+    for (const auto& h : s["enemyHistories"]) {
+        require(within(h["type"], 0, ENEMY_KIND_COUNT - 1), "enemy history type", s);
+    }
+    require(s["enemyPredicates"].size() <= static_cast<size_t>(SaveManager::MAX_STORED_ENEMY_PREDICATES),
+            "enemyPredicates size", s);
+    for (const auto& p : s["enemyPredicates"]) {
+        require(within(p["type"], 0, ENEMY_KIND_COUNT - 1), "enemy predicate type", s);
+    }
+
+    // The rules that index tables or multiply by these fields must answer.
+    require(gm.getCurrentGeneratorData() != nullptr, "current generator record", s);
+    (void)gm.getMaxKillerCount();
+    (void)gm.getNextKillerPrice();
+    (void)gm.getCasePrice(gm.getCaseCount());
+    (void)gm.getTotalHeroProdSpeed();
+    for (int i = 0; i < STAGE_COUNT; ++i) {
+        (void)gm.getNextStageItemPrice(i);
+    }
+    for (int k = 0; k < gm.getEnemyHistoryCount(); ++k) {
+        EnemyHistory* h = gm.getEnemyHistory(k);
+        require(h != nullptr && GameManager::getEnemyData(h->type) != nullptr, "enemy record of a visit", s);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = [] {
+        char dir[] = "/tmp/pomuta-fuzz-load-XXXXXX";
+        if (mkdtemp(dir) == nullptr) {
+            std::abort();
+        }
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        engine::UserDefault::setLogHandler([](std::string_view) {});
+        setNowSource([] { return int32_t{1700000000}; });
+        return true;
+    }();
+    (void)ready;
+    static const std::vector<std::string> keys = savedKeys();
+    static GameManager gm;
+    static SaveManager saver(&gm);
+    static std::vector<std::string> lastKeys;
+
+    // Nothing is flushed: the store's memory is the input, and it starts empty every time.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    for (const auto& k : lastKeys) {
+        store->deleteValueForKey(k);
+    }
+    lastKeys.clear();
+
+    Input in(data, size);
+    if ((in.byte() & 1) == 0) {
+        store->setIntegerForKey("tutorialState", 4);  // most inputs should reach the full load
+        lastKeys.push_back("tutorialState");
+    }
+    while (!in.empty()) {
+        const uint8_t pick = in.byte();
+        std::string key = pick < 0xF0 ? keys[pick % keys.size()] : in.text(in.byte() % 40);
+        switch (in.byte() % 6) {
+        case 0: store->setIntegerForKey(key, in.raw<int32_t>()); break;
+        case 1: store->setStringForKey(key, in.text(in.byte() % 48)); break;
+        case 2: store->setBoolForKey(key, (in.byte() & 1) != 0); break;
+        case 3: store->setDoubleForKey(key, in.raw<double>()); break;
+        case 4: store->setStringForKey(key, std::to_string(in.raw<int64_t>())); break;
+        default: store->setStringForKey(key, std::to_string(in.raw<uint64_t>())); break;
+        }
+        lastKeys.push_back(std::move(key));
+    }
+    saver.load();
+    checkRanges(gm);
+    return 0;
+}
