@@ -22,12 +22,13 @@ std::string groupedUnsigned(unsigned long long value);
 std::string groupedFixed1(long double value);
 
 /// One argument of formatText, kept by kind so that each placeholder is checked against it.
-/// String arguments are viewed, not copied: they must outlive the formatText call.
+/// String arguments are viewed, not copied: they must outlive the formatText call. The
+/// constructors are implicit on purpose: formatText builds one from each argument of its pack.
 class FormatArg {
 public:
     template <typename T>
         requires std::is_integral_v<T>
-    FormatArg(T value) {  // NOLINT(google-explicit-constructor): built from formatText's pack
+    FormatArg(T value) {
         if constexpr (std::is_signed_v<T>) {
             value_ = static_cast<long long>(value);
         } else {
@@ -36,10 +37,10 @@ public:
     }
     template <typename T>
         requires std::is_floating_point_v<T>
-    FormatArg(T value) : value_(static_cast<long double>(value)) {}  // NOLINT
-    FormatArg(const char* text) : value_(text ? std::string_view(text) : std::string_view()) {}  // NOLINT
-    FormatArg(const std::string& text) : value_(std::string_view(text)) {}  // NOLINT
-    FormatArg(std::string_view text) : value_(text) {}  // NOLINT
+    FormatArg(T value) : value_(static_cast<long double>(value)) {}
+    FormatArg(const char* text) : value_(text ? std::string_view(text) : std::string_view()) {}
+    FormatArg(const std::string& text) : value_(std::string_view(text)) {}
+    FormatArg(std::string_view text) : value_(text) {}
 
     using Value = std::variant<long long, unsigned long long, long double, std::string_view>;
     const Value& value() const { return value_; }

@@ -88,13 +88,15 @@ const std::array<_textData, 10>& stageTexts() {
     return table;
 }
 
+constexpr std::size_t kPowerupRows = static_cast<std::size_t>(STAGE_COUNT) * POWERUP_ITEM_COUNT;
+
 struct PowerupWords {
     const char* name;
     const char* flavour;
 };
 
 const std::vector<_textData>& powerupTexts() {
-    static constexpr std::array<PowerupWords, STAGE_COUNT * POWERUP_ITEM_COUNT> kWords{{
+    static constexpr std::array<PowerupWords, kPowerupRows> kWords{{
         // ぽむ工場
         {"ギア", "特注品のギア"},
         {"高性能ギア", "さらに高性能なギア"},
@@ -206,7 +208,7 @@ const _textData* powerupRow(int stage, int phase, const char* where) {
         logOutside(where, stage * POWERUP_ITEM_COUNT + phase);
         return nullptr;
     }
-    return &powerupTexts()[static_cast<std::size_t>(stage * POWERUP_ITEM_COUNT + phase)];
+    return &powerupTexts()[static_cast<std::size_t>(stage) * POWERUP_ITEM_COUNT + static_cast<std::size_t>(phase)];
 }
 
 const StagePowerupData* powerupData(int stage, int phase) {

@@ -17,7 +17,7 @@
 #include <string>
 
 /// One row of a text table. Fields a row does not fill hold "？？？".
-struct _textData {
+struct _textData {  // NOLINT(bugprone-reserved-identifier): the name the game's texts are known by
     _textData(std::string name, std::string description, std::string hiddenName, std::string hiddenDescription);
 
     std::string name;
