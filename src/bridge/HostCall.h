@@ -78,12 +78,18 @@ jvalue toJava(LocalRefs<N>& refs, const T& arg) {
 
 }  // namespace hostcall_detail
 
+/// Why a call gave no answer.
+enum class HostCallFailure { None, NoMethod, BadArgument, Threw };
+
 template <typename R, typename... Args>
 std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    const char* className, const char* methodName, const char* signature, const Args&... args) {
+    HostCallFailure& failure, const char* className, const char* methodName,
+    const char* signature, const Args&... args) {
     using engine::JniHelper;
+    failure = HostCallFailure::None;
     engine::JniMethodInfo info;
     if (!JniHelper::getStaticMethodInfo(info, className, methodName, signature)) {
+        failure = HostCallFailure::NoMethod;
         return std::nullopt;
     }
     JNIEnv* env = info.env;
@@ -91,30 +97,35 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
     [[maybe_unused]] std::array<jvalue, sizeof...(Args) == 0 ? 1 : sizeof...(Args)> values{
         hostcall_detail::toJava(refs, args)...};
     if (refs.failed()) {
+        failure = HostCallFailure::BadArgument;
         return std::nullopt;
     }
     const jvalue* argv = values.data();
     if constexpr (std::is_void_v<R>) {
         env->CallStaticVoidMethodA(info.classID, info.methodID, argv);
         if (JniHelper::clearException(env, methodName)) {
+            failure = HostCallFailure::Threw;
             return std::nullopt;
         }
         return HostVoid{};
     } else if constexpr (std::same_as<R, bool>) {
         const jboolean r = env->CallStaticBooleanMethodA(info.classID, info.methodID, argv);
         if (JniHelper::clearException(env, methodName)) {
+            failure = HostCallFailure::Threw;
             return std::nullopt;
         }
         return r != JNI_FALSE;
     } else if constexpr (std::same_as<R, int>) {
         const jint r = env->CallStaticIntMethodA(info.classID, info.methodID, argv);
         if (JniHelper::clearException(env, methodName)) {
+            failure = HostCallFailure::Threw;
             return std::nullopt;
         }
         return static_cast<int>(r);
     } else if constexpr (std::same_as<R, double>) {
         const jdouble r = env->CallStaticDoubleMethodA(info.classID, info.methodID, argv);
         if (JniHelper::clearException(env, methodName)) {
+            failure = HostCallFailure::Threw;
             return std::nullopt;
         }
         return static_cast<double>(r);
@@ -122,7 +133,9 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
         auto r = static_cast<jstring>(env->CallStaticObjectMethodA(info.classID, info.methodID, argv));
         const bool threw = JniHelper::clearException(env, methodName);
         std::optional<std::string> out;
-        if (!threw) {
+        if (threw) {
+            failure = HostCallFailure::Threw;
+        } else {
             out = JniHelper::toUtf8(env, r);
         }
         if (r != nullptr) {
@@ -132,4 +145,11 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
     } else {
         static_assert(sizeof(R) == 0, "host result must be void, bool, int, double or std::string");
     }
+}
+
+template <typename R, typename... Args>
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
+    const char* className, const char* methodName, const char* signature, const Args&... args) {
+    HostCallFailure failure = HostCallFailure::None;
+    return hostCall<R>(failure, className, methodName, signature, args...);
 }

@@ -45,35 +45,55 @@ std::string defaultHostJarPath() {
     return {};
 }
 
+namespace {
+
+std::string resolveJar(const HostOptions& options) {
+    std::string jar = options.jarPath.empty() ? defaultHostJarPath() : options.jarPath;
+    std::error_code ec;
+    if (jar.empty() || !std::filesystem::exists(jar, ec)) {
+        engine::JniHelper::log("no host shell: pomuta-host.jar not found" +
+                               (jar.empty() ? std::string() : " at " + jar));
+        return {};
+    }
+    return jar;
+}
+
+}  // namespace
+
 bool startHostShell(const HostOptions& options) {
     using engine::JniHelper;
     if (g_running) {
         return true;
     }
-    const std::string jar = options.jarPath.empty() ? defaultHostJarPath() : options.jarPath;
-    std::error_code ec;
-    if (jar.empty() || !std::filesystem::exists(jar, ec)) {
-        JniHelper::log("no host shell: pomuta-host.jar not found" +
-                       (jar.empty() ? std::string() : " at " + jar));
+    if (resolveJar(options).empty()) {
         return false;
     }
-    std::string dataDir =
-        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir;
-    engine::FileUtils::createDirectories(dataDir);
-
     engine::JniVmOptions vm;
-    vm.classPath = jar;
+    // The host classes come from their own loader (attachHostShell); the JVM's class path
+    // stays empty so that loader's classes are the only ones.
     vm.javaHome = options.javaHome;
     vm.checkJni = options.checkJni;
-    vm.options = {"-Dpomuta.dataDir=" + dataDir,
-                  std::string("-Dpomuta.scripted=") + (options.scripted ? "true" : "false")};
-    vm.options.insert(vm.options.end(), options.jvmOptions.begin(), options.jvmOptions.end());
+    vm.options = options.jvmOptions;
     std::string error;
     if (!engine::JniVm::create(vm, &error)) {
         JniHelper::log("no host shell: " + error);
         return false;
     }
-    if (!JniHelper::setClassLoaderFrom(kMain)) {
+    return attachHostShell(options);
+}
+
+bool attachHostShell(const HostOptions& options) {
+    using engine::JniHelper;
+    g_running = false;
+    const std::string jar = resolveJar(options);
+    if (jar.empty() || JniHelper::getJavaVM() == nullptr) {
+        return false;
+    }
+    const std::string dataDir = options.dataDir.empty()
+                                    ? engine::FileUtils::getInstance()->getWritablePath()
+                                    : options.dataDir;
+    engine::FileUtils::createDirectories(dataDir);
+    if (!JniHelper::setClassLoaderFromPaths(jar) || JniHelper::getClass(kMain) == nullptr) {
         JniHelper::log("no host shell: " + jar + " has no MainActivity");
         return false;
     }

@@ -40,6 +40,12 @@ struct HostOptions {
 /// options. False (with the reason logged) when there is no host; the game then runs without.
 bool startHostShell(const HostOptions& options);
 
+/// Binds a fresh host shell in the JVM that runs already: loads the jar in a class loader of its
+/// own (so a second attach starts with fresh host state), binds the native callbacks and lets
+/// the host read its options. startHostShell() calls it after creating the JVM. False (logged)
+/// without a JVM or a usable jar.
+bool attachHostShell(const HostOptions& options);
+
 /// Whether a host shell is running in this process.
 bool isHostShellRunning();
 

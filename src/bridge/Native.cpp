@@ -34,10 +34,12 @@ void callVoid(const char* cls, const char* method, const char* sig, const Args&.
 // call of a throwing method leaves 0 or false, which would pass for a real value.
 template <typename T>
 T remoteValue(const char* method, const char* sig, const std::string& key, const T& def) {
-    if (auto r = hostCall<T>(kHttp, method, sig, key, def)) {
+    HostCallFailure failure = HostCallFailure::None;
+    if (auto r = hostCall<T>(failure, kHttp, method, sig, key, def)) {
         return *std::move(r);
     }
-    if (engine::JniHelper::getJavaVM() != nullptr) {
+    // A missing method was logged once by the lookup; a throw is logged every time it happens.
+    if (failure == HostCallFailure::Threw) {
         engine::JniHelper::log(std::string("remote value \"") + key + "\": no answer from " +
                                method + ", using the default");
     }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace engine {
 
@@ -132,7 +133,9 @@ jclass findClassLocal(JNIEnv* env, State& s, const char* className) {
 void clearCacheLocked(JNIEnv* env, State& s) {
     if (env != nullptr) {
         for (auto& entry : s.classes) {
-            env->DeleteGlobalRef(entry.second);
+            if (entry.second != nullptr) {
+                env->DeleteGlobalRef(entry.second);
+            }
         }
     }
     s.classes.clear();
@@ -146,6 +149,8 @@ jclass getClassLocked(JNIEnv* env, State& s, const char* className) {
     }
     jclass local = findClassLocal(env, s, className);
     if (local == nullptr) {
+        // Remembered as missing, so a host without the class is described once, not every frame.
+        s.classes.emplace(className, nullptr);
         return nullptr;
     }
     auto global = static_cast<jclass>(env->NewGlobalRef(local));
@@ -261,6 +266,101 @@ bool JniHelper::setClassLoaderFrom(const char* className) {
     return ok;
 }
 
+bool JniHelper::setClassLoaderFromPaths(std::string_view classPath) {
+    JNIEnv* env = getEnv();
+    if (env == nullptr) {
+        return false;
+    }
+    std::vector<std::string_view> paths;
+    for (size_t start = 0; start <= classPath.size();) {
+        size_t end = classPath.find(':', start);
+        if (end == std::string_view::npos) {
+            end = classPath.size();
+        }
+        if (end > start) {
+            paths.push_back(classPath.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    // One local frame for all the helper objects, so every path below frees them alike.
+    if (env->PushLocalFrame(16) != JNI_OK) {
+        clearException(env, "PushLocalFrame");
+        return false;
+    }
+    bool ok = false;
+    do {
+        jclass fileCls = env->FindClass("java/io/File");
+        jclass uriCls = env->FindClass("java/net/URI");
+        jclass urlCls = env->FindClass("java/net/URL");
+        jclass loaderCls = env->FindClass("java/lang/ClassLoader");
+        jclass urlLoaderCls = env->FindClass("java/net/URLClassLoader");
+        if (clearException(env, "class loader classes")) {
+            break;
+        }
+        jmethodID fileInit = env->GetMethodID(fileCls, "<init>", "(Ljava/lang/String;)V");
+        jmethodID toUri = env->GetMethodID(fileCls, "toURI", "()Ljava/net/URI;");
+        jmethodID toUrl = env->GetMethodID(uriCls, "toURL", "()Ljava/net/URL;");
+        jmethodID platform = env->GetStaticMethodID(loaderCls, "getPlatformClassLoader",
+                                                    "()Ljava/lang/ClassLoader;");
+        jmethodID loaderInit = env->GetMethodID(urlLoaderCls, "<init>",
+                                                "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
+        if (clearException(env, "class loader methods")) {
+            break;
+        }
+        jobjectArray urls = env->NewObjectArray(static_cast<jsize>(paths.size()), urlCls, nullptr);
+        if (clearException(env, "URL array") || urls == nullptr) {
+            break;
+        }
+        bool filled = true;
+        for (size_t i = 0; i < paths.size() && filled; ++i) {
+            filled = false;
+            jstring p = newString(env, paths[i]);
+            if (p == nullptr) {
+                break;
+            }
+            jobject file = env->NewObject(fileCls, fileInit, p);
+            if (clearException(env, "class path entry") || file == nullptr) {
+                break;
+            }
+            jobject uri = env->CallObjectMethod(file, toUri);
+            if (clearException(env, "class path entry") || uri == nullptr) {
+                break;
+            }
+            jobject url = env->CallObjectMethod(uri, toUrl);
+            if (clearException(env, "class path entry") || url == nullptr) {
+                break;
+            }
+            env->SetObjectArrayElement(urls, static_cast<jsize>(i), url);
+            if (clearException(env, "class path entry")) {
+                break;
+            }
+            env->DeleteLocalRef(url);
+            env->DeleteLocalRef(uri);
+            env->DeleteLocalRef(file);
+            env->DeleteLocalRef(p);
+            filled = true;
+        }
+        if (!filled) {
+            break;
+        }
+        jobject parent = env->CallStaticObjectMethod(loaderCls, platform);
+        if (clearException(env, "getPlatformClassLoader")) {
+            break;
+        }
+        jobject loader = env->NewObject(urlLoaderCls, loaderInit, urls, parent);
+        if (clearException(env, "URLClassLoader") || loader == nullptr) {
+            break;
+        }
+        setClassLoader(loader);
+        ok = true;
+    } while (false);
+    env->PopLocalFrame(nullptr);
+    if (!ok) {
+        log("cannot make a class loader for " + std::string(classPath));
+    }
+    return ok;
+}
+
 jclass JniHelper::getClass(const char* className) {
     JNIEnv* env = getEnv();
     if (env == nullptr) {
@@ -281,6 +381,9 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
     std::lock_guard lock(s.mutex);
     auto it = s.methods.find(MethodKeyView{className, methodName, signature});
     if (it != s.methods.end()) {
+        if (it->second.id == nullptr) {
+            return false;
+        }
         info.env = env;
         info.classID = it->second.cls;
         info.methodID = it->second.id;
@@ -293,6 +396,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
     jmethodID id = env->GetStaticMethodID(cls, methodName, signature);
     if (clearException(env, methodName) || id == nullptr) {
         log(std::string("static method not found: ") + className + "." + methodName + signature);
+        s.methods.emplace(MethodKey{className, methodName, signature}, CachedMethod{cls, nullptr});
         return false;
     }
     s.methods.emplace(MethodKey{className, methodName, signature}, CachedMethod{cls, id});

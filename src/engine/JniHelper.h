@@ -6,7 +6,8 @@
 // so callers fall back to their neutral results. Classes are resolved through the application's
 // class loader when one is set (a thread that native code attached itself only sees the system
 // loader through FindClass); jclass global references and jmethodIDs are cached per (class,
-// method, signature) until the loader changes.
+// method, signature) until the loader changes. A class or method that is missing is remembered
+// as missing too: it is described to the log once, not on every per-frame call.
 //
 // Threads: any thread. getEnv() attaches a thread that is not attached yet and detaches it again
 // when the thread ends. The cache is guarded by a mutex. Pending Java exceptions are described,
@@ -42,6 +43,10 @@ public:
     static void setClassLoader(jobject loader);
     /// Uses the loader of the named class (found with FindClass). False when it is not found.
     static bool setClassLoaderFrom(const char* className);
+    /// Uses a new class loader over the ':'-separated jars and folders, whose parent is the
+    /// platform loader: it sees the JDK and these paths only, and a second one made over the
+    /// same paths starts with fresh classes. False when it cannot be made.
+    static bool setClassLoaderFromPaths(std::string_view classPath);
 
     /// The class as a cached global reference; null when it is not found (the exception cleared).
     /// `className` in JNI form: "tarvek/ulmora/util/HttpUtils".

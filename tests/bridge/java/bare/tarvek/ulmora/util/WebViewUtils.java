@@ -1,0 +1,6 @@
+package tarvek.ulmora.util;
+
+/** Test host whose class exists but has none of the host methods. */
+public class WebViewUtils {
+    public static void unrelated() {}
+}
