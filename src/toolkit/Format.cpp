@@ -45,7 +45,8 @@ std::string groupedInteger(T value) {
     return groupDigits(std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
 }
 
-// snprintf sized to the output: measures first, then writes into a string of exactly that size.
+// snprintf that cannot cut: a short result comes from a stack buffer, a longer one is written again
+// into the string at exactly the size the first call reported.
 template <typename... Args>
 void appendPrintf(std::string& out, const char* spec, Args... args) {
     std::array<char, 64> small{};
@@ -131,7 +132,12 @@ std::string printfSpec(const Placeholder& p, std::string_view length) {
 
 void appendText(std::string& out, const Placeholder& p, std::string_view text) {
     if (p.precision >= 0 && text.size() > static_cast<std::size_t>(p.precision)) {
-        text = text.substr(0, static_cast<std::size_t>(p.precision));
+        // The precision counts bytes, as in printf, but never splits a UTF-8 character.
+        std::size_t cut = static_cast<std::size_t>(p.precision);
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0U) == 0x80U) {
+            --cut;
+        }
+        text = text.substr(0, cut);
     }
     const std::size_t pad =
         p.width > 0 && text.size() < static_cast<std::size_t>(p.width) ? static_cast<std::size_t>(p.width) - text.size() : 0;

@@ -313,6 +313,7 @@ TEST(FormatText, FillsTheTemplatesTheScreensUse) {
         {"[ 7|7 |007|ff]", formatText("[%2d|%-2d|%03d|%x]", 7, 7, 7, 255)},
         {"[-0042|-42  |  -42|-42]", formatText("[%05d|%-5d|%5d|%02d]", -42, -42, -42, -42)},
         {"[+5| 5|005|0000000012]", formatText("[%+d|% d|%.3d|%010u]", 5, 5, 5, 12U)},
+        {"[ぽ|ぽ|ぽむ]", formatText("[%.4s|%.5s|%.6s]", "ぽむた", "ぽむた", "ぽむた")},  // whole characters only
         {"no placeholders", formatText("no placeholders")},
         {"", formatText("")},
     };
