@@ -39,7 +39,7 @@ const EnemyData* GameManager::getCurrentEnemyData() const { return getEnemyData(
 bool GameManager::isGeneratorSold(int i) const { return generatorNum >= i; }
 
 bool GameManager::isGeneratorUnlocked(int i) const {
-    if (i > generatorNum + 1) return false;
+    if (i > int64_t{generatorNum} + 1) return false;
     const GeneratorData* data = getGeneratorData(i);
     return data != nullptr && totalTapGeneratorCount >= data->unlockTapCount;
 }
@@ -65,9 +65,10 @@ int GameManager::getUnlockedGeneratorNum() const {
 }
 
 double GameManager::getCurrentBonusValue() const {
+    // isGeneratorUnlocked(i) spelled out: the frame asks for this once per update.
     double value = 1.0;
-    for (int i = 0; i < GENERATOR_COUNT; ++i) {
-        if (isGeneratorUnlocked(i)) value *= s_generatorData[i].bonusValue;
+    for (int i = 0; i < GENERATOR_COUNT && i <= int64_t{generatorNum} + 1; ++i) {
+        if (totalTapGeneratorCount >= s_generatorData[i].unlockTapCount) value *= s_generatorData[i].bonusValue;
     }
     return value;
 }

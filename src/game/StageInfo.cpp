@@ -12,10 +12,6 @@ void StageInfo::buyNextItem() {
     countmath::incrementSaturating(itemCount);
 }
 
-bool StageInfo::isPowerupItemSold(int j) const {
-    return validItem(j) && hasPowerupItem[static_cast<size_t>(j)];
-}
-
 void StageInfo::buyPowerupItem(int j) {
     if (validItem(j)) hasPowerupItem[static_cast<size_t>(j)] = true;
 }
@@ -25,11 +21,6 @@ int StageInfo::getcurrentPowerupPhase() const {
         if (isPowerupItemSold(j)) return j + 1;
     }
     return 0;
-}
-
-const StageData* StageInfo::getStageData() const {
-    if (stageIndex < 0 || stageIndex >= STAGE_COUNT) return nullptr;
-    return &s_stageData[stageIndex];
 }
 
 const StagePowerupData* StageInfo::getStagePowerupData(int j) const {
@@ -73,17 +64,3 @@ int StageInfo::getUnlockedPowerupItemNum() const {
     return n;
 }
 
-double StageInfo::getPowerupItemBonus() const {
-    double m = 1.0;
-    for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) {
-        const StagePowerupData* data = getStagePowerupData(j);
-        if (isPowerupItemSold(j) && data != nullptr && data->bonusValue > m) m = data->bonusValue;
-    }
-    return m;
-}
-
-double StageInfo::getProdSpeed() const {
-    const StageData* data = getStageData();
-    if (data == nullptr) return 0.0;
-    return data->prodSpeedPerItem * static_cast<double>(itemCount) * getPowerupItemBonus();
-}

@@ -5,6 +5,7 @@
 // every call, nothing is cached. Main thread only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "game/BalanceData.h"
@@ -21,14 +22,18 @@ public:
 
     static int getMaxPowerupItemCount() { return POWERUP_ITEM_COUNT; }
     /// False for j outside 0..2.
-    bool isPowerupItemSold(int j) const;
+    bool isPowerupItemSold(int j) const {
+        return j >= 0 && j < POWERUP_ITEM_COUNT && hasPowerupItem[static_cast<size_t>(j)];
+    }
     /// Marks item j bought; the caller has checked and paid the price. Ignores j outside 0..2.
     void buyPowerupItem(int j);
     /// 1 + the highest item bought, 0 when none is.
     int getcurrentPowerupPhase() const;
 
     /// Null for a record outside the tables (a default-constructed stage, j outside 0..2).
-    const StageData* getStageData() const;
+    const StageData* getStageData() const {
+        return stageIndex >= 0 && stageIndex < STAGE_COUNT ? &s_stageData[stageIndex] : nullptr;
+    }
     const StagePowerupData* getStagePowerupData(int j) const;
 
     /// Each step truncates price x priceRate; saturates at 2^64 - 1 once it leaves the range.
@@ -39,9 +44,22 @@ public:
     bool canBuyPowerupItem(int j, uint64_t heroes) const;
     int getUnlockedPowerupItemNum() const;
     /// Best multiplier among the items bought (they do not stack), at least 1.0.
-    double getPowerupItemBonus() const;
-    /// Heroes per second before the generator, review and boost multipliers.
-    double getProdSpeed() const;
+    double getPowerupItemBonus() const {
+        double m = 1.0;
+        if (stageIndex < 0 || stageIndex >= STAGE_COUNT) return m;
+        const StagePowerupData* items = &s_stagePowerupData[stageIndex * POWERUP_ITEM_COUNT];
+        for (size_t j = 0; j < POWERUP_ITEM_COUNT; ++j) {
+            if (hasPowerupItem[j] && items[j].bonusValue > m) m = items[j].bonusValue;
+        }
+        return m;
+    }
+    /// Heroes per second before the generator, review and boost multipliers. Inline: the frame
+    /// sums it over every stage.
+    double getProdSpeed() const {
+        const StageData* data = getStageData();
+        if (data == nullptr) return 0.0;
+        return data->prodSpeedPerItem * static_cast<double>(itemCount) * getPowerupItemBonus();
+    }
 
 private:
     friend class SaveManager;  // loading overwrites the record in place

@@ -1,0 +1,74 @@
+// One frame of the simulation with everything open: all ten stages at a high level with every
+// powerup item, every generator, the review bonus. Measured against an empty loop in the same run,
+// so the figure reads as the cost of GameManager::update beyond the loop itself.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "game/Clock.h"
+#include "game/GameManager.h"
+
+namespace {
+
+constexpr int32_t START = 1'700'000'000;
+
+void fillEverything(GameManager& gm) {
+    for (int n = 0; n < 2000; ++n) gm.tapGenerator();
+    for (int i = 1; i < GameManager::getMaxGeneratorCount(); ++i) {
+        gm.addHeroNum(UINT64_MAX);
+        gm.buyGenerator(i);
+    }
+    for (int i = 0; i < 10; ++i) {
+        StageInfo* stage = gm.getStageInfo(i);
+        while (stage->getItemCount() < 200) stage->buyNextItem();
+        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j) stage->buyPowerupItem(j);
+    }
+    gm.setReviewed();
+    while (!gm.hasTutorialEnded()) gm.proceedTutorialState();
+    gm.subHeroNum(UINT64_MAX);
+}
+
+void BM_EmptyLoop(benchmark::State& state) {
+    double dt = 1.0 / 60.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dt);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_EmptyLoop);
+
+void BM_Update(benchmark::State& state) {
+    setNowSource([] { return START; });
+    GameManager gm;
+    gm.seedRandom(1);
+    fillEverything(gm);
+    double dt = 1.0 / 60.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dt);
+        gm.update(dt);
+        benchmark::ClobberMemory();
+    }
+    state.counters["heroes"] = static_cast<double>(gm.getCurrentHeroNum());
+    setNowSource({});
+}
+BENCHMARK(BM_Update);
+
+void BM_UpdateDuringBoost(benchmark::State& state) {
+    setNowSource([] { return START; });
+    GameManager gm;
+    gm.seedRandom(1);
+    fillEverything(gm);
+    gm.shareBoost();
+    double dt = 1.0 / 60.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dt);
+        gm.update(dt);
+        benchmark::ClobberMemory();
+    }
+    setNowSource({});
+}
+BENCHMARK(BM_UpdateDuringBoost);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,62 @@
+// The replay of the time away with all stages open: 1 hour, 1 day, 1 year and 10 years. Reported
+// in total and per replayed visit; the per-visit figure must stay flat as the absence grows.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+#include "game/Clock.h"
+#include "game/GameManager.h"
+
+namespace {
+
+constexpr int32_t START = 1'700'000'000;
+int32_t g_now = START;
+
+std::unique_ptr<GameManager> awayGame() {
+    g_now = START;
+    auto gm = std::make_unique<GameManager>();
+    gm->seedRandom(1);
+    for (int i = 0; i < 10; ++i) {
+        StageInfo* stage = gm->getStageInfo(i);
+        while (stage->getItemCount() < 100) stage->buyNextItem();
+        stage->buyPowerupItem(2);
+    }
+    while (!gm->hasTutorialEnded()) gm->proceedTutorialState();
+    gm->update(0.0);
+    gm->onEnterBackground();
+    return gm;
+}
+
+void BM_Replay(benchmark::State& state) {
+    setNowSource([] { return g_now; });
+    const auto away = static_cast<int32_t>(state.range(0));
+    double visits = 0;
+    for (auto _ : state) {
+        auto gm = awayGame();
+        g_now = START + away;
+        const auto begin = std::chrono::steady_clock::now();
+        gm->realizePredication();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        visits = gm->getTotalEnemyAppearCount();
+        benchmark::DoNotOptimize(gm->getCurrentHeroNum());
+    }
+    state.counters["visits"] = visits;
+    state.counters["per_visit"] = benchmark::Counter(visits, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+    setNowSource({});
+}
+BENCHMARK(BM_Replay)
+    ->ArgName("away_s")
+    ->Arg(3600)
+    ->Arg(86400)
+    ->Arg(365 * 86400)
+    ->Arg(3650 * 86400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
