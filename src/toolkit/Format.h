@@ -60,9 +60,9 @@ void logTextProblem(std::string_view where, std::string_view problem);
 /// into a string of exactly the needed size. Each placeholder is checked against the kind of its
 /// argument (integers for d i u x X o c, numbers for f e g a, texts for s; length modifiers such
 /// as l or ll are accepted and ignored because the argument's own type is known). A text's
-/// precision counts bytes but never splits a UTF-8 character. A placeholder
-/// without a matching argument, or of an unknown or unsafe kind (%n, %p, "*" widths), is left
-/// empty and logged in debug builds; the rest of the text is kept.
+/// precision counts bytes but never splits a UTF-8 character. A placeholder without a matching
+/// argument, or of an unsafe kind (%n, %p), is left empty; an incomplete or unknown one (a "*"
+/// width, a lone "%") is kept as written. Both are logged in debug builds.
 template <typename... Args>
 std::string formatText(std::string_view format, const Args&... args) {
     const std::array<formatdetail::FormatArg, sizeof...(Args)> list{formatdetail::FormatArg(args)...};
