@@ -26,6 +26,8 @@ const std::string& FontResolver::resolve(const std::string& fontName, bool ttf) 
     return cache_.emplace(key, path).first->second;
 }
 
+void FontResolver::releaseSystemFonts() { FcFini(); }
+
 std::string FontResolver::findSystemFont(const std::string& family) {
     if (!FcInit()) return {};
     std::string result;

@@ -24,6 +24,9 @@ public:
     /// no face that really matches the family or covers the language.
     static std::string findSystemFont(const std::string& family);
 
+    /// Frees fontconfig's caches; the next lookup loads them again.
+    static void releaseSystemFonts();
+
 private:
     std::string fallback_;
     std::unordered_map<std::string, std::string> cache_;

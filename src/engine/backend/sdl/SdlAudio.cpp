@@ -92,7 +92,10 @@ int SdlAudio::channelVolume(float gain) const {
 Mix_Chunk* SdlAudio::chunk(const std::string& path) {
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
-    Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+    // The mixer loses the file handle when decoding fails and it owns it, so it stays ours.
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    Mix_Chunk* c = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!c) logOnce("effect:" + path, "audio: cannot play " + path + " (" + Mix_GetError() + "); silence instead");
     chunks_.emplace(path, c);
     return c;

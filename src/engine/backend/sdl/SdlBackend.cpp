@@ -131,6 +131,8 @@ SdlBackend::~SdlBackend() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
+    fonts_.reset();
+    FontResolver::releaseSystemFonts();
     if (ownsSdl_) {
         TTF_Quit();
         IMG_Quit();
