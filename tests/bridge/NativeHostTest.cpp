@@ -165,7 +165,7 @@ TEST_F(NativeHost, MissingClassIsReportedOnceNotOnEveryFrame) {
     for (const auto& line : bridgetest::bridgeLog()) {
         reports += line.find("tarvek/ulmora/util/HttpUtils") != std::string::npos ? 1 : 0;
     }
-    EXPECT_EQ(reports, 2) << "one 'not found' and one exception line, once";
+    EXPECT_EQ(reports, 1) << "described once, not on every call";
 }
 
 TEST_F(NativeHost, NeutralResultsWhenTheHostMethodsAreMissing) {
