@@ -205,7 +205,8 @@ const _textData* charaRow(int i, const char* where) {
 // Both parts are checked: a phase beyond 2 must not reach into the next stage's rows.
 const _textData* powerupRow(int stage, int phase, const char* where) {
     if (!inRange(stage, STAGE_COUNT) || !inRange(phase, POWERUP_ITEM_COUNT)) {
-        logOutside(where, stage * POWERUP_ITEM_COUNT + phase);
+        formatdetail::logTextProblem(where, "stage " + std::to_string(stage) + ", phase " + std::to_string(phase) +
+                                                " is outside the table");
         return nullptr;
     }
     return &powerupTexts()[static_cast<std::size_t>(stage) * POWERUP_ITEM_COUNT + static_cast<std::size_t>(phase)];

@@ -232,6 +232,7 @@ TEST(Texts, IndexesOutsideATableAnswerEmptyTexts) {
         {getTextPowerupItemName(0, 3), ""},  // not stage 1, phase 0
         {getTextPowerupItemName(1, -1), ""},  // not stage 0, phase 2
         {getTextPowerupItemDescription(-1, 0), ""},
+        {getTextPowerupItemDescription(INT_MAX, INT_MAX), ""},
         {getTextPowerupItemDescription(0, 3), ""},
         {getTextPowerupItemUnlockCondition(10, 2), ""},
         {getTextPowerupItemUnlockCondition(0, -1), ""},
