@@ -28,6 +28,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class TextureCache;
+class Touch;
 
 enum class KeyCode { BACK, MENU, OTHER };
 
@@ -58,10 +59,12 @@ public:
     double getAnimationInterval() const { return interval_; }
 
     // --- Scenes ---------------------------------------------------------------------------------
-    /// The first scene; takes effect at the start of the next frame.
+    /// Runs the first scene at once (it enters the stage now). With a scene running already,
+    /// the same as replaceScene.
     void runWithScene(Scene* scene);
-    /// Replaces the running scene at the start of the next frame; the old one is cleaned up and
-    /// released. A transition scene (TransitionFade) is itself a scene.
+    /// Replaces the running scene at the end of the current frame (or, between frames, of the
+    /// next one): after that frame's updates the old scene exits, is cleaned up and released, the
+    /// new one enters. A transition (TransitionFade) is a scene that runs both for its duration.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
     /// Drops the running and pending scene and every frame callback (tests and shutdown).
@@ -98,6 +101,8 @@ public:
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     TextureCache* getTextureCache() const { return textureCache_.get(); }
     Renderer* getRenderer() const { return renderer_.get(); }
+    /// Changes whenever a backend is installed; resources loaded through an older one reload.
+    uint32_t getBackendGeneration() const { return backendGeneration_; }
 
 private:
     Director();
@@ -119,6 +124,8 @@ private:
     uint64_t frames_ = 0;
     bool paused_ = false;
     int touchId_ = 0;
+    Touch* touch_ = nullptr;  // retained while a touch is down
+    uint32_t backendGeneration_ = 1;
 };
 
 }  // namespace engine

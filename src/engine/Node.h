@@ -115,7 +115,7 @@ public:
     // --- Look -----------------------------------------------------------------------------------
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
-    /// Visible with every ancestor, and in the running scene's tree or not attached at all.
+    /// Visible together with every ancestor.
     bool isShown() const;
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
@@ -196,6 +196,10 @@ public:
                       const Color3B& color);
     /// Calls fn for the node and its shown subtree in draw order, the way visit draws them.
     void walkShownInDrawOrder(const std::function<void(Node*)>& fn);
+
+    /// A node that clips its children (a scroll view) returns its clipping rectangle in world
+    /// space; touches outside it do not reach the listeners of its descendants.
+    virtual bool getChildClipRect(Rect& worldRect) const { (void)worldRect; return false; }
 
     /// Text shown by the node (labels), for the scene dump.
     virtual std::string getDescriptionText() const { return {}; }

@@ -1,0 +1,62 @@
+#pragma once
+// Frame animations: an Animation is a list of sprite frames shown for `delayPerUnit` seconds
+// each (shared data, retained by whoever runs it); Animate is the action that plays one on a
+// sprite. With restoreOriginalFrame the sprite shows the frame it had before when the animation
+// ends or is stopped. An animation without frames lasts zero seconds and changes nothing.
+// Main thread only.
+
+#include <string>
+#include <vector>
+
+#include "engine/Action.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class SpriteFrame;
+
+class Animation : public Ref {
+public:
+    static Animation* create();
+    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
+                                             unsigned loops = 1);
+    ~Animation() override;
+
+    void addSpriteFrame(SpriteFrame* frame);
+    /// Adds the frame of that name from the cache; false (nothing added) when missing.
+    bool addSpriteFrameWithName(const std::string& name);
+    /// Adds a whole image file as a frame; false when missing.
+    bool addSpriteFrameWithFile(const std::string& filename);
+    void setDelayPerUnit(float seconds) { delay_ = seconds; }
+    float getDelayPerUnit() const { return delay_; }
+    void setLoops(unsigned loops) { loops_ = loops; }
+    unsigned getLoops() const { return loops_; }
+    void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
+    bool getRestoreOriginalFrame() const { return restore_; }
+    const std::vector<SpriteFrame*>& getFrames() const { return frames_; }
+    float getDuration() const;
+
+private:
+    Animation() = default;
+    std::vector<SpriteFrame*> frames_;
+    float delay_ = 0;
+    unsigned loops_ = 1;
+    bool restore_ = false;
+};
+
+class Animate : public ActionInterval {
+public:
+    static Animate* create(Animation* animation);
+    ~Animate() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+    Animation* getAnimation() const { return animation_; }
+
+private:
+    Animation* animation_ = nullptr;
+    SpriteFrame* original_ = nullptr;
+    int shown_ = -1;
+};
+
+}  // namespace engine

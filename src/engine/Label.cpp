@@ -1,0 +1,128 @@
+#include "engine/Label.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/Renderer.h"
+#include "engine/backend/Backend.h"
+
+namespace engine {
+
+Label* Label::createWithStyle(const std::string& text, const TextStyle& style) {
+    auto* l = new Label();
+    if (l->initWithStyle(text, style)) {
+        l->autorelease();
+        return l;
+    }
+    delete l;
+    return nullptr;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    TextStyle s;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (path.empty()) {
+        logOnce("font:" + fontFile, "font not found: " + fontFile + "; using the system font");
+        s.font = fontFile;
+        s.ttf = false;
+    } else {
+        s.font = path;
+        s.ttf = true;
+    }
+    s.size = size;
+    s.width = dimensions.width;
+    s.height = dimensions.height;
+    s.hAlign = hAlign;
+    s.vAlign = vAlign;
+    return createWithStyle(text, s);
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    TextStyle s;
+    s.font = font;
+    s.ttf = false;
+    s.size = size;
+    s.width = dimensions.width;
+    s.height = dimensions.height;
+    s.hAlign = hAlign;
+    s.vAlign = vAlign;
+    return createWithStyle(text, s);
+}
+
+bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
+    setAnchorPoint({0.5f, 0.5f});
+    text_ = text;
+    style_ = style;
+    relayout();
+    return true;
+}
+
+void Label::relayout() {
+    Backend* b = Director::getInstance()->getBackend();
+    setContentSize(b ? b->measureText(text_, style_) : Size());
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    relayout();
+}
+
+void Label::setSystemFontSize(float size) {
+    style_.size = size;
+    relayout();
+}
+
+void Label::setDimensions(float width, float height) {
+    style_.width = width;
+    style_.height = height;
+    relayout();
+}
+
+void Label::setAlignment(TextHAlignment h) { setAlignment(h, style_.vAlign); }
+
+void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
+    style_.hAlign = h;
+    style_.vAlign = v;
+    relayout();
+}
+
+void Label::setTextColor(const Color4B& color) { setColor(color.rgb()); }
+
+void Label::enableOutline(const Color4B& color, float size) {
+    style_.outline = size;
+    style_.outlineColor = color;
+    relayout();
+}
+
+void Label::enableShadow(const Color4B& color, const Vec2& offset, int) {
+    style_.shadow = true;
+    style_.shadowColor = color;
+    style_.shadowOffset = offset;
+}
+
+void Label::disableEffects() {
+    style_.shadow = false;
+    style_.outline = 0;
+    relayout();
+}
+
+void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                 const Color3B& color) {
+    if (text_.empty() || opacity == 0) return;
+    const Size& s = getContentSize();
+    const Vec2 pos[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+    const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    Quad q;
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].pos = nodeToWorld.apply(pos[i]);
+        q.v[i].u = uv[i][0];
+        q.v[i].v = uv[i][1];
+        q.v[i].color = Color4B(color, opacity);
+    }
+    renderer.addText(getGlobalZOrder(), &text_, &style_, q);
+}
+
+}  // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/SpriteFrameCache.h"
+
+#include <cstdlib>
+#include <pugixml.hpp>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Log.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+// The numbers of "{{x,y},{w,h}}" or "{x,y}" in order.
+std::vector<float> numbersIn(const std::string& s) {
+    std::vector<float> out;
+    const char* p = s.c_str();
+    while (*p) {
+        if ((*p >= '0' && *p <= '9') || *p == '-' || *p == '+' || *p == '.') {
+            char* end = nullptr;
+            const float v = std::strtof(p, &end);
+            if (end == p) {
+                ++p;
+                continue;
+            }
+            out.push_back(v);
+            p = end;
+        } else {
+            ++p;
+        }
+    }
+    return out;
+}
+
+// <dict> as key -> value node.
+std::unordered_map<std::string, pugi::xml_node> dictOf(const pugi::xml_node& dict) {
+    std::unordered_map<std::string, pugi::xml_node> out;
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
+        pugi::xml_node v = k.next_sibling();
+        if (v) out[k.text().as_string()] = v;
+    }
+    return out;
+}
+
+std::string textOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+    auto it = d.find(key);
+    return it == d.end() ? std::string() : std::string(it->second.text().as_string());
+}
+
+float numberOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+    auto it = d.find(key);
+    return it == d.end() ? 0.0f : it->second.text().as_float();
+}
+
+bool boolOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+    auto it = d.find(key);
+    return it != d.end() && std::string(it->second.name()) == "true";
+}
+
+std::string directoryOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+SpriteFrameCache* SpriteFrameCache::getInstance() {
+    static auto* cache = new SpriteFrameCache();
+    return cache;
+}
+
+bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) const {
+    return sheets_.count(plist) != 0;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
+    if (path.empty()) {
+        logOnce("plist:" + plist, "frame sheet not found: " + plist);
+        return false;
+    }
+    const auto text = FileUtils::getStringFromFile(path);
+    if (!text) {
+        logOnce("plist:" + plist, "cannot read frame sheet " + path);
+        return false;
+    }
+    std::string texture = plist.substr(0, plist.find_last_of('.')) + ".png";
+    pugi::xml_document doc;
+    if (doc.load_string(text->c_str())) {
+        const auto root = dictOf(doc.child("plist").child("dict"));
+        auto meta = root.find("metadata");
+        if (meta != root.end()) {
+            const auto m = dictOf(meta->second);
+            std::string name = textOf(m, "textureFileName");
+            if (name.empty()) name = textOf(m, "realTextureFileName");
+            if (!name.empty()) texture = directoryOf(plist) + name;
+        }
+    }
+    return addSpriteFramesWithString(*text, texture, plist);
+}
+
+bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText,
+                                                 const std::string& textureName,
+                                                 const std::string& sheetKey) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_string(plistText.c_str());
+    if (!parsed) {
+        logOnce("plist:" + sheetKey, "broken frame sheet " + sheetKey + ": " + parsed.description());
+        return false;
+    }
+    const auto root = dictOf(doc.child("plist").child("dict"));
+    auto framesIt = root.find("frames");
+    if (framesIt == root.end()) {
+        logOnce("plist:" + sheetKey, "frame sheet " + sheetKey + " has no frames");
+        return false;
+    }
+    int format = 0;
+    if (auto meta = root.find("metadata"); meta != root.end()) {
+        format = static_cast<int>(numberOf(dictOf(meta->second), "format"));
+    }
+    Texture* texture = Director::getInstance()->getTextureCache()->addImage(textureName);
+    if (!texture) {
+        logOnce("plist-texture:" + sheetKey, "frame sheet " + sheetKey + " has no image " + textureName);
+        return false;
+    }
+    std::vector<std::string>& names = sheets_[sheetKey];
+    for (pugi::xml_node k = framesIt->second.child("key"); k; k = k.next_sibling("key")) {
+        const std::string name = k.text().as_string();
+        const auto f = dictOf(k.next_sibling());
+        Rect rect;
+        Vec2 offset;
+        Size original;
+        bool rotated = false;
+        if (format == 0) {
+            rect = {numberOf(f, "x"), numberOf(f, "y"), numberOf(f, "width"), numberOf(f, "height")};
+            offset = {numberOf(f, "offsetX"), numberOf(f, "offsetY")};
+            original = {std::abs(numberOf(f, "originalWidth")), std::abs(numberOf(f, "originalHeight"))};
+        } else if (format == 1 || format == 2) {
+            const auto r = numbersIn(textOf(f, "frame"));
+            const auto o = numbersIn(textOf(f, "offset"));
+            const auto s = numbersIn(textOf(f, "sourceSize"));
+            if (r.size() == 4) rect = {r[0], r[1], r[2], r[3]};
+            if (o.size() == 2) offset = {o[0], o[1]};
+            if (s.size() == 2) original = {s[0], s[1]};
+            rotated = format == 2 && boolOf(f, "rotated");
+        } else {
+            const auto r = numbersIn(textOf(f, "textureRect"));
+            const auto o = numbersIn(textOf(f, "spriteOffset"));
+            const auto s = numbersIn(textOf(f, "spriteSourceSize"));
+            if (r.size() == 4) rect = {r[0], r[1], r[2], r[3]};
+            if (o.size() == 2) offset = {o[0], o[1]};
+            if (s.size() == 2) original = {s[0], s[1]};
+            rotated = boolOf(f, "textureRotated");
+        }
+        if (original.width <= 0 || original.height <= 0) original = rect.size;
+        SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
+        addSpriteFrame(frame, name);
+        names.push_back(name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
+    auto it = sheets_.find(plist);
+    if (it == sheets_.end()) return;
+    for (const std::string& name : it->second) removeSpriteFrameByName(name);
+    sheets_.erase(it);
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (!frame) return;
+    frame->retain();
+    auto it = frames_.find(name);
+    if (it != frames_.end()) {
+        it->second->release();
+        it->second = frame;
+    } else {
+        frames_[name] = frame;
+    }
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
+    auto it = frames_.find(name);
+    if (it == frames_.end()) return;
+    it->second->release();
+    frames_.erase(it);
+}
+
+void SpriteFrameCache::removeSpriteFrames() {
+    for (auto& [name, f] : frames_) f->release();
+    frames_.clear();
+    sheets_.clear();
+}
+
+SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// Textures by resource name ("bg.png"), resolved through FileUtils and loaded once. A missing or
+// unreadable image is logged once and answered with null. Main thread; owned by the Director.
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+class Texture;
+
+class TextureCache {
+public:
+    ~TextureCache();
+
+    Texture* addImage(const std::string& name);
+    Texture* getTextureForKey(const std::string& name) const;
+    /// Whether the name is an image file that exists (without loading it).
+    static bool imageExists(const std::string& name);
+    /// Drops the cache's reference to textures nothing else holds.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    size_t size() const { return textures_.size(); }
+
+private:
+    std::unordered_map<std::string, Texture*> textures_;
+};
+
+}  // namespace engine
