@@ -83,15 +83,15 @@ enum class HostCallFailure { None, NoMethod, BadArgument, Threw };
 
 template <typename R, typename... Args>
 std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    HostCallFailure& failure, const char* className, const char* methodName,
-    const char* signature, const Args&... args) {
+    HostCallFailure& failure, engine::JniStaticMethod& method, const Args&... args) {
     using engine::JniHelper;
     failure = HostCallFailure::None;
     engine::JniMethodInfo info;
-    if (!JniHelper::getStaticMethodInfo(info, className, methodName, signature)) {
+    if (!method.resolve(info)) {
         failure = HostCallFailure::NoMethod;
         return std::nullopt;
     }
+    const char* methodName = method.methodName();
     JNIEnv* env = info.env;
     hostcall_detail::LocalRefs<sizeof...(Args)> refs(env);
     [[maybe_unused]] std::array<jvalue, sizeof...(Args) == 0 ? 1 : sizeof...(Args)> values{
@@ -147,9 +147,11 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
     }
 }
 
+/// The same with a lookup in the helper's shared cache (for calls that are not per frame).
 template <typename R, typename... Args>
 std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
     const char* className, const char* methodName, const char* signature, const Args&... args) {
     HostCallFailure failure = HostCallFailure::None;
-    return hostCall<R>(failure, className, methodName, signature, args...);
+    engine::JniStaticMethod method(className, methodName, signature);
+    return hostCall<R>(failure, method, args...);
 }

@@ -32,10 +32,12 @@ void callVoid(const char* cls, const char* method, const char* sig, const Args&.
 
 // The remote getters must answer the caller's default whenever the host did not answer; the JNI
 // call of a throwing method leaves 0 or false, which would pass for a real value.
+// Read every frame, so each getter keeps its method at hand (one getter per result type).
 template <typename T>
 T remoteValue(const char* method, const char* sig, const std::string& key, const T& def) {
+    static engine::JniStaticMethod hostMethod(kHttp, method, sig);
     HostCallFailure failure = HostCallFailure::None;
-    if (auto r = hostCall<T>(failure, kHttp, method, sig, key, def)) {
+    if (auto r = hostCall<T>(failure, hostMethod, key, def)) {
         return *std::move(r);
     }
     // A missing method was logged once by the lookup; a throw is logged every time it happens.

@@ -62,6 +62,7 @@ struct CachedMethod {
 
 struct State {
     std::atomic<JavaVM*> vm{nullptr};
+    std::atomic<unsigned long long> generation{1};
     std::mutex mutex;
     jobject loader = nullptr;          // global reference, or null for FindClass
     jmethodID loadClass = nullptr;     // ClassLoader.loadClass(String)
@@ -131,6 +132,7 @@ jclass findClassLocal(JNIEnv* env, State& s, const char* className) {
 }
 
 void clearCacheLocked(JNIEnv* env, State& s) {
+    s.generation.fetch_add(1, std::memory_order_acq_rel);
     if (env != nullptr) {
         for (auto& entry : s.classes) {
             if (entry.second != nullptr) {
@@ -467,6 +469,32 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring str) {
         std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(len)));
     env->ReleaseStringChars(str, chars);
     return out;
+}
+
+unsigned long long JniHelper::cacheGeneration() {
+    return state().generation.load(std::memory_order_acquire);
+}
+
+bool JniStaticMethod::resolve(JniMethodInfo& info) {
+    JNIEnv* env = JniHelper::getEnv();
+    if (env == nullptr) {
+        return false;
+    }
+    const unsigned long long generation = JniHelper::cacheGeneration();
+    if (generation != generation_) {
+        JniMethodInfo found;
+        found_ = JniHelper::getStaticMethodInfo(found, className_, methodName_, signature_);
+        classID_ = found.classID;
+        methodID_ = found.methodID;
+        generation_ = generation;
+    }
+    if (!found_) {
+        return false;
+    }
+    info.env = env;
+    info.classID = classID_;
+    info.methodID = methodID_;
+    return true;
 }
 
 void JniHelper::clearCache() {

@@ -29,6 +29,29 @@ struct JniMethodInfo {
     jmethodID methodID = nullptr;
 };
 
+/// One static method looked up once per call site: after the first lookup a call costs no hash
+/// or lock, only a check that the helper's cache has not been cleared since (new JVM or class
+/// loader). Keep one as a function-local static; use it from one thread (the main thread).
+class JniStaticMethod {
+public:
+    constexpr JniStaticMethod(const char* className, const char* methodName, const char* signature)
+        : className_(className), methodName_(methodName), signature_(signature) {}
+
+    /// As JniHelper::getStaticMethodInfo.
+    bool resolve(JniMethodInfo& info);
+
+    const char* methodName() const { return methodName_; }
+
+private:
+    const char* className_;
+    const char* methodName_;
+    const char* signature_;
+    unsigned long long generation_ = 0;  // 0: not looked up yet
+    bool found_ = false;
+    jclass classID_ = nullptr;
+    jmethodID methodID_ = nullptr;
+};
+
 class JniHelper {
 public:
     /// Sets the process's JVM (null: no host). Clears the cache and the class loader.
@@ -72,6 +95,8 @@ public:
 
     /// Deletes the cached global references.
     static void clearCache();
+    /// Changes (never to 0) whenever the cache is cleared.
+    static unsigned long long cacheGeneration();
 
     /// Where the bridge's log lines go (default: standard error). Any thread.
     using LogHandler = std::function<void(std::string_view)>;
