@@ -64,7 +64,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitCode = e.get_exit_code() ? e.get_exit_code() : 2;
-        result.output = std::string{"pomuta: "} + e.what() + "\nRun 'pomuta --help' for the options.";
+        std::string what = e.what();
+        if (save->parsed() && !exp->parsed() && !imp->parsed()) what = "save needs 'export FILE' or 'import FILE'";
+        result.output = "pomuta: " + what + "\nRun 'pomuta --help' for the options.";
         return result;
     }
 

@@ -64,6 +64,11 @@ std::optional<std::string> readScript(const std::string& path) {
     return s.str();
 }
 
+// After the clock is in place: the game state reads the clock when it is created.
+void seedGame(const ProgramOptions& o) {
+    if (o.seed) getGameManager()->seedRandom(*o.seed);
+}
+
 void startHost(const ProgramOptions& o, bool scripted) {
     if (o.host == HostMode::None) return;
     HostOptions host;
@@ -100,6 +105,7 @@ int runScript(const ProgramOptions& o) {
     const int32_t start = o.startTime ? *o.startTime : static_cast<int32_t>(std::time(nullptr));
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
     ScriptDriver driver(sdl, *lifecycle, start);
+    seedGame(o);
     if (!lifecycle->launch()) {
         std::fprintf(stderr, "pomuta: the game did not start\n");
         return 1;
@@ -134,6 +140,7 @@ int runWindow(const ProgramOptions& o) {
 
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
     DesktopLoop loop(*sdl, *lifecycle, settings, settingsPath, o.startTime);
+    seedGame(o);
     if (!lifecycle->launch()) {
         std::fprintf(stderr, "pomuta: the game did not start\n");
         return 1;
@@ -149,7 +156,6 @@ int runWindow(const ProgramOptions& o) {
 int runProgram(const ProgramOptions& o) {
     if (o.assetsDir) engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
     if (!prepareDataDir(o)) endProcess(1);
-    if (o.seed) getGameManager()->seedRandom(*o.seed);
 
     switch (o.mode) {
     case ProgramMode::SaveExport:
