@@ -1,0 +1,86 @@
+// The boost's remote values answered by the desktop host shell in a real embedded JVM: a sound
+// value takes effect on the next read, an unsound one falls back to the built-in default. Each
+// test runs in its own process, so each starts its own JVM.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "GameTestSupport.h"
+#include "bridge/HostShell.h"
+#include "engine/JniVm.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using gametest::START;
+
+class RemoteValuesWithHost : public ::testing::Test {
+protected:
+    void start() {
+        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
+        __lsan_do_leak_check();
+#endif
+        HostOptions options;
+        options.dataDir = dir_.str();
+        options.scripted = true;
+        options.checkJni = true;
+        ASSERT_TRUE(startHostShell(options));
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
+    }
+    void set(const std::string& key, const std::string& value) {
+        std::string error;
+        ASSERT_TRUE(hostSet("tuning." + key, value, &error)) << error;
+    }
+
+    testsupport::TempDir dir_;
+};
+
+TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    EXPECT_EQ(g_getShareBoostCoef(), 2.0);
+    set("sbc", "3.5");
+    set("sbt", "120");
+    set("sbi", "0");
+    EXPECT_EQ(g_getShareBoostCoef(), 3.5);
+    EXPECT_EQ(g_getShareBoostTime(), 120);
+    EXPECT_EQ(g_getShareBoostRecoverInterval(), 0);
+
+    int32_t now = START;
+    setNowSource([&now] { return now; });
+    GameManager gm;
+    gm.shareBoost();
+    now = START + 100;
+    EXPECT_EQ(gm.getShareBoostCoef(), 3.5);
+    set("sbt", "90");  // moves the end of the boost already running
+    now = START + 91;
+    EXPECT_FALSE(gm.isShareBoosting());
+    EXPECT_TRUE(gm.canStartShareBoost());  // no wait after the end
+    setNowSource({});
+}
+
+TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    struct Case { const char* sbc; const char* sbt; const char* sbi; };
+    for (const Case c : {Case{"0", "-1", "-3600"}, Case{"-2.5", "-2147483648", "-1"},
+                         Case{"-0", "-60", "-7"}}) {
+        set("sbc", c.sbc);
+        set("sbt", c.sbt);
+        set("sbi", c.sbi);
+        EXPECT_EQ(g_getShareBoostCoef(), 2.0) << c.sbc;
+        EXPECT_EQ(g_getShareBoostTime(), 60) << c.sbt;
+        EXPECT_EQ(g_getShareBoostRecoverInterval(), 3600) << c.sbi;
+    }
+}
+
+}  // namespace
