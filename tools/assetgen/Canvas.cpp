@@ -22,7 +22,7 @@ struct ThreadFont {
     cairo_font_face_t* cairoFace = nullptr;
 
     ThreadFont() {
-        if (g_fontFile.empty()) throw std::runtime_error("no font file set for drawing text");
+        if (g_fontFile.empty()) throw std::runtime_error("a caption needs a font, and the manifest lists none");
         if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType does not start");
         if (FT_New_Face(library, g_fontFile.c_str(), 0, &face) != 0)
             throw std::runtime_error("cannot open the font " + g_fontFile);

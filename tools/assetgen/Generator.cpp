@@ -78,12 +78,12 @@ void writeList(const Manifest& manifest, const fs::path& out) {
 std::string captionFont(const Manifest& manifest) {
     for (const Asset& a : manifest.assets)
         if (a.kind == AssetKind::Font) return a.source;
-    throw std::runtime_error("the manifest lists no font to draw captions with");
+    return "";
 }
 
 void generate(const Manifest& manifest, const fs::path& outDir, const GenerateOptions& options) {
     fs::create_directories(outDir);
-    Canvas::setFontFile(captionFont(manifest));
+    Canvas::setFontFile(captionFont(manifest));  // without a font, drawing a caption fails
     removeStale(manifest, outDir);
 
     std::atomic<size_t> next{0}, done{0};

@@ -22,7 +22,8 @@ struct GenerateOptions {
 /// Throws std::runtime_error naming the asset whose file could not be made.
 void generate(const Manifest& manifest, const std::filesystem::path& outDir, const GenerateOptions& options);
 
-/// The font file the pictures' captions are drawn with: the source of the first font entry.
+/// The font file the pictures' captions are drawn with: the source of the first font entry, or
+/// empty when the manifest lists none.
 std::string captionFont(const Manifest& manifest);
 
 }  // namespace assetgen
