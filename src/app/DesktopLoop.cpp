@@ -124,7 +124,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
 
 void DesktopLoop::frame(double dt) {
     engine::Director* director = engine::Director::getInstance();
-    if (hostTakeAdEnded()) lifecycle_.resumeAfterAd();
+    if (hostTakeAdEnded()) lifecycle_.videoAdEnded();
     director->runFrame(static_cast<float>(dt));
     director->drawFrame();
 }

@@ -4,12 +4,12 @@
 // call when the window loses or regains the player (or a script says `background`,
 // `foreground`, `away`).
 //
-// makeGameLifecycle() returns the game's own application class when this build has it
-// (scenes/GameApplication.h); until the screens exist it returns a stand-in that runs the same
-// sequences on the game state and an empty scene, and says so in the log.
+// makeGameLifecycle() wraps the game's application class (scenes/GameApplication.h). A build
+// without the screens gets a stand-in that runs the same sequences on the game state with an
+// empty scene, and says so in the log.
 //
-// Before launch() the program has installed the backend, set the data directory, seed and clock
-// and started the host. Main thread only.
+// Before launch() the program has installed the backend, set the data directory and the clock,
+// seeded the game and started the host. Main thread only.
 
 #include <memory>
 
@@ -25,10 +25,9 @@ public:
     virtual bool launch() = 0;
     virtual void enterBackground() = 0;
     virtual void enterForeground() = 0;
-
-    /// A video ad ended while the game was held paused by it (see hostTakeAdEnded): resumes the
-    /// scene runner and the audio. Not part of the game's own sequences.
-    void resumeAfterAd();
+    /// The host reported the end of a video ad (hostTakeAdEnded): a return that the ad held
+    /// paused is finished now.
+    virtual void videoAdEnded() = 0;
 };
 
 std::unique_ptr<Lifecycle> makeGameLifecycle();

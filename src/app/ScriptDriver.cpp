@@ -50,7 +50,7 @@ void ScriptDriver::frame() {
     // The host's due events are delivered before the frame's poll, the same frame in every run.
     hostAdvanceClock(kFrameSeconds);
     if (background_) return;
-    if (hostTakeAdEnded()) lifecycle_.resumeAfterAd();
+    if (hostTakeAdEnded()) lifecycle_.videoAdEnded();
     engine::Director::getInstance()->runFrame(kFrameSeconds);
 }
 
