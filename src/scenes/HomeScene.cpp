@@ -1,0 +1,483 @@
+#include "scenes/HomeScene.h"
+
+#include <utility>
+#include <vector>
+
+#include "bridge/Native.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "persistence/SaveManager.h"
+#include "scenes/GameApplication.h"
+#include "scenes/SceneManager.h"
+#include "scenes/TabFactory.h"
+#include "toolkit/Format.h"
+#include "toolkit/NodeHelpers.h"
+#include "toolkit/Sound.h"
+#include "toolkit/Texts.h"
+
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
+const Vec2 kMiddle{0.5f, 0.5f};
+
+}  // namespace
+
+engine::Scene* HomeScene::createScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (HomeScene* layer = HomeScene::create()) scene->addChild(layer);
+    return scene;
+}
+
+HomeScene* HomeScene::create() {
+    auto* scene = new HomeScene();
+    if (scene->init()) {
+        scene->autorelease();
+        return scene;
+    }
+    delete scene;
+    return nullptr;
+}
+
+HomeScene::HomeScene() = default;
+
+HomeScene::~HomeScene() {
+    if (touchListener_ != nullptr) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+    }
+    // The delegate must never point at a scene that is gone.
+    if (getGameManager()->getDelegate() == this) getGameManager()->setDelegate(nullptr);
+}
+
+bool HomeScene::init() {
+    if (!Layer::init()) return false;
+    GameManager* gm = getGameManager();
+
+    dialogMainCallback_ = nullptr;
+    dialogCloseCallback_ = nullptr;
+    getSceneManager()->registerFade(this, 3);
+
+    touchListener_ = createSingleTouchListener(
+        this, [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); },
+        [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); }, true, 100);
+
+    createSprite(this, "bg.png", 0, Vec2(0, 0), Vec2(0, 210));
+
+    header_ = createSprite(this, "header.png", 4, Vec2(0, 1), Vec2(0, 1136));
+    header_->setGlobalZOrder(1.0f);
+    const engine::Size hs = header_->getContentSize();
+
+    heroLabel_ = createTTFLabel(header_, kFont, TEXT_UNIT, 28, engine::TextHAlignment::CENTER, 5, kMiddle,
+                                Vec2(hs.width * 0.5f, hs.height * 0.7f));
+    heroLabel_->setGlobalZOrder(2.0f);
+    heroLabel_->setColor(engine::Color3B::white());
+    speedLabel_ = createTTFLabel(header_, kFont, "/秒", 20, engine::TextHAlignment::CENTER, 5, kMiddle,
+                                 Vec2(hs.width * 0.5f, hs.height * 0.25f));
+    speedLabel_->setGlobalZOrder(2.0f);
+    speedLabel_->setColor(engine::Color3B::white());
+
+    footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
+    const engine::Size fs = footer_->getContentSize();
+    homeTabItem_ = createMenuItemImage("home_tab.png", [this](Node* s) { tabHomeCallback(s); }, kMiddle,
+                                       Vec2(fs.width / 8, fs.height * 0.5f));
+    powerupTabItem_ = createMenuItemImage("powerup_tab.png", [this](Node* s) { tabPowerupCallback(s); },
+                                          kMiddle, Vec2(fs.width * 3 / 8, fs.height * 0.5f));
+    statusTabItem_ = createMenuItemImage("status_tab.png", [this](Node* s) { tabStatusCallback(s); },
+                                         kMiddle, Vec2(fs.width * 5 / 8, fs.height * 0.5f));
+    footerMenu_ = createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_},
+                             8, Vec2(0, 0), Vec2(0, 0));
+
+    createSprite(this, "logo_banner.png", 2, Vec2(0.5f, 0), Vec2(320, 110));
+
+    auto badgeOn = [](engine::MenuItemImage* item, const std::string& image) {
+        Node* normal = item->getNormalImage();
+        const engine::Size is = item->getContentSize();
+        engine::Sprite* badge = createSprite(normal, image, 9, kMiddle, Vec2(is.width * 0.8f, is.height * 0.8f));
+        badge->setOpacity(0);
+        return badge;
+    };
+    enemyBadge_ = badgeOn(homeTabItem_, "enemy_badge.png");
+    newBadge_ = badgeOn(powerupTabItem_, "new_badge.png");
+
+    // The rect's top edge lies one point above the header's lower edge; 100 points stay free
+    // above the footer.
+    tabRect_ = engine::Rect(0, fs.height + 100, 640, 1136 - fs.height - hs.height - 100 + 1);
+
+    homeLayer_ = buildTab(TabType::HOME);
+    powerupLayer_ = buildTab(TabType::POWERUP);
+    if (homeLayer_ != nullptr) homeLayer_->setVisible(true);
+    if (powerupLayer_ != nullptr) {
+        powerupLayer_->setVisible(false);
+        powerupLayer_->pauseLayer();
+    }
+    statusLayer_ = nullptr;
+    currentTab_ = TabType::HOME;
+
+    initDialog();
+
+    photoListener_ = nullptr;
+    photoNode_ = nullptr;
+    enlargedPhoto_ = nullptr;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
+        if (key == engine::KeyCode::BACK) onBackKey();
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    pausing_ = false;
+
+    if (!gm->hasTutorialEnded()) initTutorial();
+    if (gm->isShareBoosting()) prodSpeedAnimationStart();
+    playBgm();
+    gm->setDelegate(this);
+    delayedExecution(this, 3.0f, [this] { showAds(); });
+    procDialogOnEnterForeground();
+    Native_ShowPronounceLaunchAlertView(false);
+    Native_AnalyticsAppOpen();
+    scheduleUpdate();
+    return true;
+}
+
+BaseLayer* HomeScene::buildTab(TabType tab) {
+    BaseLayer* layer = TabFactory::create(tab);
+    if (layer == nullptr) return nullptr;
+    if (!layer->initLayer(this, tabRect_)) {
+        engine::log("home scene: tab " + std::to_string(static_cast<int>(tab)) + " failed to build");
+        return nullptr;
+    }
+    addChild(layer, 3);
+    return layer;
+}
+
+void HomeScene::initDialog() {
+    dialog_ = DialogLayer::create();
+    addChild(dialog_->getTopNode(), 15);
+    dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, engine::Size(640, 1136), Vec2(0, 0),
+                                 Vec2(0, 0));
+    dimLayer_->setVisible(false);
+    // The open dialog is modal: whatever its card does not take stops here. A hidden layer hears
+    // nothing, so this only holds while the dialog is shown.
+    createSingleTouchListener(dimLayer_, [](engine::Touch*, engine::Event*) { return true; }, nullptr, nullptr,
+                              nullptr, true, 0);
+}
+
+// --- Tabs ------------------------------------------------------------------------------------
+
+BaseLayer* HomeScene::getCurrentLayer() const {
+    switch (currentTab_) {
+    case TabType::HOME: return homeLayer_;
+    case TabType::POWERUP: return powerupLayer_;
+    case TabType::STATUS: return statusLayer_;
+    }
+    return nullptr;
+}
+
+HomeFieldTab* HomeScene::homeField() const { return dynamic_cast<HomeFieldTab*>(homeLayer_); }
+
+PowerupTab* HomeScene::powerupTab() const { return dynamic_cast<PowerupTab*>(powerupLayer_); }
+
+void HomeScene::changeTab(TabType tab) {
+    if (tab == currentTab_) return;
+    if (currentTab_ == TabType::STATUS) {
+        if (statusLayer_ != nullptr) statusLayer_->removeFromParentAndCleanup(true);
+        statusLayer_ = nullptr;
+    } else if (BaseLayer* old = getCurrentLayer()) {
+        old->setVisible(false);
+        old->pauseLayer();
+    }
+    currentTab_ = tab;
+    if (tab == TabType::STATUS) statusLayer_ = buildTab(TabType::STATUS);
+    if (BaseLayer* now = getCurrentLayer()) {
+        now->setVisible(true);
+        now->resumeLayer();
+        now->drawUpdate();
+    }
+    Native_AdBannerShow();
+}
+
+void HomeScene::tabHomeCallback(Node*) {
+    if (currentTab_ == TabType::HOME) {
+        if (HomeFieldTab* field = homeField()) field->scrollToTop();
+    } else {
+        changeTab(TabType::HOME);
+    }
+    playEffect("se_ok.mp3");
+    Native_CloseWebView();
+}
+
+void HomeScene::tabPowerupCallback(Node*) {
+    if (currentTab_ == TabType::POWERUP) {
+        if (PowerupTab* tab = powerupTab()) tab->scrollToTop();
+    } else {
+        changeTab(TabType::POWERUP);
+    }
+    playEffect("se_ok.mp3");
+    Native_CloseWebView();
+}
+
+void HomeScene::tabStatusCallback(Node*) {
+    if (currentTab_ == TabType::STATUS) {
+        if (auto* tab = dynamic_cast<StatusTab*>(statusLayer_)) tab->scrollToTop();
+    } else {
+        changeTab(TabType::STATUS);
+    }
+    playEffect("se_ok.mp3");
+    Native_CloseWebView();
+}
+
+void HomeScene::pauseAll() {
+    footerMenu_->pause();
+    if (BaseLayer* layer = getCurrentLayer()) layer->pauseLayer();
+    pausing_ = true;
+}
+
+void HomeScene::resumeAll() {
+    if (BaseLayer* layer = getCurrentLayer()) layer->resumeLayer();
+    footerMenu_->resume();
+    pausing_ = false;
+}
+
+void HomeScene::setEnableFooter(bool enable) { footerMenu_->setEnabled(enable); }
+
+void HomeScene::drawUpdate() {
+    updateViews();
+    for (BaseLayer* layer : {homeLayer_, powerupLayer_, statusLayer_}) {
+        if (layer != nullptr) layer->drawUpdate();
+    }
+}
+
+void HomeScene::updateViews() {
+    GameManager* gm = getGameManager();
+    const std::string heroes = getCommaStringFromNumber(gm->getCurrentHeroNum()) + " " + TEXT_UNIT;
+    if (heroLabel_->getString() != heroes) heroLabel_->setString(heroes);
+    const std::string speed = formatText("%s /秒", getCommaStringFromNumber(gm->getTotalHeroProdSpeed()));
+    if (speedLabel_->getString() != speed) speedLabel_->setString(speed);
+}
+
+// --- Dialog wrappers ---------------------------------------------------------------------------
+
+void HomeScene::openDialog(const std::string& picture, float pictureScale, const std::string& title,
+                           CharaType charaType, uint64_t price, const std::string& subText,
+                           const std::string& message, ButtonType buttonType, Callback mainCallback,
+                           Callback closeCallback) {
+    dialogMainCallback_ = std::move(mainCallback);
+    dialogCloseCallback_ = std::move(closeCallback);
+    dialog_->open(picture, pictureScale, title, charaType, price, subText, message, buttonType,
+                  [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+    dimLayer_->setVisible(true);
+    pauseAll();
+}
+
+void HomeScene::openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) {
+    dialogMainCallback_ = std::move(mainCallback);
+    dialogCloseCallback_ = nullptr;
+    dialog_->openWall(picture, buttonType, [this](Node* s) { execDialogCallback(s); },
+                      [this](Node* s) { closeDialogCallback(s); });
+    dimLayer_->setVisible(true);
+    pauseAll();
+}
+
+void HomeScene::updateDialog(const std::string& picture, float pictureScale, const std::string& title,
+                             CharaType charaType, uint64_t price, const std::string& subText,
+                             const std::string& message, ButtonType buttonType, Callback mainCallback) {
+    dialogMainCallback_ = std::move(mainCallback);
+    dialogCloseCallback_ = nullptr;
+    dialog_->updateView(picture, pictureScale, title, charaType, price, subText, message, buttonType,
+                        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+}
+
+void HomeScene::closeDialog() {
+    if (dialog_ != nullptr && dialog_->isOpen()) dialog_->close(true);
+}
+
+void HomeScene::execDialogCallback(Node* sender) {
+    Callback cb = dialogMainCallback_;  // the callback may replace the dialog and with it this one
+    if (cb) cb(sender);
+}
+
+void HomeScene::closeDialogCallback(Node* sender) {
+    resumeAll();
+    dimLayer_->setVisible(false);
+    Callback cb = dialogCloseCallback_;
+    if (cb) cb(sender);
+}
+
+void HomeScene::onBackKey() {
+    if (dialog_ != nullptr && dialog_->isOpen()) dialog_->close(true);
+}
+
+// --- Events from the field and the tabs --------------------------------------------------------
+
+void HomeScene::save() { getSaveManager()->save(); }
+
+uint64_t HomeScene::enemyAttackdCallback() { return getGameManager()->killHeroByEnemy(); }
+
+uint64_t HomeScene::enemyKillCallback() {
+    uint64_t bonus = 0;
+    getGameManager()->killEnemy(&bonus);
+    save();
+    enemyAttackTimer_ = 0;
+    hideEnemyBadge();
+    return bonus;
+}
+
+void HomeScene::startShareBoostCallback() {
+    GameManager* gm = getGameManager();
+    gm->shareBoost();
+    save();
+    prodSpeedAnimationStart();
+    updateViews();
+    startFeverEffects();
+    if (gm->isScountManAppearing()) gm->disappearEnemy();
+}
+
+void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
+    if (!getGameManager()->hasTutorialEnded() || badge == nullptr) return;
+    badge->stopAllActions();
+    badge->runAction(in ? static_cast<engine::Action*>(engine::FadeIn::create(1.0f))
+                        : static_cast<engine::Action*>(engine::FadeOut::create(1.0f)));
+}
+
+void HomeScene::showNewItemBadgeWithGenerator(int generator) {
+    fadeBadge(newBadge_, true);
+    if (PowerupTab* tab = powerupTab()) tab->setNewBadgeWithGenerator(generator);
+}
+
+void HomeScene::showNewItemBadgeWithPowerupItem(int stage, int item) {
+    fadeBadge(newBadge_, true);
+    if (PowerupTab* tab = powerupTab()) tab->setNewBadgeWithPowerupItem(stage, item);
+}
+
+void HomeScene::hideNewItemBadge() { fadeBadge(newBadge_, false); }
+
+void HomeScene::showEnemyBadge() { fadeBadge(enemyBadge_, true); }
+
+void HomeScene::hideEnemyBadge() { fadeBadge(enemyBadge_, false); }
+
+void HomeScene::playBgm() {
+    GameManager* gm = getGameManager();
+    if (gm->isShareBoosting()) {
+        ::playBgm("fever_bgm.mp3", true);
+    } else if (gm->isScountManAppearing()) {
+        ::playBgm("enemy_bgm.mp3", true);
+    } else {
+        ::playBgm("main_bgm.mp3", true);
+    }
+}
+
+void HomeScene::prodSpeedAnimationStart() {
+    speedLabel_->stopAllActions();
+    speedLabel_->setColor(engine::Color3B::yellow());
+    speedLabel_->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(0.25f, 1.2f), engine::ScaleTo::create(0.25f, 1.0f))));
+}
+
+void HomeScene::prodSpeedAnimationEnd() {
+    speedLabel_->stopAllActions();
+    speedLabel_->setColor(engine::Color3B::white());
+    speedLabel_->setScale(1.0f);
+}
+
+void HomeScene::startFeverEffects() {
+    ::playBgm("fever_bgm.mp3", true);
+    if (HomeFieldTab* field = homeField()) field->startFeverEffects();
+}
+
+void HomeScene::endFeverEffects() {
+    ::playBgm("main_bgm.mp3", true);
+    if (HomeFieldTab* field = homeField()) field->endFeverEffects();
+}
+
+void HomeScene::showAds() { Native_AdBannerShow(); }
+
+void HomeScene::hideAds() { Native_AdBannerHide(); }
+
+// --- GameManagerDelegate -----------------------------------------------------------------------
+
+void HomeScene::appearEnemy(EnemyType type) {
+    save();
+    if (HomeFieldTab* field = homeField()) field->appearEnemy(type);
+    enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
+    showEnemyBadge();
+}
+
+void HomeScene::disappearEnemy() {
+    save();
+    if (HomeFieldTab* field = homeField()) field->disappearEnemy();
+    hideEnemyBadge();
+}
+
+void HomeScene::shareBoostEnded() {
+    save();
+    prodSpeedAnimationEnd();
+    endFeverEffects();
+    playBgm();
+}
+
+void HomeScene::predicated() {}
+
+void HomeScene::predicateRealized() { drawUpdate(); }
+
+void HomeScene::onEnterBackground(GameManager* manager) {
+    Native_UnscheduleAllLocalNotifications();
+    // Nothing is scheduled while the tutorial runs (there is no forecast yet).
+    if (manager->hasTutorialEnded()) scheduleLocalNotifications();
+}
+
+void HomeScene::onEnterForeground(GameManager*) { Native_AnalyticsAppOpen(); }
+
+// --- Per frame ---------------------------------------------------------------------------------
+
+void HomeScene::update(float dt) {
+    // The time away has been replayed by the foreground sequence; it is not credited again.
+    if (GameApplication::takeFirstFrameAfterForeground()) dt = 0;
+
+    Native_CheckPollingAll();
+    if (dialog_->isOpen()) pauseAll();
+    getGameManager()->update(static_cast<double>(dt));
+    // A callback of one tab may remove another (the status tab), so each is read afresh.
+    if (homeLayer_ != nullptr) homeLayer_->update(dt);
+    if (powerupLayer_ != nullptr) powerupLayer_->update(dt);
+    if (statusLayer_ != nullptr) statusLayer_->update(dt);
+    updateEnemy(dt);
+    updateViews();
+    if (!getGameManager()->hasTutorialEnded()) updateTutorial(dt);
+}
+
+void HomeScene::updateEnemy(float dt) {
+    if (!getGameManager()->isScountManAppearing()) return;
+    enemyAttackTimer_ -= dt;
+    if (enemyAttackTimer_ < 0) {
+        if (HomeFieldTab* field = homeField()) field->enemyTryAttack();
+        enemyAttackTimer_ += GameManager::getEnemyAttackInterval();
+    }
+}
+
+bool HomeScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    BaseLayer* layer = getCurrentLayer();
+    return layer != nullptr && layer->onTouchBegan(touch, event);
+}
+
+void HomeScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchMoved(touch, event);
+}
+
+void HomeScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchEnded(touch, event);
+}
+
+void HomeScene::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
+    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchCancelled(touch, event);
+}

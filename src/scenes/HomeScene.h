@@ -1,0 +1,205 @@
+#pragma once
+// The game's main screen and the driver of the running game: the header with the two counters,
+// the footer with the three tab buttons and their badges, the tab layers between them, the one
+// dialog with its dimming layer, and the per-frame order of the game (host callbacks, game state,
+// tabs, the enemy's attack rhythm, counters). It is the one GameManagerDelegate: enemy visits,
+// the end of a share boost, the forecast and the replay of the time away become field actions,
+// badges, music, saves and local notifications here.
+//
+// Ownership: entered from the title scene and kept until the process ends. The scene graph owns
+// every child; the pointers below are non-owning. The dialog callbacks are owned copies. While it
+// exists it is GameManager's delegate; it unregisters itself when destroyed.
+//
+// Tabs come from TabFactory; a tab whose class is not plugged in is absent and every operation on
+// it is skipped. The photo viewer (its own issue) uses the photo fields kept here for it.
+//
+// Main thread only.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "game/GameManager.h"
+#include "tabs/BaseLayer.h"
+#include "tabs/DialogLayer.h"
+
+namespace engine {
+class EventListenerTouchOneByOne;
+class Label;
+class LayerColor;
+class Menu;
+class MenuItem;
+class MenuItemImage;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+class HomeFieldTab;
+class PowerupTab;
+class StatusTab;
+
+class HomeScene : public engine::Layer, public GameManagerDelegate {
+public:
+    using Callback = std::function<void(engine::Node*)>;
+
+    /// A new scene holding a new home scene layer; an empty scene when building fails.
+    static engine::Scene* createScene();
+    static HomeScene* create();
+    bool init() override;
+
+    // --- Tabs ---
+    /// The layer of the current tab; null when that tab has no layer.
+    BaseLayer* getCurrentLayer() const;
+    TabType getCurrentTab() const { return currentTab_; }
+    void changeTab(TabType tab);
+    void tabHomeCallback(engine::Node* sender);
+    void tabPowerupCallback(engine::Node* sender);
+    void tabStatusCallback(engine::Node* sender);
+    /// Pauses the footer and the current tab.
+    void pauseAll();
+    void resumeAll();
+    bool isPausingNow() const { return pausing_; }
+    /// Disabled buttons ignore touches but are still drawn.
+    void setEnableFooter(bool enable);
+    /// Header counters, then every tab that exists.
+    void drawUpdate();
+    /// Rewrites the two header counters.
+    void updateViews();
+
+    // --- Dialog wrappers: the only way to open the dialog ---
+    void openDialog(const std::string& picture, float pictureScale, const std::string& title,
+                    CharaType charaType, uint64_t price, const std::string& subText,
+                    const std::string& message, ButtonType buttonType, Callback mainCallback,
+                    Callback closeCallback);
+    void openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback);
+    /// Replaces the content of the dialog in place (no animation, dim layer and pause unchanged).
+    void updateDialog(const std::string& picture, float pictureScale, const std::string& title,
+                      CharaType charaType, uint64_t price, const std::string& subText,
+                      const std::string& message, ButtonType buttonType, Callback mainCallback);
+    /// Closes the dialog with its close callback, if it is open.
+    void closeDialog();
+    DialogLayer* getDialog() const { return dialog_; }
+    void execDialogCallback(engine::Node* sender);
+    void closeDialogCallback(engine::Node* sender);
+
+    // --- Events from the field and the tabs ---
+    /// The enemy's blow landed; returns the heroes taken.
+    uint64_t enemyAttackdCallback();
+    /// The player drove the enemy off; returns the bonus heroes.
+    uint64_t enemyKillCallback();
+    /// The powerup tab granted a share boost.
+    void startShareBoostCallback();
+    void showNewItemBadgeWithGenerator(int generator);
+    void showNewItemBadgeWithPowerupItem(int stage, int item);
+    void hideNewItemBadge();
+    void showEnemyBadge();
+    void hideEnemyBadge();
+    /// The looping music that fits the state: boost, enemy, or the main theme.
+    void playBgm();
+    void prodSpeedAnimationStart();
+    void prodSpeedAnimationEnd();
+    void startFeverEffects();
+    void endFeverEffects();
+    void showAds();
+    void hideAds();
+
+    // --- Away summary and local notifications ---
+    /// One notification per forecast entry that has a text.
+    void scheduleLocalNotifications();
+    /// Opens the summary of the last replay of the time away, when there is something to tell.
+    void procDialogOnEnterForeground();
+
+    // --- Tutorial (first run) ---
+    /// Holds back the powerup and status tabs until the tutorial has ended.
+    void initTutorial();
+    /// Opens the page of the current state once its condition holds and no page is shown.
+    void updateTutorial(float dt);
+    /// Slides page n up over the screen and pauses the game around it.
+    void openTutorial(TutorialState n);
+    /// The page's OK button: slides it away and advances the tutorial.
+    void closeTutorial(engine::Node* sender);
+    /// A tutorial page is on screen.
+    bool isOpenTutorial() const { return tutorialPanel_ != nullptr; }
+    engine::Sprite* getTutorialPanel() const { return tutorialPanel_; }
+
+    // --- GameManagerDelegate ---
+    void appearEnemy(EnemyType type) override;
+    void disappearEnemy() override;
+    void shareBoostEnded() override;
+    void predicated() override;
+    void predicateRealized() override;
+    void onEnterBackground(GameManager* manager) override;
+    void onEnterForeground(GameManager* manager) override;
+
+    // --- Per frame ---
+    void update(float dt) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    // --- Read access for the field, the tabs and tests ---
+    BaseLayer* getHomeLayer() const { return homeLayer_; }
+    BaseLayer* getPowerupLayer() const { return powerupLayer_; }
+    BaseLayer* getStatusLayer() const { return statusLayer_; }
+    const engine::Rect& getTabRect() const { return tabRect_; }
+    engine::Sprite* getHeader() const { return header_; }
+    engine::Label* getHeroLabel() const { return heroLabel_; }
+    engine::Label* getSpeedLabel() const { return speedLabel_; }
+    engine::Sprite* getFooter() const { return footer_; }
+    engine::Menu* getFooterMenu() const { return footerMenu_; }
+    engine::MenuItemImage* getHomeTabItem() const { return homeTabItem_; }
+    engine::MenuItemImage* getPowerupTabItem() const { return powerupTabItem_; }
+    engine::MenuItemImage* getStatusTabItem() const { return statusTabItem_; }
+    engine::Sprite* getEnemyBadge() const { return enemyBadge_; }
+    engine::Sprite* getNewBadge() const { return newBadge_; }
+    engine::LayerColor* getDimLayer() const { return dimLayer_; }
+    float getEnemyAttackTimer() const { return enemyAttackTimer_; }
+
+protected:
+    HomeScene();
+    ~HomeScene() override;
+
+private:
+    BaseLayer* buildTab(TabType tab);
+    void initDialog();
+    void updateEnemy(float dt);
+    void onBackKey();
+    void fadeBadge(engine::Sprite* badge, bool in);
+    HomeFieldTab* homeField() const;
+    PowerupTab* powerupTab() const;
+    void save();
+
+    // The fields of the home scene, in their specified order.
+    TabType currentTab_ = TabType::HOME;
+    engine::Sprite* header_ = nullptr;
+    engine::Label* heroLabel_ = nullptr;
+    engine::Label* speedLabel_ = nullptr;
+    engine::Sprite* footer_ = nullptr;
+    engine::MenuItemImage* homeTabItem_ = nullptr;
+    engine::MenuItemImage* powerupTabItem_ = nullptr;
+    engine::MenuItemImage* statusTabItem_ = nullptr;
+    engine::Menu* footerMenu_ = nullptr;
+    engine::Sprite* enemyBadge_ = nullptr;
+    engine::Sprite* newBadge_ = nullptr;
+    BaseLayer* homeLayer_ = nullptr;
+    BaseLayer* powerupLayer_ = nullptr;
+    BaseLayer* statusLayer_ = nullptr;
+    engine::Rect tabRect_;
+    DialogLayer* dialog_ = nullptr;
+    Callback dialogMainCallback_;
+    Callback dialogCloseCallback_;
+    engine::LayerColor* dimLayer_ = nullptr;
+    engine::EventListenerTouchOneByOne* photoListener_ = nullptr;
+    engine::Sprite* photoNode_ = nullptr;
+    engine::Sprite* enlargedPhoto_ = nullptr;
+    bool pausing_ = false;
+    engine::Sprite* tutorialPanel_ = nullptr;
+    engine::Menu* tutorialMenu_ = nullptr;
+    float enemyAttackTimer_ = 0;
+
+    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: removed by hand
+    bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
+};

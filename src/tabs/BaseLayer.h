@@ -1,0 +1,52 @@
+#pragma once
+// The interface of every tab layer of the home scene (the home field, the powerup tab, the status
+// tab) and the tab selector. A tab fills the rectangle between the header and the footer that the
+// home scene hands to initLayer.
+//
+// Ownership: the home scene adds each tab layer to itself (the scene graph owns it) and keeps a
+// non-owning pointer; the tab keeps a non-owning pointer back to its home scene (the context),
+// which outlives it. Tab layers are not scheduled by the engine: the home scene calls their
+// update(dt) once per frame, whether they are shown or not.
+//
+// Main thread only.
+
+#include <cstdint>
+
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+
+class HomeScene;
+
+enum class TabType : int32_t {
+    HOME = 1,     // the home field with the ten stage views
+    POWERUP = 2,  // generators, cases, powerup items, killers, the video-ad boost
+    STATUS = 3,   // statistics, collections, enemy history
+};
+
+class BaseLayer : public engine::Layer {
+public:
+    /// Sets the context and takes the rectangle (home-scene points) as position and size.
+    virtual bool initLayer(HomeScene* scene, const engine::Rect& rect);
+    virtual void setContext(HomeScene* scene);
+    virtual HomeScene* getContext() const;
+    /// Redraws the tab from the game state.
+    virtual void drawUpdate();
+    /// Freezes the layer node itself: its actions, callbacks and touch listeners.
+    virtual void pauseLayer();
+    virtual void resumeLayer();
+
+    void update(float dt) override;
+    /// The home scene forwards its touches here; a tab takes every touch unless it says otherwise.
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+
+    BaseLayer* getTopNode() { return this; }
+
+protected:
+    BaseLayer() = default;
+
+private:
+    HomeScene* context_ = nullptr;
+};
