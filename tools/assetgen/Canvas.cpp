@@ -24,8 +24,10 @@ struct ThreadFont {
     ThreadFont() {
         if (g_fontFile.empty()) throw std::runtime_error("a caption needs a font, and the manifest lists none");
         if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType does not start");
-        if (FT_New_Face(library, g_fontFile.c_str(), 0, &face) != 0)
+        if (FT_New_Face(library, g_fontFile.c_str(), 0, &face) != 0) {
+            FT_Done_FreeType(library);
             throw std::runtime_error("cannot open the font " + g_fontFile);
+        }
         cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
     }
     ~ThreadFont() {

@@ -82,6 +82,11 @@ std::string captionFont(const Manifest& manifest) {
 }
 
 void generate(const Manifest& manifest, const fs::path& outDir, const GenerateOptions& options) {
+    // The font is checked first: every caption needs it, and the message should name the package.
+    for (const Asset& a : manifest.assets) {
+        if (a.kind == AssetKind::Font && !fs::exists(a.source))
+            throw std::runtime_error(a.name + ": the font " + a.source + " is missing (is its Debian package installed?)");
+    }
     fs::create_directories(outDir);
     Canvas::setFontFile(captionFont(manifest));  // without a font, drawing a caption fails
     removeStale(manifest, outDir);
