@@ -44,8 +44,10 @@ void BM_Replay(benchmark::State& state) {
         benchmark::DoNotOptimize(gm->getCurrentHeroNum());
     }
     state.counters["visits"] = visits;
-    state.counters["per_visit"] = benchmark::Counter(visits, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+    if (visits > 0) {
+        state.counters["per_visit"] = benchmark::Counter(
+            visits, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    }
     setNowSource({});
 }
 BENCHMARK(BM_Replay)

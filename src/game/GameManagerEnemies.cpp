@@ -62,6 +62,8 @@ bool GameManager::forceAppearEnemy() {
 uint64_t GameManager::getKilledHeroNumByEnemy() const {
     const EnemyData* data = getCurrentEnemyData();
     if (data == nullptr) return 0;
+    // The held count is divided by ten in integers first, as the attack size has always been.
+    // NOLINTNEXTLINE(bugprone-integer-division)
     uint64_t n = toCount(static_cast<double>(currentHeroNum / 10) / 100.0 * data->attackRate);
     if (n == 0) n = 1;
     return n < currentHeroNum ? n : currentHeroNum;

@@ -25,7 +25,7 @@ int StageInfo::getcurrentPowerupPhase() const {
 
 const StagePowerupData* StageInfo::getStagePowerupData(int j) const {
     if (stageIndex < 0 || stageIndex >= STAGE_COUNT || !validItem(j)) return nullptr;
-    return &s_stagePowerupData[stageIndex * POWERUP_ITEM_COUNT + j];
+    return &s_stagePowerupData[static_cast<size_t>(stageIndex) * POWERUP_ITEM_COUNT + static_cast<size_t>(j)];
 }
 
 uint64_t StageInfo::getNextItemPrice() const {

@@ -47,7 +47,8 @@ public:
     double getPowerupItemBonus() const {
         double m = 1.0;
         if (stageIndex < 0 || stageIndex >= STAGE_COUNT) return m;
-        const StagePowerupData* items = &s_stagePowerupData[stageIndex * POWERUP_ITEM_COUNT];
+        const StagePowerupData* items =
+            &s_stagePowerupData[static_cast<size_t>(stageIndex) * POWERUP_ITEM_COUNT];
         for (size_t j = 0; j < POWERUP_ITEM_COUNT; ++j) {
             if (hasPowerupItem[j] && items[j].bonusValue > m) m = items[j].bonusValue;
         }
