@@ -267,7 +267,7 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     double widen = type == 0 ? 1.18 : 1.0;
     double rx = size * 0.4 * widen, ry = size * 0.33 * pose.squash;
     double lw = std::max(2.0, size * 0.03);
-    double feetY = bottom - size * 0.055;
+    double feetY = bottom - size * 0.055 - (attack == 2 ? pose.bob : 0);  // the leap lifts the feet too
     double cy = bottom - size * 0.07 - ry - pose.bob;
     double bx = cx + pose.lean;
 
