@@ -17,8 +17,6 @@ public:
     bool existing() const { return type != ENEMY_TYPE_NONE; }
 
 private:
-    friend class GameManager;
-
     EnemyType type = ENEMY_TYPE_NONE;
     int32_t appearDate = 0;  // seconds since the epoch; 0 when empty
 };
