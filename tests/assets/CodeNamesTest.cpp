@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
@@ -60,6 +61,44 @@ std::set<std::string> resourceLiterals(std::string text) {
     return out;
 }
 
+// Names the code puts together with +, such as "tutorial" + std::to_string(n + 1) + ".png": each
+// becomes a pattern with a number for every piece between the literals ("tutorial[0-9]*\.png").
+std::set<std::string> composedNamePatterns(std::string text) {
+    static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
+    static const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
+    static const std::regex fragment(R"([a-z0-9_/]+)");
+    static const std::regex last(R"([a-z0-9_/]*\.(?:png|mp3|plist|ttf))");
+    static const std::regex joined(R"(\s*\+[^;"]*\+\s*)");
+    static const std::regex adjacent(R"(\s*)");
+    text = std::regex_replace(text, comments, " ");
+    std::set<std::string> out;
+    std::vector<std::string> run;  // regex pieces of the name being put together
+    size_t previousEnd = 0;
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
+        std::string value = (*it)[1];
+        std::string between = text.substr(previousEnd, static_cast<size_t>(it->position()) - previousEnd);
+        previousEnd = static_cast<size_t>(it->position() + it->length());
+        bool continues = !run.empty() && (std::regex_match(between, joined) || std::regex_match(between, adjacent));
+        if (!continues) run.clear();
+        if (!run.empty() && std::regex_match(between, joined)) run.push_back("[0-9]*");
+        bool isLast = std::regex_match(value, last);
+        if (!isLast && !std::regex_match(value, fragment)) {
+            run.clear();
+            continue;
+        }
+        run.push_back(std::regex_replace(value, std::regex(R"(\.)"), "\\."));
+        if (isLast) {
+            if (run.size() > 1) {
+                std::string pattern;
+                for (const auto& piece : run) pattern += piece;
+                out.insert(pattern);
+            }
+            run.clear();
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(CodeNames, EveryIndexedResourceNameOfTheCodeIsGenerated) {
@@ -87,6 +126,31 @@ TEST(CodeNames, TheLiteralScanSeesCodeButNotComments) {
         /* "block.png" */ playEffect("se_ok.mp3");
         label("fonts/yasashisa_gothic_bold_font.ttf"); numbered("enemy_", i, "_stand.png");)");
     EXPECT_EQ(found, (std::set<std::string>{"header.png", "se_ok.mp3", "fonts/yasashisa_gothic_bold_font.ttf"}));
+}
+
+TEST(CodeNames, TheComposedNameScanTurnsConcatenationsIntoPatterns) {
+    auto found = composedNamePatterns(R"(
+        auto page = createSprite(this, "tutorial" + std::to_string(n + 1) + ".png", 11);
+        frames.push_back("enemy_" + std::to_string(type + 1) + "_walk_" + std::to_string(k) + ".png");
+        playEffect("se_enemy_attack_" + n + ".mp3");  // "comment_" + x + ".png"
+        std::string share = "share" ".png";
+        log("cannot load " + name + ".png");
+        createLabel(this, "menu", 20, "header.png");)");
+    EXPECT_EQ(found, (std::set<std::string>{"tutorial[0-9]*\\.png", "enemy_[0-9]*_walk_[0-9]*\\.png",
+                                            "se_enemy_attack_[0-9]*\\.mp3", "share\\.png"}));
+}
+
+TEST(CodeNames, EveryNameTheSourcesPutTogetherMatchesAGeneratedFamily) {
+    const auto names = loadableNames();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTA_TEST_SOURCE_DIR)) {
+        auto ext = entry.path().extension();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        for (const std::string& pattern : composedNamePatterns(assettest::readFile(entry.path()))) {
+            std::regex re(pattern);
+            bool any = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return std::regex_match(n, re); });
+            EXPECT_TRUE(any) << entry.path().string() << " puts together names like " << pattern << ", and the manifest has none";
+        }
+    }
 }
 
 TEST(CodeNames, EveryResourceNameWrittenInTheSourcesIsInTheManifest) {
