@@ -479,7 +479,9 @@ void UserDefault::ensureLoaded() {
         return;
     }
     loaded_ = true;
-    open();
+    // A save that exists but cannot be read now must not be written over by a game that never saw
+    // it; the first flush keeps it aside (see flush()).
+    unreadFile_ = !open() && FileUtils::isFileExist(getSavePath());
 }
 
 bool UserDefault::open() {
@@ -580,9 +582,22 @@ bool UserDefault::flush() {
     if (pending_.empty()) {
         return true;
     }
-    if (db_ == nullptr && !open()) {
-        log("save store: not saved: the save file cannot be opened");
-        return false;
+    if (db_ == nullptr) {
+        const std::string path = getSavePath();
+        if (unreadFile_ && FileUtils::isFileExist(path)) {
+            std::string aside;
+            if (!moveFileAside(path, "unread", &aside)) {
+                log("save store: not saved: the save that could not be read at start cannot be moved aside");
+                return false;
+            }
+            log("save store: the save that could not be read at start is kept at " + aside +
+                "; the game is saved afresh");
+        }
+        unreadFile_ = false;
+        if (!open()) {
+            log("save store: not saved: the save file cannot be opened");
+            return false;
+        }
     }
     std::string why;
     if (!writePending(&why)) {

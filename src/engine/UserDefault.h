@@ -12,7 +12,8 @@
 // that fails its integrity check, that is not a save or that a newer version wrote is renamed
 // aside with a timestamp (never deleted) and a fresh store starts. A file that cannot be opened
 // for another reason (I/O, permissions) is left alone: the store answers defaults and keeps the
-// values in memory, and each flush tries to open it again.
+// values in memory, and each flush tries to open it again; the first flush that succeeds first
+// renames the unread file aside (tag "unread"), so a game that never saw it cannot overwrite it.
 //
 // The store holds its own schema version (table meta, outside the game's keys); opening migrates
 // an older file step by step. Main thread only.
@@ -100,6 +101,7 @@ private:
     void close();
 
     bool loaded_ = false;
+    bool unreadFile_ = false;  // the file existed but could not be opened at first use
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* erase_ = nullptr;

@@ -183,26 +183,45 @@ TEST_F(UserDefaultTest, FailedFlushKeepsThePreviousStateAndRetriesLater) {
     UserDefault::destroyInstance();
 }
 
-TEST_F(UserDefaultTest, AFileOutOfReachIsLeftAloneAndOpenedAgainAtFlush) {
+TEST_F(UserDefaultTest, ASaveOutOfReachAtStartIsKeptAsideBeforeTheFirstFlush) {
     store()->setIntegerForKey("old", 1);
     store()->setIntegerForKey("mine", 1);
     ASSERT_TRUE(store()->flush());
     UserDefault::destroyInstance();
+    const auto previous = testsupport::readKv(path());
 
     testsupport::FaultyVfs vfs;
     vfs.arm(1);  // the open of the database file
     EXPECT_FALSE(store()->isOpen());
     EXPECT_TRUE(logged("cannot open")) << allLogs();
     EXPECT_EQ(store()->getIntegerForKey("old", -1), -1);
-    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty());
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "not damaged: left alone";
 
     store()->setIntegerForKey("mine", 2);
     EXPECT_TRUE(store()->flush());
     EXPECT_TRUE(store()->isOpen());
-    EXPECT_EQ(store()->getIntegerForKey("old", -1), 1) << "rows of the file are read once it opens";
-    EXPECT_EQ(store()->getIntegerForKey("mine", -1), 2) << "the newer value in memory wins";
+    EXPECT_TRUE(logged("could not be read at start is kept at")) << allLogs();
     UserDefault::destroyInstance();
-    EXPECT_EQ(testsupport::readKv(path()).at("mine").text, "2");
+    const auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.unread-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + aside[0]), previous) << "the unread save, untouched";
+    const auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.at("mine").text, "2");
+    EXPECT_EQ(rows.count("old"), 0u) << "the game that never saw the old save does not mix with it";
+}
+
+TEST_F(UserDefaultTest, AStoreThatCannotOpenKeepsChangesUntilItCan) {
+    testsupport::FaultyVfs vfs;
+    vfs.arm(1, SQLITE_CANTOPEN, /*sticky=*/true);
+    store()->setIntegerForKey("x", 5);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(store()->getIntegerForKey("x", 0), 5);
+    vfs.disarm();
+    EXPECT_TRUE(store()->flush());
+    UserDefault::destroyInstance();
+    EXPECT_EQ(testsupport::readKv(path()).at("x").text, "5");
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "there was no file to keep";
 }
 
 TEST_F(UserDefaultTest, ANewFileHasTheSchemaVersionRowAndTheWalJournal) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -102,12 +103,17 @@ TEST_F(SaveCrash, AKilledSaverLeavesExactlyOneWholeSavedState) {
     if (std::getenv("POMUTA_SOAK_ENTRY") != nullptr && !soak) {
         GTEST_SKIP() << "the long run is for make soak";
     }
-    const int kills = soak ? 3000 : 80;
+    // Bounded for the everyday run: at least 20 kills, more while the machine is quick about it.
+    const int kills = soak ? 3000 : 60;
+    const int minimumKills = soak ? kills : 20;
+    const auto budget = std::chrono::seconds(4);
+    const auto started = std::chrono::steady_clock::now();
     std::mt19937 rng(20261223u);
     int lastDone = 0;
     int killedInsideSave = 0;
 
-    for (int round = 0; round < kills; ++round) {
+    int round = 0;
+    for (; round < kills && (round < minimumKills || std::chrono::steady_clock::now() - started < budget); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         restartStore();  // no SQLite connection may cross fork()
         int fds[2];
@@ -169,6 +175,7 @@ TEST_F(SaveCrash, AKilledSaverLeavesExactlyOneWholeSavedState) {
     EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
     // The kills must have hit saves in flight, or the test shows nothing.
     EXPECT_GT(killedInsideSave, 0);
+    RecordProperty("kills", round);
     RecordProperty("killsInsideSave", killedInsideSave);
 }
 

@@ -431,7 +431,12 @@ TEST_F(SaveManagerTest, AFailedOpenWriteOrSyncKeepsThePreviousSaveWhole) {
             }
             restartStore();
             EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
-            EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing moved aside";
+            // A file that failed to open at start is kept aside, unread, before the save goes on.
+            for (const auto& name : testsupport::filesStartingWith(dataDir_, "save.sqlite3.")) {
+                ASSERT_EQ(name.rfind("save.sqlite3.unread-", 0), 0u) << "nothing is taken for damaged: " << name;
+                EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + name), previous);
+                std::filesystem::remove(dataDir_ + "/" + name);
+            }
         }
         RecordProperty(freshProcess ? "failurePointsFresh" : "failurePointsOpen", n - 1);
         EXPECT_GE(n, 3) << "a save writes and syncs";
