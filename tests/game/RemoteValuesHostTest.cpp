@@ -83,4 +83,17 @@ TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
     }
 }
 
+TEST_F(RemoteValuesWithHost, AnUnsoundValueIsLoggedOnce) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    set("sbi", "-5");
+    testing::internal::CaptureStderr();
+    for (int n = 0; n < 5; ++n) EXPECT_EQ(g_getShareBoostRecoverInterval(), 3600);
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::string line = "remote value \"sbi\"";
+    const size_t first = log.find(line);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+}
+
 }  // namespace
