@@ -511,7 +511,8 @@ Register photoStyle("photo", [](Canvas& c, const nlohmann::json& art) {
     int index = integer(art, "index");
     std::string format = str(art, "format", "photo");
     double border = format == "thumb" ? 8 : 18;
-    double bottomBorder = format == "thumb" ? 8 : (format == "portrait" ? 90 : 60);
+    // The viewer lays its two buttons over the lower border of a photo, so that border is deep.
+    double bottomBorder = format == "thumb" ? 8 : (format == "portrait" ? 90 : 100);
     c.roundRect(2, 2, w - 4, h - 4, format == "thumb" ? 14 : 6);
     c.fillPreserveStroke(Rgba::hex("#fffdf6"), Rgba::hex("#c8b89a"), 3);
     double ix = border, iy = border, iw = w - 2 * border, ih = h - border - bottomBorder;
