@@ -1,0 +1,200 @@
+// The lifecycle and the local notifications with the real desktop host shell in an embedded JVM:
+// the host's log (DATA_DIR/host-log.jsonl) shows what the game asked of it. Each test runs in its
+// own process and so starts its own JVM.
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bridge/HostShell.h"
+#include "bridge/Native.h"
+#include "engine/AudioEngine.h"
+#include "engine/JniVm.h"
+#include "scenes/GameApplication.h"
+#include "scenes/HomeScene.h"
+#include "scenes/TitleScene.h"
+#include "screens/ScreenTestSupport.h"
+#include "toolkit/Texts.h"
+
+using engine::Vec2;
+using nlohmann::json;
+using screentest::ScreenTest;
+
+namespace {
+
+class LifecycleWithHost : public ScreenTest {
+protected:
+    void start() {
+        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
+        __lsan_do_leak_check();
+#endif
+        HostOptions options;
+        options.dataDir = dir_.str();
+        options.scripted = true;
+        options.checkJni = true;
+        ASSERT_TRUE(startHostShell(options));
+    }
+    void TearDown() override {
+        if (isHostShellRunning()) {
+            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
+        }
+        ScreenTest::TearDown();
+    }
+
+    HomeScene* launchToHome() {
+        EXPECT_TRUE(app_.applicationDidFinishLaunching());
+        frames(1);
+        tapAt(Vec2(320, 568));
+        wait(TitleScene::TRANSITION_SECONDS + 0.1);
+        engine::Scene* scene = running();
+        return scene->getChildren().empty() ? nullptr : dynamic_cast<HomeScene*>(scene->getChildren().front());
+    }
+
+    /// The host's log lines of one kind, in order.
+    std::vector<json> hostLog(const std::string& kind) const {
+        std::vector<json> lines;
+        std::ifstream in(dir_.path() / "host-log.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            json j = json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("kind", "") == kind) lines.push_back(j);
+        }
+        return lines;
+    }
+    /// Lines of the kind since the `skip` first ones.
+    std::vector<json> since(const std::string& kind, size_t skip) const {
+        std::vector<json> all = hostLog(kind);
+        return std::vector<json>(all.begin() + static_cast<long>(std::min(skip, all.size())), all.end());
+    }
+
+    GameApplication app_;
+};
+
+TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    endTutorial();
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(5'000'000);
+    ASSERT_TRUE(gm->buyNextKiller());
+    ASSERT_TRUE(gm->buyNextKiller());
+    ASSERT_TRUE(gm->buyNextStageItem(0));
+    ASSERT_TRUE(getSaveManager()->save());
+    ASSERT_NE(launchToHome(), nullptr);
+    const size_t before = hostLog("notification").size();
+
+    app_.applicationDidEnterBackground();
+    const std::vector<PredicateInfo>& predicts = *gm->getPredicts();
+    ASSERT_FALSE(predicts.empty());
+
+    // What must have been scheduled, from the forecast: every repelled visit, every other
+    // attacking visit starting with the first, and the affordability moments.
+    std::vector<std::pair<int, std::string>> expected;
+    int attacks = 0;
+    int repelled = 0;
+    for (const PredicateInfo& p : predicts) {
+        switch (p.kind) {
+        case PredicateKind::EnemyKilled:
+            ++repelled;
+            expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyKilled());
+            break;
+        case PredicateKind::EnemyAppeared:
+            if (++attacks % 2 == 1) expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyAppeared());
+            break;
+        case PredicateKind::BuyNextStage:
+            expected.emplace_back(p.secSinceNow, getTextLocalNotificationBuyNextStage());
+            break;
+        case PredicateKind::BuyNextGenerator:
+            expected.emplace_back(p.secSinceNow, getTextLocalNotificaitonBuyNextGenerator());
+            break;
+        case PredicateKind::MaxTotalCharaNum:
+            expected.emplace_back(p.secSinceNow, getTextLocalNotificationMaxTotalCharaNum());
+            break;
+        case PredicateKind::CharaNumKiriban:
+            expected.emplace_back(p.secSinceNow, getTextLocalNotificationCharaNumKiriban(p.value));
+            break;
+        case PredicateKind::ShareBoostRecovered:
+            break;
+        }
+    }
+    EXPECT_EQ(repelled, 2);  // the two coins repel the first two visits
+    ASSERT_GE(attacks, 3);
+
+    const std::vector<json> lines = since("notification", before);
+    ASSERT_EQ(lines.size(), expected.size() + 1);
+    EXPECT_EQ(lines[0]["event"], "unscheduleAll");
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i + 1]["event"], "schedule");
+        EXPECT_EQ(lines[i + 1]["seconds"], expected[i].first) << i;
+        EXPECT_EQ(lines[i + 1]["text"], expected[i].second) << i;
+    }
+}
+
+TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    endTutorialAndSave();
+    ASSERT_NE(launchToHome(), nullptr);
+    app_.applicationDidEnterBackground();
+    const size_t before = hostLog("notification").size();
+    advanceClock(120);
+    app_.applicationWillEnterForeground();
+    const std::vector<json> lines = since("notification", before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "unscheduleAll");
+}
+
+TEST_F(LifecycleWithHost, DuringTheTutorialLeavingSchedulesNothing) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NE(launchToHome(), nullptr);
+    const size_t before = hostLog("notification").size();
+    app_.applicationDidEnterBackground();
+    for (const json& line : since("notification", before)) EXPECT_NE(line["event"], "schedule");
+}
+
+TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    endTutorialAndSave();
+    ASSERT_NE(launchToHome(), nullptr);
+    std::string error;
+    ASSERT_TRUE(hostSet("ad.ready", "true", &error)) << error;
+    bool rewarded = false;
+    Native_AdInsentiveShow([&](int) { rewarded = true; }, {}, {});
+    ASSERT_TRUE(Native_AdMovieIsPlaying());
+
+    app_.applicationDidEnterBackground();
+    getGameManager()->addHeroNum(5);  // lost on return: the saved state is loaded back
+    const size_t screensBefore = hostLog("screen").size();
+    app_.applicationWillEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isPaused());
+    EXPECT_TRUE(engine::AudioEngine::getInstance()->isBackgroundMusicPaused());
+    EXPECT_TRUE(app_.isHeldByVideoAd());
+    // The save was loaded and the game told of the return all the same.
+    EXPECT_EQ(getGameManager()->getCurrentHeroNum(), 0u);
+    const std::vector<json> screens = since("screen", screensBefore);
+    ASSERT_FALSE(screens.empty());
+    EXPECT_EQ(screens.back()["event"], "keepOn");
+
+    hostAdvanceClock(3.5);
+    ASSERT_FALSE(Native_AdMovieIsPlaying());
+    ASSERT_TRUE(hostTakeAdEnded());
+    app_.resumeAfterVideoAd();
+    EXPECT_FALSE(engine::Director::getInstance()->isPaused());
+    EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPaused());
+    EXPECT_FALSE(app_.isHeldByVideoAd());
+    frames(1);
+    EXPECT_TRUE(rewarded);
+}
+
+}  // namespace
