@@ -69,6 +69,21 @@ void BM_UpdateDuringBoost(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateDuringBoost);
 
+// Leaving the foreground: 24 visits drawn and the forecast with its three reach-date passes.
+void BM_EnterBackground(benchmark::State& state) {
+    setNowSource([] { return START; });
+    GameManager gm;
+    gm.seedRandom(1);
+    fillEverything(gm);
+    gm.addHeroNum(1000);
+    for (auto _ : state) {
+        gm.onEnterBackground();
+        benchmark::DoNotOptimize(gm.getPredicts()->size());
+    }
+    setNowSource({});
+}
+BENCHMARK(BM_EnterBackground);
+
 }  // namespace
 
 BENCHMARK_MAIN();
