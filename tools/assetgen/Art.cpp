@@ -187,8 +187,12 @@ Register buttonStyle("button", [](Canvas& c, const nlohmann::json& art) {
     buttonFace(c, 2, 2, w - 4, h - 4, base, num(art, "radius", h * 0.4));
     std::string icon = str(art, "icon");
     double textX = w / 2, textW = w - 24;
+    // Tall buttons stack the icon over the caption; flat ones put it to the left.
+    bool stacked = !icon.empty() && h >= 90;
     if (!icon.empty()) {
-        double s = h * 0.56, ix = h * 0.3, iy = (h - 6) / 2 - s / 2 + 2;
+        double s = stacked ? h * 0.44 : h * 0.56;
+        double ix = stacked ? w / 2 - s / 2 : h * 0.3;
+        double iy = stacked ? h * 0.1 : (h - 6) / 2 - s / 2 + 2;
         cairo_t* cr = c.cr();
         if (icon == "play") {
             c.ellipse(ix + s / 2, iy + s / 2, s / 2, s / 2);
@@ -235,11 +239,14 @@ Register buttonStyle("button", [](Canvas& c, const nlohmann::json& art) {
         } else {
             throw std::runtime_error("unknown button icon \"" + icon + "\"");
         }
-        textX = (ix + s + w - 10) / 2;
-        textW = w - 10 - (ix + s) - 6;
+        if (!stacked) {
+            textX = (ix + s + w - 10) / 2;
+            textW = w - 10 - (ix + s) - 6;
+        }
     }
-    c.text(str(art, "caption"), textX, (h - 6) / 2 + 1,
-           {.size = num(art, "text", h * 0.42), .color = color(art, "textColor", "#ffffff"), .outline = 2.5,
+    double textY = stacked ? (h - 6) * 0.76 : (h - 6) / 2 + 1;
+    c.text(str(art, "caption"), textX, textY,
+           {.size = num(art, "text", stacked ? h * 0.26 : h * 0.42), .color = color(art, "textColor", "#ffffff"), .outline = 2.5,
             .outlineColor = base.darker(0.55), .maxWidth = textW});
 });
 
