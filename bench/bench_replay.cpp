@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <random>
 
 #include "game/Clock.h"
 #include "game/GameManager.h"
@@ -50,6 +51,16 @@ void BM_Replay(benchmark::State& state) {
     }
     setNowSource({});
 }
+// Baseline: the six generator outputs that every replayed visit must draw (a test interval, a
+// kind and an interval, two outputs each), so the per-visit figure reads against it.
+void BM_SixDrawsBaseline(benchmark::State& state) {
+    std::mt19937 engine(1);
+    for (auto _ : state) {
+        for (int n = 0; n < 6; ++n) benchmark::DoNotOptimize(engine());
+    }
+}
+BENCHMARK(BM_SixDrawsBaseline);
+
 BENCHMARK(BM_Replay)
     ->ArgName("away_s")
     ->Arg(3600)
