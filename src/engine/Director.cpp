@@ -109,6 +109,7 @@ void Director::end() {
     }
     scheduler_->unscheduleAll();
     actionManager_->removeAllActions();
+    eventDispatcher_->removeAllEventListeners();
     AutoreleasePool::getInstance()->clear();
 }
 

@@ -67,7 +67,8 @@ public:
     /// new one enters. A transition (TransitionFade) is a scene that runs both for its duration.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_; }
-    /// Drops the running and pending scene and every frame callback (tests and shutdown).
+    /// Drops the running and pending scene, every frame callback, action and event listener
+    /// (tests and shutdown).
     void end();
 
     // --- Frames ---------------------------------------------------------------------------------
