@@ -154,8 +154,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static GameManager gm;
     static SaveManager saver(&gm);
     static std::vector<std::string> lastKeys;
+    static unsigned runs = 0;
 
-    // Nothing is flushed: the store's memory is the input, and it starts empty every time.
+    // Nothing is flushed: the store's memory is the input, and it starts empty every time. The
+    // store remembers every key it was told about until a flush, so it is renewed now and then.
+    if (++runs % 4096 == 0) {
+        engine::UserDefault::destroyInstance();
+        lastKeys.clear();
+    }
     engine::UserDefault* store = engine::UserDefault::getInstance();
     for (const auto& k : lastKeys) {
         store->deleteValueForKey(k);
