@@ -67,6 +67,15 @@ TEST(AssetGenerator, RemovesWhatItMadeBeforeButNothingElse) {
     EXPECT_TRUE(fs::exists(out / "a.png"));
     EXPECT_FALSE(fs::exists(out / "sub/b.png")) << "a file the manifest dropped stays behind";
     EXPECT_TRUE(fs::exists(out / "mine.txt")) << "a file the generator did not make was removed";
+
+    // A damaged list of earlier files never reaches outside the folder.
+    writeFile(tmp.path() / "outside.txt", "keep");
+    {
+        std::ofstream list(out / ".assetgen-files", std::ios::app);
+        list << (tmp.path() / "outside.txt").string() << "\n../outside.txt\n";
+    }
+    ASSERT_EQ(runGenerator(manifestPath, out).status, 0);
+    EXPECT_TRUE(fs::exists(tmp.path() / "outside.txt"));
 }
 
 TEST(AssetGenerator, FailsWithAMessageNamingTheBrokenEntry) {
@@ -85,6 +94,8 @@ TEST(AssetGenerator, FailsWithAMessageNamingTheBrokenEntry) {
         {"bad manifest", R"({"assets": [{"name": "x.png"}]})", "asset \"x.png\""},
         {"bad sound", R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"notes": "H9"}]}}]})",
          "s.mp3: bad note \"H9\""},
+        {"silent sweep", R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"sweep": [0, 440]}]}}]})",
+         "two frequencies above 0 Hz"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir tmp;

@@ -62,7 +62,8 @@ void removeStale(const Manifest& manifest, const fs::path& out) {
     std::ifstream in(listPath);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.empty() || now.count(line) || line.find("..") != std::string::npos) continue;
+        // Only plain relative names stay inside the folder: "/x" would replace it, ".." leave it.
+        if (line.empty() || now.count(line) || line.front() == '/' || line.find("..") != std::string::npos) continue;
         std::error_code ec;
         fs::remove(out / line, ec);
     }

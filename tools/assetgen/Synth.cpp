@@ -97,6 +97,7 @@ std::vector<float> synthesize(const json& synth) {
     if (!synth.is_object() || !synth.contains("voices") || !synth["voices"].is_array())
         throw std::runtime_error("synth needs a \"voices\" list");
     double tempo = field(synth, "tempo", 120);
+    if (tempo < 20 || tempo > 400) throw std::runtime_error("\"tempo\" must lie within 20..400");
     double beat = 60.0 / tempo;
     std::vector<float> out;
     auto ensure = [&](size_t n) { if (out.size() < n) out.resize(n, 0.0f); };
@@ -138,8 +139,11 @@ std::vector<float> synthesize(const json& synth) {
         } else if (v.contains("sweep")) {
             const json& sw = v["sweep"];
             if (!sw.is_array() || sw.size() != 2) throw std::runtime_error("\"sweep\" must be [from Hz, to Hz]");
+            if (!sw[0].is_number() || !sw[1].is_number() || sw[0].get<double>() <= 0 || sw[1].get<double>() <= 0)
+                throw std::runtime_error("\"sweep\" needs two frequencies above 0 Hz");
             double from = sw[0].get<double>(), to = sw[1].get<double>();
             double seconds = field(v, "seconds", 0.3);
+            if (seconds <= 0 || seconds > 60) throw std::runtime_error("\"seconds\" must lie within (0, 60]");
             size_t first = static_cast<size_t>(std::lround(start * kSampleRate));
             size_t count = static_cast<size_t>(std::lround(seconds * kSampleRate));
             ensure(first + count);
