@@ -10,6 +10,8 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/FileUtils.h"
 
@@ -54,7 +56,6 @@ std::string doubleText(double v) {
     std::snprintf(buf, sizeof buf, "%.17g", v);
     return buf;
 }
-
 
 // --- the file's layout ----------------------------------------------------------------------------
 
@@ -317,23 +318,34 @@ bool UserDefault::checkSaveFile(const std::string& path, std::string* why) {
     return status == FileStatus::Ok;
 }
 
-bool UserDefault::moveFileAside(const std::string& path, const std::string& tag, std::string* newPath) {
+std::string UserDefault::asideName(const std::string& path, const std::string& tag) {
     const std::string base = path + "." + tag + "-" + utcStamp();
     std::error_code ec;
     std::string target = base;
     for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) {
         target = base + "-" + std::to_string(n);
     }
-    if (fs::exists(path, ec)) {
-        fs::rename(path, target, ec);
+    return target;
+}
+
+bool UserDefault::moveFileAside(const std::string& path, const std::string& tag, std::string* newPath) {
+    const std::string target = asideName(path, tag);
+    std::error_code ec;
+    std::vector<std::pair<std::string, std::string>> moved;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (!fs::exists(from, ec)) {
+            continue;
+        }
+        fs::rename(from, target + suffix, ec);
         if (ec) {
+            // A log left beside a fresh file would be replayed into it: all or nothing.
+            for (const auto& [original, now] : moved) {
+                fs::rename(now, original, ec);
+            }
             return false;
         }
-    }
-    for (const char* companion : {"-wal", "-shm"}) {
-        if (fs::exists(path + companion, ec)) {
-            fs::rename(path + companion, target + companion, ec);
-        }
+        moved.emplace_back(from, target + suffix);
     }
     if (newPath != nullptr) {
         *newPath = target;

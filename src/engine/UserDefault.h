@@ -78,6 +78,8 @@ public:
     /// Renames `path` (with its -wal and -shm companions, so they stay a pair) to
     /// `path.<tag>-YYYYMMDD-HHMMSS` (UTC; a counter is added when taken). Never deletes anything.
     static bool moveFileAside(const std::string& path, const std::string& tag, std::string* newPath);
+    /// The name moveFileAside() would use now: `path.<tag>-YYYYMMDD-HHMMSS[-n]`, not taken.
+    static std::string asideName(const std::string& path, const std::string& tag);
 
     /// Where the store's log lines go (default: standard error).
     using LogHandler = std::function<void(std::string_view)>;

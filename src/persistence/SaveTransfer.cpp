@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
@@ -118,15 +117,6 @@ bool releaseJournal(const std::string& path, std::string* why) {
     return ok;
 }
 
-std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
     return fs::exists(a, ec) && fs::exists(b, ec) && fs::equivalent(a, b, ec);
@@ -213,10 +203,7 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
                 removeDatabaseFiles(part);
                 return fail(error, why);
             }
-            aside = live + ".before-import-" + utcStamp();
-            for (int n = 2; fs::exists(aside, ec); ++n) {
-                aside = live + ".before-import-" + utcStamp() + "-" + std::to_string(n);
-            }
+            aside = UserDefault::asideName(live, "before-import");
             if (!copyDatabase(live, SQLITE_OPEN_READWRITE, aside, &why)) {
                 removeDatabaseFiles(part);
                 return fail(error, "cannot keep the current save aside: " + why);
