@@ -18,7 +18,9 @@ struct GeneratorRun {
     std::string err;
 };
 
-GeneratorRun runGenerator(const fs::path& manifestPath, const fs::path& out, const std::string& extra = "") {
+// One thread: a thread-sanitized generator would see races inside the uninstrumented cairo. The
+// build itself draws on several threads, which the first test compares against.
+GeneratorRun runGenerator(const fs::path& manifestPath, const fs::path& out, const std::string& extra = "--threads 1") {
     fs::path errFile = out.parent_path() / (out.filename().string() + ".err");
     std::string cmd = std::string("'") + POMUTA_TEST_ASSETGEN + "' --quiet --manifest '" + manifestPath.string() + "' --out '" +
                       out.string() + "' " + extra + " 2> '" + errFile.string() + "'";
