@@ -17,6 +17,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/JniVm.h"
 #include "scenes/GameApplication.h"
+#include "scenes/RemoteWebAddress.h"
 #include "scenes/HomeScene.h"
 #include "scenes/TitleScene.h"
 #include "screens/ScreenTestSupport.h"
@@ -195,6 +196,25 @@ TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
     EXPECT_FALSE(app_.isHeldByVideoAd());
     frames(1);
     EXPECT_TRUE(rewarded);
+}
+
+TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::string builtIn = "https://example.com/apps";
+    std::string error;
+    const auto opened = [&](const std::string& remote) {
+        EXPECT_TRUE(hostSet("tuning.applylink", remote, &error)) << error;
+        const size_t before = hostLog("web").size();
+        const bool asked = openRemoteWebView("applylink", builtIn);
+        const std::vector<json> lines = since("web", before);
+        EXPECT_EQ(lines.size(), asked ? 1u : 0u);
+        return lines.empty() ? std::string() : lines.front().value("url", std::string());
+    };
+    EXPECT_EQ(opened("https://apps.example.org/list"), "https://apps.example.org/list");
+    EXPECT_EQ(opened(""), builtIn);  // an empty answer falls back
+    EXPECT_EQ(opened("javascript:alert(1)"), "");
+    EXPECT_EQ(opened("file:///etc/passwd"), "");
 }
 
 }  // namespace
