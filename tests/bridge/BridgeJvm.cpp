@@ -89,6 +89,10 @@ void fireOne(const std::string& which, int value) {
     ASSERT_TRUE(hostCall<void>(kTestHost, "fireOne", "(Ljava/lang/String;I)V", which, value));
 }
 
+int liveTracked() { return hostCall<int>(kTestHost, "liveTracked", "()I").value_or(-1); }
+
+int trackedCount() { return hostCall<int>(kTestHost, "trackedCount", "()I").value_or(-1); }
+
 const std::vector<std::string>& bridgeLog() { return g_log; }
 
 void JvmTest::SetUp() {

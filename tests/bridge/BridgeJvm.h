@@ -33,6 +33,9 @@ void fireRound(int threads, int value);
 bool roundFinished();
 void joinRound();
 void fireOne(const std::string& which, int value = 0);
+/// Strings that crossed the bridge and are still reachable after a full collection.
+int liveTracked();
+int trackedCount();
 
 /// Lines the bridge logged since the fixture started.
 const std::vector<std::string>& bridgeLog();

@@ -6,6 +6,7 @@
 #include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
+#include "engine/JniHelper.h"
 #include "engine/JniUtf16.h"
 #include "support/TempDir.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -112,6 +114,36 @@ TEST_F(NativeHost, EveryOperationReachesItsHostMethodWithItsArguments) {
         ASSERT_EQ(bridgetest::callCount(), before + 1) << op.name;
         EXPECT_EQ(bridgetest::call(before), op.expected) << op.name;
     }
+}
+
+// Every string that crosses (arguments made by the bridge, answers made by the host) must be
+// collectable once the call is over: a local reference the bridge forgot keeps it alive.
+TEST_F(NativeHost, NoLocalReferenceIsLeftBehindOnAnyPath) {
+    bridgetest::useHost(Host::Recording);
+    bridgetest::answer("Native_GetStringPronounce", "remote text");
+    bridgetest::throwIn("Native_AdCanGetInsentive");
+    bridgetest::throwIn("Native_AnalyticsCustom");
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& op : operations()) {
+            op.call();
+        }
+    }
+    EXPECT_GT(bridgetest::trackedCount(), 40);
+    EXPECT_EQ(bridgetest::liveTracked(), 0);
+}
+
+TEST_F(NativeHost, NativeThreadIsAttachedAndFindsTheHostThroughTheAppsLoader) {
+    bridgetest::useHost(Host::Recording);
+    bridgetest::answer("Native_GetIntPronounce", "42");
+    int answer = 0;
+    bool attached = false;
+    std::thread worker([&] {
+        attached = engine::JniHelper::getEnv() != nullptr;
+        answer = Native_GetIntPronounce("sbt", 60);
+    });
+    worker.join();
+    EXPECT_TRUE(attached);
+    EXPECT_EQ(answer, 42);
 }
 
 TEST_F(NativeHost, RegisterLocalNotificationMakesNoCall) {

@@ -1,5 +1,6 @@
 package tarvek.ulmora.testhost;
 
+import java.lang.ref.WeakReference;
 import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.HashSet;
@@ -17,14 +18,71 @@ import tarvek.ulmora.util.TwitterUtils;
  * fire the native callbacks from threads of its own.
  */
 public final class TestHost {
+    // Kept as text only: holding the argument objects would keep alive what the bridge passed.
     private static final class Call {
-        final String name;
-        final Object[] args;
+        final String text;
+        final String[] units;
 
         Call(String name, Object[] args) {
-            this.name = name;
-            this.args = args;
+            StringBuilder sb = new StringBuilder(name);
+            units = new String[args.length];
+            for (int i = 0; i < args.length; i++) {
+                sb.append('|').append(args[i]);
+                if (args[i] instanceof String) {
+                    units[i] = unitsOf((String) args[i]);
+                    track(args[i]);
+                }
+            }
+            text = sb.toString();
         }
+    }
+
+    private static String unitsOf(String s) {
+        StringBuilder sb = new StringBuilder();
+        for (int k = 0; k < s.length(); k++) {
+            if (k > 0) {
+                sb.append(' ');
+            }
+            sb.append(String.format("%04x", (int) s.charAt(k)));
+        }
+        return sb.toString();
+    }
+
+    private static final List<WeakReference<Object>> TRACKED = new ArrayList<>();
+
+    /** Watches a string that crossed the bridge, to tell later whether anything still holds it. */
+    public static synchronized void track(Object o) {
+        TRACKED.add(new WeakReference<>(o));
+    }
+
+    /** A fresh answer string, watched like the arguments. */
+    public static String fresh(String s) {
+        String copy = new String(s.toCharArray());
+        track(copy);
+        return copy;
+    }
+
+    /**
+     * After a full collection, how many watched strings are still reachable: a local reference
+     * that native code forgot to delete keeps its object alive.
+     */
+    public static int liveTracked() {
+        for (int i = 0; i < 3; i++) {
+            System.gc();
+        }
+        synchronized (TestHost.class) {
+            int live = 0;
+            for (WeakReference<Object> r : TRACKED) {
+                if (r.get() != null) {
+                    live++;
+                }
+            }
+            return live;
+        }
+    }
+
+    public static synchronized int trackedCount() {
+        return TRACKED.size();
     }
 
     private static final List<Call> CALLS = new ArrayList<>();
@@ -45,6 +103,7 @@ public final class TestHost {
 
     public static synchronized void reset() {
         CALLS.clear();
+        TRACKED.clear();
         ANSWERS.clear();
         NULL_ANSWERS.clear();
         THROWING.clear();
@@ -56,25 +115,12 @@ public final class TestHost {
 
     /** "class.method signature|arg|arg..." */
     public static synchronized String call(int i) {
-        Call c = CALLS.get(i);
-        StringBuilder sb = new StringBuilder(c.name);
-        for (Object a : c.args) {
-            sb.append('|').append(a);
-        }
-        return sb.toString();
+        return CALLS.get(i).text;
     }
 
     /** The UTF-16 code units of a string argument, as hex separated by spaces. */
     public static synchronized String argUnits(int i, int arg) {
-        String s = (String) CALLS.get(i).args[arg];
-        StringBuilder sb = new StringBuilder();
-        for (int k = 0; k < s.length(); k++) {
-            if (k > 0) {
-                sb.append(' ');
-            }
-            sb.append(String.format("%04x", (int) s.charAt(k)));
-        }
-        return sb.toString();
+        return CALLS.get(i).units[arg];
     }
 
     public static synchronized void answer(String method, String value) {

@@ -40,7 +40,7 @@ public class HttpUtils {
         if (a == null) {
             return def;
         }
-        return a.equals("=key") ? key : a;
+        return a.equals("=key") ? key : TestHost.fresh(a);
     }
 
     public static void Native_ShowPronounceLaunchAlertView(boolean show) {
