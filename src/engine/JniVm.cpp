@@ -149,7 +149,6 @@ bool JniVm::create(const JniVmOptions& options, std::string* error) {
     }
 
     std::vector<std::string> texts = {
-        "-Djava.class.path=" + options.classPath,
         "-Xms8m",
         "-Xmx64m",
         "-Xss512k",
@@ -161,6 +160,9 @@ bool JniVm::create(const JniVmOptions& options, std::string* error) {
         "-XX:-UsePerfData",
         "-Dfile.encoding=UTF-8",
     };
+    if (!options.classPath.empty()) {
+        texts.push_back("-Djava.class.path=" + options.classPath);
+    }
     if (options.checkJni) {
         texts.emplace_back("-Xcheck:jni");
     }
