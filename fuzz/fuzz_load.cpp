@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/FileUtils.h"
@@ -140,10 +142,15 @@ void checkRanges(GameManager& gm) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        char dir[] = "/tmp/pomuta-fuzz-load-XXXXXX";
-        if (mkdtemp(dir) == nullptr) {
+        static std::string dir = (std::filesystem::temp_directory_path() / "pomuta-fuzz-load-XXXXXX").string();
+        if (mkdtemp(dir.data()) == nullptr) {
             std::abort();
         }
+        std::atexit([] {
+            engine::UserDefault::destroyInstance();
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        });
         engine::FileUtils::getInstance()->setWritablePath(dir);
         engine::UserDefault::setLogHandler([](std::string_view) {});
         setNowSource([] { return int32_t{1700000000}; });

@@ -246,6 +246,9 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
         return done(failure(*db, rc, "cannot open", why));
     }
     sqlite3_extended_result_codes(*db, 1);
+    // Until the file has passed its checks, closing must not fold the log into it or delete the
+    // log: a file that is moved aside keeps both exactly as they were.
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // A second instance of the game may hold the lock for a moment; do not stall a frame for long.
     sqlite3_busy_timeout(*db, 250);
     // Checked before anything is changed, so a file that is not ours is moved aside untouched.
@@ -276,7 +279,10 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
     if (rc != SQLITE_OK) {
         return done(failure(*db, rc, "cannot set up the journal", why));
     }
-    return done(migrate(*db, version, why));
+    if ((status = migrate(*db, version, why)) == FileStatus::Ok) {
+        sqlite3_db_config(*db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    return done(status);
 }
 
 std::string utcStamp() {

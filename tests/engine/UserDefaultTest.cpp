@@ -267,6 +267,12 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
     const std::vector<Case> cases = {
         {"text file", [](const std::string& p) { testsupport::writeFileBytes(p, {'h', 'e', 'l', 'l', 'o', '\n'}); },
          "not a database"},
+        {"text file with a log beside it",
+         [](const std::string& p) {
+             testsupport::writeFileBytes(p, {'n', 'o'});
+             testsupport::writeFileBytes(p + "-wal", {'l', 'o', 'g'});
+         },
+         "not a database"},
         {"bare header",
          [](const std::string& p) {
              std::string h("SQLite format 3\0", 16);
@@ -297,14 +303,18 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         std::filesystem::create_directories(dataDir_);
         c.plant(path());
         const auto original = testsupport::readFileBytes(path());
+        const auto logOfOriginal = testsupport::readFileBytes(path() + "-wal");
 
         EXPECT_TRUE(store()->isOpen());
         EXPECT_FALSE(store()->hasKey("a"));
         EXPECT_TRUE(logged("moved it to")) << allLogs();
         EXPECT_TRUE(logged(c.reason)) << allLogs();
-        const auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
-        ASSERT_EQ(aside.size(), 1u);
+        auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
+        ASSERT_GE(aside.size(), logOfOriginal.empty() ? 1u : 2u) << "the log goes along";
         EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0]), original) << "kept as it was";
+        if (!logOfOriginal.empty()) {
+            EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0] + "-wal"), logOfOriginal) << "the log goes along";
+        }
 
         store()->setIntegerForKey("fresh", 1);
         EXPECT_TRUE(store()->flush());
