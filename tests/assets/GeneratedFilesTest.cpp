@@ -48,6 +48,19 @@ std::map<std::string, pugi::xml_node> dictOf(pugi::xml_node dict) {
     return out;
 }
 
+// Whether some pixel of the rectangle is not fully transparent.
+bool hasInk(SDL_Surface* surface, int x0, int y0, int w, int h) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return false;
+    bool ink = false;
+    for (int y = y0; y < y0 + h && !ink; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+        for (int x = x0; x < x0 + w && !ink; ++x) ink = row[4 * x + 3] != 0;
+    }
+    SDL_FreeSurface(rgba);
+    return ink;
+}
+
 }  // namespace
 
 TEST(GeneratedAssets, EveryFileOfTheManifestExists) {
@@ -66,6 +79,9 @@ TEST(GeneratedAssets, EveryPictureDecodesAtItsManifestSize) {
         ASSERT_NE(s, nullptr) << a.name << ": " << IMG_GetError();
         EXPECT_EQ(s->w, a.width) << a.name;
         EXPECT_EQ(s->h, a.height) << a.name;
+        // Only the transparent picture may be empty; anything else drew nothing by mistake.
+        bool meantEmpty = a.art.value("style", "") == "transparent";
+        EXPECT_EQ(hasInk(s, 0, 0, s->w, s->h), !meantEmpty) << a.name;
         SDL_FreeSurface(s);
     }
     IMG_Quit();
@@ -118,6 +134,9 @@ TEST(GeneratedAssets, EveryFrameSheetIsAPackedPlistSheetOfItsManifestFrames) {
             // The offset moves the trimmed centre back to where it was in the source (y up).
             EXPECT_EQ(2 * off[0], 2 * trim[0] + trim[2] - src[0]);
             EXPECT_EQ(2 * off[1], src[1] - 2 * trim[1] - trim[3]);
+            if (r.size() == 4 && r[0] + r[2] <= tex->w && r[1] + r[3] <= tex->h) {
+                EXPECT_TRUE(hasInk(tex, r[0], r[1], r[2], r[3])) << "the frame is empty";
+            }
             placed.push_back({name, {r[0], r[1], r[2], r[3]}});
         }
         for (size_t i = 0; i < placed.size(); ++i) {

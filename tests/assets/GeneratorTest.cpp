@@ -88,10 +88,13 @@ TEST(AssetGenerator, FailsWithAMessageNamingTheBrokenEntry) {
     };
     std::string badStyle = kTwoPictures;
     badStyle.replace(badStyle.find("\"badge\""), 7, "\"sparkly\"");
+    std::string typo = kTwoPictures;
+    typo.replace(typo.find("\"caption\""), 9, "\"captoin\"");
     std::string noFont = kTwoPictures;
     noFont.replace(noFont.find("VL-PGothic-Regular.ttf"), 22, "Missing-Font.ttf");
     const std::vector<Case> cases = {
         {"unknown style", badStyle, "sub/b.png: unknown art style \"sparkly\""},
+        {"misspelt parameter", typo, "sub/b.png: art parameter \"captoin\" is not used by the style \"badge\""},
         {"missing font", noFont, "Debian package"},
         {"bad manifest", R"({"assets": [{"name": "x.png"}]})", "asset \"x.png\""},
         {"bad sound", R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"notes": "H9"}]}}]})",

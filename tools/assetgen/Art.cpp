@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,19 +18,30 @@ std::map<std::string, Style>& registry() {
     return styles;
 }
 
+namespace {
+thread_local std::set<std::string>* t_used = nullptr;
+}  // namespace
+
+void markUsed(const char* key) {
+    if (t_used) t_used->insert(key);
+}
+
 std::string str(const nlohmann::json& art, const char* key, const std::string& def) {
+    markUsed(key);
     if (!art.contains(key)) return def;
     if (!art[key].is_string()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a string");
     return art[key].get<std::string>();
 }
 
 double num(const nlohmann::json& art, const char* key, double def) {
+    markUsed(key);
     if (!art.contains(key)) return def;
     if (!art[key].is_number()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a number");
     return art[key].get<double>();
 }
 
 int integer(const nlohmann::json& art, const char* key, int def) {
+    markUsed(key);
     if (!art.contains(key)) return def;
     if (!art[key].is_number_integer()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a whole number");
     return art[key].get<int>();
@@ -40,6 +52,7 @@ Rgba color(const nlohmann::json& art, const char* key, const std::string& def) {
 }
 
 bool flag(const nlohmann::json& art, const char* key, bool def) {
+    markUsed(key);
     if (!art.contains(key)) return def;
     if (!art[key].is_boolean()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be true or false");
     return art[key].get<bool>();
@@ -169,7 +182,18 @@ void drawArt(Canvas& canvas, const nlohmann::json& art) {
         for (const auto& s : artStyles()) known << ' ' << s;
         throw std::runtime_error("unknown art style \"" + name + "\"; known:" + known.str());
     }
-    it->second(canvas, art);
+    std::set<std::string> used{"style"};
+    t_used = &used;
+    try {
+        it->second(canvas, art);
+    } catch (...) {
+        t_used = nullptr;
+        throw;
+    }
+    t_used = nullptr;
+    for (const auto& [key, value] : art.items()) {
+        if (!used.count(key)) throw std::runtime_error("art parameter \"" + key + "\" is not used by the style \"" + name + "\"");
+    }
 }
 
 std::vector<std::string> artStyles() {
@@ -339,6 +363,7 @@ Register barStyle("bar", [](Canvas& c, const nlohmann::json& art) {
         creature(c, w - 52, h - 14, 70, 0, Pose{.look = -0.6});
     }
     // Label plates where the counters sit.
+    markUsed("plates");
     if (art.contains("plates")) {
         for (const auto& pl : art["plates"]) {
             double py = pl[0].get<double>(), ph = pl[1].get<double>(), pw = pl[2].get<double>();
@@ -403,6 +428,7 @@ Register panelStyle("panel", [](Canvas& c, const nlohmann::json& art) {
         c.text(title, w / 2, y, {.size = th, .color = Rgba::hex("#ffffff"), .outline = 2, .outlineColor = edge.darker(0.4), .maxWidth = w - 80});
         y += th * 1.1;
     }
+    markUsed("creatures");
     if (art.contains("creatures")) {
         // Values: 0..10 heroes, 100+ enemies, 200+ generators, 300+ stage icons, 400 coins.
         const auto& list = art["creatures"];

@@ -473,6 +473,8 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
     double w = c.width(), h = c.height();
     bool locked = flag(art, "locked");
     std::string who = str(art, "who", "hero");
+    std::string caption = str(art, "caption");
+    int variant = integer(art, "variant"), type = integer(art, "type");
     Rgba tint = color(art, "color", who == "enemy" ? "#ffd6d0" : "#fff2c8");
     if (locked) tint = Rgba::hex("#8a8a96");
     c.roundRect(3, 3, w - 6, h - 6, 18);
@@ -491,7 +493,7 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
     if (locked) {
         // Silhouette: draw the creature, then paint it over in one flat colour.
         cairo_push_group(cr);
-        creature(c, w / 2, h - 12, w * 0.78, integer(art, "variant"));
+        creature(c, w / 2, h - 12, w * 0.78, variant);
         cairo_pattern_t* shape = cairo_pop_group(cr);
         c.setColor(Rgba::hex("#3a3a46"));
         cairo_mask(cr, shape);
@@ -500,11 +502,10 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
         return;
     }
     if (who == "enemy") {
-        enemy(c, w / 2, h - 10, w * 0.74, integer(art, "type"), Pose{});
+        enemy(c, w / 2, h - 10, w * 0.74, type, Pose{});
     } else {
-        creature(c, w / 2, h - 12, w * 0.78, integer(art, "variant"));
+        creature(c, w / 2, h - 12, w * 0.78, variant);
     }
-    std::string caption = str(art, "caption");
     if (!caption.empty())
         c.text(caption, w / 2, 18, {.size = 16, .color = Rgba::hex("#ffffff"), .outline = 2.5, .outlineColor = tint.darker(0.6), .maxWidth = w - 14});
 });

@@ -19,7 +19,9 @@ struct Register {
     Register(const std::string& name, Style style) { registry()[name] = std::move(style); }
 };
 
-// Parameter readers with defaults; a present parameter of the wrong type throws.
+// Parameter readers with defaults; a present parameter of the wrong type throws. Every reader
+// notes the key as used, so that drawArt can refuse a parameter the style never reads (a typo).
+void markUsed(const char* key);
 std::string str(const nlohmann::json& art, const char* key, const std::string& def = "");
 double num(const nlohmann::json& art, const char* key, double def = 0);
 int integer(const nlohmann::json& art, const char* key, int def = 0);

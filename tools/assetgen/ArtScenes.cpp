@@ -510,6 +510,7 @@ Register photoStyle("photo", [](Canvas& c, const nlohmann::json& art) {
     double w = c.width(), h = c.height();
     int index = integer(art, "index");
     std::string format = str(art, "format", "photo");
+    std::string caption = str(art, "caption");
     double border = format == "thumb" ? 8 : 18;
     // The viewer lays its two buttons over the lower border of a photo, so that border is deep.
     double bottomBorder = format == "thumb" ? 8 : (format == "portrait" ? 90 : 100);
@@ -554,7 +555,6 @@ Register photoStyle("photo", [](Canvas& c, const nlohmann::json& art) {
     }
     cairo_restore(cr);
     if (format != "thumb") {
-        std::string caption = str(art, "caption");
         c.text(caption, w / 2, h - bottomBorder / 2, {.size = format == "portrait" ? 36.0 : 28.0, .color = Rgba::hex("#5a4030"), .maxWidth = w - 40});
     } else {
         c.roundRect(w - 38, h - 30, 30, 22, 8);
@@ -628,8 +628,9 @@ Register allGreenStyle("all_green", [](Canvas& c, const nlohmann::json& art) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
     int k = integer(art, "frame"), n = integer(art, "frames", 40);
+    std::string caption = str(art, "caption", "撃退成功！"), subtitle = str(art, "subtitle", "ALL GREEN");
     double t = (k - 1.0) / std::max(1, n - 1);
-    double fade = t > 0.8 ? (1 - t) / 0.2 : 1.0;
+    double fade = t > 0.8 ? 0.15 + 0.85 * (1 - t) / 0.2 : 1.0;  // the last frame still shows a trace
     double ring = std::min(1.0, t / 0.25);
     c.ellipse(w / 2, h / 2, w * 0.46 * ring + 4, h * 0.46 * ring + 4);
     c.setColor(Rgba::hex("#3ae07a").withAlpha(0.85 * fade * (1 - ring * 0.6)));
@@ -666,8 +667,8 @@ Register allGreenStyle("all_green", [](Canvas& c, const nlohmann::json& art) {
         cairo_push_group(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_scale(cr, scale, scale);
-        c.text(str(art, "caption", "撃退成功！"), 0, -h * 0.06, {.size = w * 0.17, .color = Rgba::hex("#ffffff"), .outline = 6, .outlineColor = Rgba::hex("#1a9a4a")});
-        c.text(str(art, "subtitle", "ALL GREEN"), 0, h * 0.1, {.size = w * 0.08, .color = Rgba::hex("#d8ff6a"), .outline = 3, .outlineColor = Rgba::hex("#1a7a3a")});
+        c.text(caption, 0, -h * 0.06, {.size = w * 0.17, .color = Rgba::hex("#ffffff"), .outline = 6, .outlineColor = Rgba::hex("#1a9a4a")});
+        c.text(subtitle, 0, h * 0.1, {.size = w * 0.08, .color = Rgba::hex("#d8ff6a"), .outline = 3, .outlineColor = Rgba::hex("#1a7a3a")});
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, fade);
         cairo_restore(cr);
@@ -679,8 +680,9 @@ Register stageOpenStyle("stage_open", [](Canvas& c, const nlohmann::json& art) {
     cairo_t* cr = c.cr();
     double w = c.width(), h = c.height();
     int k = integer(art, "frame"), n = integer(art, "frames", 16);
+    std::string caption = str(art, "caption", "オープン！");
     double t = (k - 1.0) / std::max(1, n - 1);
-    double fade = t > 0.75 ? (1 - t) / 0.25 : 1.0;
+    double fade = t > 0.75 ? 0.15 + 0.85 * (1 - t) / 0.25 : 1.0;
     double open = std::min(1.0, t / 0.5);
     // light behind the doors
     cairo_rectangle(cr, 0, 0, w, h);
@@ -714,7 +716,7 @@ Register stageOpenStyle("stage_open", [](Canvas& c, const nlohmann::json& art) {
         cairo_push_group(cr);
         cairo_translate(cr, w / 2, h / 2);
         cairo_scale(cr, 0.4 + 0.6 * pop, 0.4 + 0.6 * pop);
-        c.text(str(art, "caption", "オープン！"), 0, 0, {.size = h * 0.42, .color = Rgba::hex("#ff7a1a"), .outline = 3, .outlineColor = Rgba::hex("#ffffff")});
+        c.text(caption, 0, 0, {.size = h * 0.42, .color = Rgba::hex("#ff7a1a"), .outline = 3, .outlineColor = Rgba::hex("#ffffff")});
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, fade);
         cairo_restore(cr);
