@@ -55,8 +55,8 @@ inline int32_t toDate(double x) {
 /// (low + high x 2^32) / 2^64, the canonical 53-bit draw from two generator outputs, kept
 /// strictly below 1 (the sum rounds up to 2^64 for the largest outputs).
 inline double unitFromPair(uint32_t low, uint32_t high) {
-    const double r = (static_cast<double>(low) + static_cast<double>(high) * 4294967296.0) /
-                     18446744073709551616.0;
+    // Multiplying by 2^-64 is exact, so it equals the division by 2^64, only faster.
+    const double r = (static_cast<double>(low) + static_cast<double>(high) * 4294967296.0) * 0x1p-64;
     return r < 1.0 ? r : std::nextafter(1.0, 0.0);
 }
 
