@@ -260,10 +260,18 @@ void HomeScene::drawUpdate() {
 
 void HomeScene::updateViews() {
     GameManager* gm = getGameManager();
-    const std::string heroes = getCommaStringFromNumber(gm->getCurrentHeroNum()) + " " + TEXT_UNIT;
-    if (heroLabel_->getString() != heroes) heroLabel_->setString(heroes);
-    const std::string speed = formatText("%s /秒", getCommaStringFromNumber(gm->getTotalHeroProdSpeed()));
-    if (speedLabel_->getString() != speed) speedLabel_->setString(speed);
+    // Runs every frame: the texts are rebuilt only when the numbers behind them change.
+    const uint64_t heroes = gm->getCurrentHeroNum();
+    if (!shownValid_ || heroes != shownHeroNum_) {
+        heroLabel_->setString(getCommaStringFromNumber(heroes) + " " + TEXT_UNIT);
+        shownHeroNum_ = heroes;
+    }
+    const double speed = gm->getTotalHeroProdSpeed();
+    if (!shownValid_ || speed != shownSpeed_) {
+        speedLabel_->setString(formatText("%s /秒", getCommaStringFromNumber(speed)));
+        shownSpeed_ = speed;
+    }
+    shownValid_ = true;
 }
 
 // --- Dialog wrappers ---------------------------------------------------------------------------

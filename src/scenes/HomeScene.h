@@ -202,4 +202,8 @@ private:
 
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: removed by hand
     bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
+    // What the header counters show now.
+    bool shownValid_ = false;
+    uint64_t shownHeroNum_ = 0;
+    double shownSpeed_ = 0;
 };

@@ -1,0 +1,77 @@
+// One frame of the home scene (host poll, game update, tabs, enemy rhythm, header counters)
+// against one frame of an empty scene, the engine's own floor, measured in the same run. The
+// clock stands still so that no enemy visit (and no save) falls into the loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "game/Clock.h"
+#include "game/GameManager.h"
+#include "scenes/HomeScene.h"
+
+namespace {
+
+void prepare() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    auto* files = engine::FileUtils::getInstance();
+    if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
+        // The generated assets of the build tree, one folder above the benchmarks.
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec) files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
+    }
+    files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-home").string());
+    setNowSource([] { return 1700000000; });
+    GameManager* gm = getGameManager();
+    gm->seedRandom(5);
+    while (!gm->hasTutorialEnded()) gm->proceedTutorialState();
+    gm->addHeroNum(10'000'000);
+    for (int stage = 0; stage < 3; ++stage) {
+        for (int i = 0; i < 5; ++i) gm->buyNextStageItem(stage);
+    }
+}
+
+void runFrames(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->runFrame(1.0f / 60.0f);  // the scene switch
+    for (auto _ : state) {
+        director->runFrame(1.0f / 60.0f);
+    }
+    director->end();
+    director->runFrame(0);
+}
+
+void BM_EmptySceneFrameBaseline(benchmark::State& state) {
+    prepare();
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    runFrames(state);
+}
+BENCHMARK(BM_EmptySceneFrameBaseline);
+
+void BM_HomeSceneFrame(benchmark::State& state) {
+    prepare();
+    engine::Director::getInstance()->runWithScene(HomeScene::createScene());
+    runFrames(state);
+}
+BENCHMARK(BM_HomeSceneFrame);
+
+void BM_HomeSceneFrameWithDialogOpen(benchmark::State& state) {
+    prepare();
+    engine::Scene* scene = HomeScene::createScene();
+    auto* home = dynamic_cast<HomeScene*>(scene->getChildren().front());
+    engine::Director::getInstance()->runWithScene(scene);
+    home->openDialog("", 1.0f, "title", CharaType::HERO, 1234, "sub", "message", ButtonType::BUY, {}, {});
+    runFrames(state);
+}
+BENCHMARK(BM_HomeSceneFrameWithDialogOpen);
+
+}  // namespace
+
+BENCHMARK_MAIN();
