@@ -58,7 +58,8 @@ protected:
 };
 
 /// Remote tuning values, asked of the host on every call. A value that is not sound (a multiplier
-/// that is not finite or not above 0, a length or wait below 0) falls back to the built-in default.
+/// that is not finite or not above 0, a length or wait below 0) falls back to the built-in default
+/// and is logged to stderr once per key.
 double g_getShareBoostCoef();        // "sbc", default 2.0
 int g_getShareBoostTime();           // "sbt", default 60 seconds
 int g_getShareBoostRecoverInterval();  // "sbi", default 3600 seconds
@@ -222,7 +223,9 @@ public:
     /// When the held heroes reach target under the schedule, or -1 if not before its last visit.
     /// Never a date before now.
     int32_t getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) const;
-    /// Replays the time since lastUpdateTime up to now and reports predicateRealized().
+    /// Replays the time since lastUpdateTime up to now, sets lastUpdateTime to now (a span is
+    /// credited once however often the game leaves before the next frame) and reports
+    /// predicateRealized(). A boost end passed while away is reported by the next update().
     bool realizePredication();
     int getKillEnemyNumInBackground() const { return killEnemyNumInBackground; }
     uint64_t getKilledHeroNumInBackground() const { return killedHeroNumInBackground; }
