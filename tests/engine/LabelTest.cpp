@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+#include "engine/Label.h"
+
+using namespace engine;
+
+namespace {
+
+class LabelLayout : public enginetest::EngineTest {};
+
+TEST_F(LabelLayout, TheContentSizeIsTheMeasuredText) {
+    Label* l = Label::createWithSystemFont("ab", "HiraKakuPro-W6", 20);
+    EXPECT_EQ(l->getContentSize(), Size(20, 25));  // null metrics: 0.5 x size per ASCII letter
+    l->setString("ぽむた");
+    EXPECT_EQ(l->getContentSize(), Size(60, 25));
+    l->setString("a\nbb");
+    EXPECT_EQ(l->getContentSize(), Size(20, 50));
+    EXPECT_EQ(l->getDescriptionText(), "a\nbb");
+}
+
+TEST_F(LabelLayout, AFixedWidthWrapsAndAFixedBoxKeepsItsSize) {
+    Label* l = Label::createWithSystemFont("ああああ", "x", 10, Size(25, 0));
+    EXPECT_EQ(l->getContentSize(), Size(25, 25));  // two lines of two
+    l->setDimensions(400, 120);
+    EXPECT_EQ(l->getContentSize(), Size(400, 120));
+}
+
+TEST_F(LabelLayout, AMissingFontFileFallsBackToTheSystemFont) {
+    Label* l = Label::createWithTTF("x", "fonts/none.ttf", 10);
+    EXPECT_FALSE(l->getStyle().ttf);
+    file("f.ttf", "not really a font");
+    Label* m = Label::createWithTTF("x", "f.ttf", 10, Size(), TextHAlignment::RIGHT);
+    EXPECT_TRUE(m->getStyle().ttf);
+    EXPECT_EQ(m->getStyle().hAlign, TextHAlignment::RIGHT);
+    EXPECT_EQ(m->getStyle().font, dir.str() + "/f.ttf");
+}
+
+}  // namespace
