@@ -11,7 +11,7 @@
 // exists it is GameManager's delegate; it unregisters itself when destroyed.
 //
 // Tabs come from TabFactory; a tab whose class is not plugged in is absent and every operation on
-// it is skipped. The photo viewer (its own issue) uses the photo fields kept here for it.
+// it is skipped.
 //
 // Main thread only.
 
@@ -124,6 +124,17 @@ public:
     bool isOpenTutorial() const { return tutorialPanel_ != nullptr; }
     engine::Sprite* getTutorialPanel() const { return tutorialPanel_; }
 
+    // --- Photo viewer ---
+    /// Shows photo i (0..11) over everything; a tap beside it closes the viewer.
+    void showPhoto(int index);
+    /// Shows the enlarged portrait of the button's photo (its tag).
+    void photoEnlargeButtonCallback(engine::Node* sender);
+    /// Posts the button's photo (its tag).
+    void photoTweetButtonCallback(engine::Node* sender);
+    bool isShowingPhoto() const { return photoNode_ != nullptr; }
+    engine::Sprite* getPhotoNode() const { return photoNode_; }
+    engine::Sprite* getEnlargedPhoto() const { return enlargedPhoto_; }
+
     // --- GameManagerDelegate ---
     void appearEnemy(EnemyType type) override;
     void disappearEnemy() override;
@@ -171,6 +182,7 @@ private:
     HomeFieldTab* homeField() const;
     PowerupTab* powerupTab() const;
     void save();
+    void photoTouchEnded(engine::Touch* touch);
 
     // The fields of the home scene, in their specified order.
     TabType currentTab_ = TabType::HOME;
@@ -202,6 +214,7 @@ private:
 
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: removed by hand
     bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
+    engine::MenuItemImage* photoEnlargeButton_ = nullptr;
     // What the header counters show now.
     bool shownValid_ = false;
     uint64_t shownHeroNum_ = 0;
