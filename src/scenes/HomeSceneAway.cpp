@@ -48,7 +48,8 @@ void HomeScene::procDialogOnEnterForeground() {
     if (driven <= 0 && taken == 0) return;
 
     std::string message;
-    if (driven != 0) message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM, driven);
+    // A negative count (a damaged value) is not news.
+    if (driven > 0) message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM, driven);
     if (taken != 0) message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM, getCommaStringFromNumber(taken));
     openDialog("", 1.0f, TEXT_DIALOG_FROM_BACKGROUND_TITLE, CharaType::NONE, 0, "", message, ButtonType::OK,
                [this](engine::Node*) { closeDialog(); }, nullptr);

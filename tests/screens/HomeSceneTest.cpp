@@ -306,4 +306,16 @@ TEST_F(HomeSceneTest, WithoutTabClassesTheSceneStillRuns) {
     EXPECT_EQ(bgm(), "fever_bgm.mp3");
 }
 
+TEST_F(HomeSceneTest, TheReplayOfTheTimeAwayRedrawsEveryTab) {
+    startHome();
+    tap(home()->getStatusTabItem());
+    clearLog();
+    getGameManager()->onEnterForeground();
+    EXPECT_EQ(logged("home: drawUpdate"), 1);
+    EXPECT_EQ(logged("powerup: drawUpdate"), 1);
+    EXPECT_EQ(logged("status: drawUpdate"), 1);
+    // A return from the background shows no summary: that is for a cold start only.
+    EXPECT_FALSE(home()->getDialog()->isOpen());
+}
+
 }  // namespace
