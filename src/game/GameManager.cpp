@@ -72,8 +72,15 @@ uint64_t GameManager::getMaxPossessHeroNum() {
 void GameManager::update(double dt) {
     const int32_t now = getNowDate();
 
+    // The boost end is asked of the host once per frame and serves both the speed and the end
+    // report; with a host each ask is a JNI call.
+    const int32_t boostStart = lastShareDate;
+    int32_t end = getLastShareBoostEndDate();
+    const bool boosting = boostStart <= now && now < end;
+
     if (std::isfinite(dt) && dt >= 0.0) {
-        const double produced = dt * getTotalHeroProdSpeed() + heroNumFraction;
+        const double speed = getTotalHeroProdSpeedWithoutBoost() * (boosting ? g_getShareBoostCoef() : 1.0);
+        const double produced = dt * speed + heroNumFraction;
         const uint64_t n = toCount(produced);
         addHeroNum(n);
         heroNumFraction = produced - static_cast<double>(n);
@@ -90,7 +97,7 @@ void GameManager::update(double dt) {
     }
     if (enemyPredicate.getAppearDate() < 1) scheduleEnemyPredicateForeground();
 
-    const int32_t end = getLastShareBoostEndDate();
+    if (lastShareDate != boostStart) end = getLastShareBoostEndDate();  // a delegate started one
     const bool endedSinceLastFrame = lastUpdateTime < end && end <= now;
     if (endedSinceLastFrame || shareBoostEndedWhileAway) {
         shareBoostEndedWhileAway = false;

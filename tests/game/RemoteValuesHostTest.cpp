@@ -71,6 +71,7 @@ TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
 TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
     start();
     if (IsSkipped() || HasFatalFailure()) return;
+    testing::internal::CaptureStderr();
     struct Case { const char* sbc; const char* sbt; const char* sbi; };
     for (const Case c : {Case{"0", "-1", "-3600"}, Case{"-2.5", "-2147483648", "-1"},
                          Case{"-0", "-60", "-7"}}) {
@@ -81,19 +82,14 @@ TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
         EXPECT_EQ(g_getShareBoostTime(), 60) << c.sbt;
         EXPECT_EQ(g_getShareBoostRecoverInterval(), 3600) << c.sbi;
     }
-}
-
-TEST_F(RemoteValuesWithHost, AnUnsoundValueIsLoggedOnce) {
-    start();
-    if (IsSkipped() || HasFatalFailure()) return;
-    set("sbi", "-5");
-    testing::internal::CaptureStderr();
-    for (int n = 0; n < 5; ++n) EXPECT_EQ(g_getShareBoostRecoverInterval(), 3600);
+    // Each key is logged once, not on every read.
     const std::string log = testing::internal::GetCapturedStderr();
-    const std::string line = "remote value \"sbi\"";
-    const size_t first = log.find(line);
-    ASSERT_NE(first, std::string::npos) << log;
-    EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    for (const char* key : {"sbc", "sbt", "sbi"}) {
+        const std::string line = std::string("remote value \"") + key + "\"";
+        const size_t first = log.find(line);
+        ASSERT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    }
 }
 
 }  // namespace
