@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 
+#include "bridge/HostShell.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
 
@@ -83,6 +85,32 @@ void BM_EnterBackground(benchmark::State& state) {
     setNowSource({});
 }
 BENCHMARK(BM_EnterBackground);
+
+// The same frame with the desktop host shell answering the remote values over JNI, as in the
+// program. Registered last: once the JVM runs it stays for the rest of the process.
+void BM_UpdateWithHost(benchmark::State& state) {
+    if (!isHostShellRunning()) {
+        HostOptions options;
+        options.dataDir = (std::filesystem::temp_directory_path() / "pomuta-bench-host").string();
+        options.scripted = true;
+        if (defaultHostJarPath().empty() || !startHostShell(options)) {
+            state.SkipWithError("no host shell (JDK or pomuta-host.jar missing)");
+            return;
+        }
+    }
+    setNowSource([] { return START; });
+    GameManager gm;
+    gm.seedRandom(1);
+    fillEverything(gm);
+    double dt = 1.0 / 60.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dt);
+        gm.update(dt);
+        benchmark::ClobberMemory();
+    }
+    setNowSource({});
+}
+BENCHMARK(BM_UpdateWithHost);
 
 }  // namespace
 
