@@ -6,7 +6,9 @@
 //
 // hostCall<R>(class, method, signature, args...) answers std::nullopt when there is no JVM, the
 // class or method is missing, an argument cannot be converted, or the host threw. R is void
-// (answers HostVoid), bool, int, double or std::string (a null Java string gives "").
+// (answers HostVoid), bool, int, double or std::string (a null Java string gives ""). The form
+// hostCall<R>(failure, method, args...) takes a call site's own engine::JniStaticMethod (for the
+// per-frame calls) and says in `failure` why there was no answer.
 
 #include "engine/JniHelper.h"
 
