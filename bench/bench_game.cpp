@@ -15,18 +15,22 @@ namespace {
 constexpr int32_t START = 1'700'000'000;
 
 void fillEverything(GameManager& gm) {
-    for (int n = 0; n < 2000; ++n) gm.tapGenerator();
+    for (int n = 0; n < 2000; ++n)
+        gm.tapGenerator();
     for (int i = 1; i < GameManager::getMaxGeneratorCount(); ++i) {
         gm.addHeroNum(UINT64_MAX);
         gm.buyGenerator(i);
     }
     for (int i = 0; i < 10; ++i) {
         StageInfo* stage = gm.getStageInfo(i);
-        while (stage->getItemCount() < 200) stage->buyNextItem();
-        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j) stage->buyPowerupItem(j);
+        while (stage->getItemCount() < 200)
+            stage->buyNextItem();
+        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j)
+            stage->buyPowerupItem(j);
     }
     gm.setReviewed();
-    while (!gm.hasTutorialEnded()) gm.proceedTutorialState();
+    while (!gm.hasTutorialEnded())
+        gm.proceedTutorialState();
     gm.subHeroNum(UINT64_MAX);
 }
 

@@ -21,10 +21,12 @@ std::unique_ptr<GameManager> awayGame() {
     gm->seedRandom(1);
     for (int i = 0; i < 10; ++i) {
         StageInfo* stage = gm->getStageInfo(i);
-        while (stage->getItemCount() < 100) stage->buyNextItem();
+        while (stage->getItemCount() < 100)
+            stage->buyNextItem();
         stage->buyPowerupItem(2);
     }
-    while (!gm->hasTutorialEnded()) gm->proceedTutorialState();
+    while (!gm->hasTutorialEnded())
+        gm->proceedTutorialState();
     gm->update(0.0);
     gm->onEnterBackground();
     return gm;
@@ -56,7 +58,8 @@ void BM_Replay(benchmark::State& state) {
 void BM_SixDrawsBaseline(benchmark::State& state) {
     std::mt19937 engine(1);
     for (auto _ : state) {
-        for (int n = 0; n < 6; ++n) benchmark::DoNotOptimize(engine());
+        for (int n = 0; n < 6; ++n)
+            benchmark::DoNotOptimize(engine());
     }
 }
 BENCHMARK(BM_SixDrawsBaseline);

@@ -39,6 +39,7 @@ inline constexpr int ENEMY_KIND_COUNT = 6;
 // results depend on that exact value.
 inline constexpr double GENERATOR_BONUS_FLOAT_1_1 = 1.10000002384185791015625;
 
+// clang-format off
 inline constexpr GeneratorData s_generatorData[GENERATOR_COUNT] = {
     {1.0, 0, 1, 0},
     {GENERATOR_BONUS_FLOAT_1_1, 5000, 20, 100},
@@ -77,3 +78,4 @@ inline constexpr StagePowerupData s_stagePowerupData[STAGE_COUNT * POWERUP_ITEM_
 inline constexpr EnemyData s_enemyData[ENEMY_KIND_COUNT] = {
     {12.0}, {18.0}, {25.0}, {30.0}, {35.0}, {40.0},
 };
+// clang-format on

@@ -15,12 +15,17 @@ std::function<int32_t()>& nowSource() {
 
 }  // namespace
 
-void setNowSource(std::function<int32_t()> source) { nowSource() = std::move(source); }
+void setNowSource(std::function<int32_t()> source) {
+    nowSource() = std::move(source);
+}
 
 int32_t GameManager::getNowDate() {
-    if (const auto& source = nowSource()) return source();
+    if (const auto& source = nowSource())
+        return source();
     // Past 2038 the wall clock no longer fits the stored dates; hold at the last one.
     return countmath::clampDate(static_cast<int64_t>(std::time(nullptr)));
 }
 
-double GameManager::getSystemTime() { return static_cast<double>(std::clock()) / 1000000.0; }
+double GameManager::getSystemTime() {
+    return static_cast<double>(std::clock()) / 1000000.0;
+}

@@ -13,8 +13,10 @@ inline constexpr uint64_t MAX_COUNT = std::numeric_limits<uint64_t>::max();
 
 /// Truncates toward zero; NaN and negatives give 0, values at or above 2^64 give 2^64 - 1.
 inline uint64_t toCount(double x) {
-    if (!(x > 0.0)) return 0;
-    if (x >= 18446744073709551616.0) return MAX_COUNT;
+    if (!(x > 0.0))
+        return 0;
+    if (x >= 18446744073709551616.0)
+        return MAX_COUNT;
     return static_cast<uint64_t>(x);
 }
 
@@ -23,18 +25,22 @@ inline uint64_t addSaturating(uint64_t a, uint64_t b) {
 }
 
 inline uint64_t mulSaturating(uint64_t a, uint64_t b) {
-    if (a != 0 && b > MAX_COUNT / a) return MAX_COUNT;
+    if (a != 0 && b > MAX_COUNT / a)
+        return MAX_COUNT;
     return a * b;
 }
 
 /// Adds one to a 32-bit counter, stopping at its maximum.
 inline void incrementSaturating(int32_t& counter) {
-    if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+    if (counter < std::numeric_limits<int32_t>::max())
+        ++counter;
 }
 
 inline int32_t clampDate(int64_t date) {
-    if (date > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (date < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    if (date > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (date < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(date);
 }
 
@@ -46,9 +52,12 @@ inline double spanSeconds(int32_t from, int32_t to) {
 
 /// Truncates toward zero into the signed 32-bit range; NaN gives 0.
 inline int32_t toDate(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (x <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    if (std::isnan(x))
+        return 0;
+    if (x >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    if (x <= -2147483648.0)
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(x);
 }
 
@@ -64,8 +73,10 @@ inline double unitFromPair(uint32_t low, uint32_t high) {
 inline int intInRange(double r, int a, int b) {
     const double span = static_cast<double>(int64_t{b} - int64_t{a} + 1);
     const double x = r * span + static_cast<double>(a);
-    if (!(x > static_cast<double>(a))) return a;
-    if (x >= static_cast<double>(b)) return b;
+    if (!(x > static_cast<double>(a)))
+        return a;
+    if (x >= static_cast<double>(b))
+        return b;
     return static_cast<int>(x);
 }
 

@@ -11,7 +11,10 @@ public:
     EnemyHistory() = default;
     explicit EnemyHistory(EnemyType kind) : type(kind) {}
     EnemyHistory(EnemyType kind, int32_t date, uint64_t heroes, bool wasKilled, bool inBackground)
-        : type(kind), appearDate(date), killedHeroNum(heroes), killed(wasKilled),
+        : type(kind),
+          appearDate(date),
+          killedHeroNum(heroes),
+          killed(wasKilled),
           isBackground(inBackground) {}
 
     EnemyType type = ENEMY_TYPE_NONE;

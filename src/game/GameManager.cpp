@@ -11,7 +11,8 @@ using countmath::addSaturating;
 using countmath::toCount;
 
 GameManager::GameManager() : debutDate(getNowDate()), lastUpdateTime(getNowDate()) {
-    for (int i = 0; i < STAGE_COUNT; ++i) stageInfos[static_cast<size_t>(i)] = StageInfo(i);
+    for (int i = 0; i < STAGE_COUNT; ++i)
+        stageInfos[static_cast<size_t>(i)] = StageInfo(i);
     scheduleEnemyPredicateForeground();
 }
 
@@ -20,10 +21,13 @@ GameManager* GameManager::getInstance() {
     return instance;
 }
 
-GameManager* getGameManager() { return GameManager::getInstance(); }
+GameManager* getGameManager() {
+    return GameManager::getInstance();
+}
 
 void GameManager::report(void (GameManagerDelegate::*event)()) {
-    if (delegate != nullptr) (delegate->*event)();
+    if (delegate != nullptr)
+        (delegate->*event)();
 }
 
 // --- Random numbers ---
@@ -39,9 +43,13 @@ double GameManager::getRand() {
     return countmath::unitFromPair(x1, x2);
 }
 
-double GameManager::getFRand(double a, double b) { return getRand() * (b - a) + a; }
+double GameManager::getFRand(double a, double b) {
+    return getRand() * (b - a) + a;
+}
 
-int GameManager::getIntRand(int a, int b) { return countmath::intInRange(getRand(), a, b); }
+int GameManager::getIntRand(int a, int b) {
+    return countmath::intInRange(getRand(), a, b);
+}
 
 void GameManager::seedRandom(uint32_t seed) {
     randomEngine.seed(seed);
@@ -53,7 +61,8 @@ void GameManager::seedRandom(uint32_t seed) {
 uint64_t GameManager::addHeroNum(uint64_t n) {
     currentHeroNum = addSaturating(currentHeroNum, n);
     totalHeroNum = addSaturating(totalHeroNum, n);
-    if (maxPossessHeroNum < currentHeroNum) maxPossessHeroNum = currentHeroNum;
+    if (maxPossessHeroNum < currentHeroNum)
+        maxPossessHeroNum = currentHeroNum;
     return currentHeroNum;
 }
 
@@ -63,7 +72,8 @@ uint64_t GameManager::subHeroNum(uint64_t n) {
 }
 
 uint64_t GameManager::getMaxPossessHeroNum() {
-    if (maxPossessHeroNum < currentHeroNum) maxPossessHeroNum = currentHeroNum;
+    if (maxPossessHeroNum < currentHeroNum)
+        maxPossessHeroNum = currentHeroNum;
     return maxPossessHeroNum;
 }
 
@@ -85,19 +95,23 @@ void GameManager::update(double dt) {
         addHeroNum(n);
         heroNumFraction = produced - static_cast<double>(n);
         // A saturated or non-finite production leaves no carry worth keeping.
-        if (!(heroNumFraction >= 0.0 && heroNumFraction < 1.0)) heroNumFraction = 0.0;
+        if (!(heroNumFraction >= 0.0 && heroNumFraction < 1.0))
+            heroNumFraction = 0.0;
     }
 
     if (enemyPredicate.existing() && enemyPredicate.getAppearDate() <= now) {
         if (appearEnemy()) {
-            if (delegate != nullptr) delegate->appearEnemy(appearingEnemyType);
+            if (delegate != nullptr)
+                delegate->appearEnemy(appearingEnemyType);
         } else {
             enemyPredicate.clear();
         }
     }
-    if (enemyPredicate.getAppearDate() < 1) scheduleEnemyPredicateForeground();
+    if (enemyPredicate.getAppearDate() < 1)
+        scheduleEnemyPredicateForeground();
 
-    if (lastShareDate != boostStart) end = getLastShareBoostEndDate();  // a delegate started one
+    if (lastShareDate != boostStart)
+        end = getLastShareBoostEndDate();  // a delegate started one
     const bool endedSinceLastFrame = lastUpdateTime < end && end <= now;
     if (endedSinceLastFrame || shareBoostEndedWhileAway) {
         shareBoostEndedWhileAway = false;

@@ -60,8 +60,8 @@ protected:
 /// Remote tuning values, asked of the host on every call. A value that is not sound (a multiplier
 /// that is not finite or not above 0, a length or wait below 0) falls back to the built-in default
 /// and is logged to stderr once per key.
-double g_getShareBoostCoef();        // "sbc", default 2.0
-int g_getShareBoostTime();           // "sbt", default 60 seconds
+double g_getShareBoostCoef();          // "sbc", default 2.0
+int g_getShareBoostTime();             // "sbt", default 60 seconds
 int g_getShareBoostRecoverInterval();  // "sbi", default 3600 seconds
 
 class GameManager {
@@ -263,8 +263,7 @@ private:
     friend std::string dumpGameState(const GameManager& manager);
 
     void report(void (GameManagerDelegate::*event)());
-    void replayVisit(const EnemyPredicate& visit, int32_t now, double backgroundSpeed,
-                     int32_t& prev);
+    void replayVisit(const EnemyPredicate& visit, int32_t now, double backgroundSpeed, int32_t& prev);
 
     // The data model, in its specified order.
     int32_t debutDate;

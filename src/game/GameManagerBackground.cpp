@@ -14,7 +14,9 @@ namespace {
 
 inline constexpr size_t BACKGROUND_SCHEDULE_LENGTH = 24;
 
-int32_t secondsBetween(int32_t from, int32_t to) { return clampDate(int64_t{to} - int64_t{from}); }
+int32_t secondsBetween(int32_t from, int32_t to) {
+    return clampDate(int64_t{to} - int64_t{from});
+}
 
 }  // namespace
 
@@ -23,21 +25,26 @@ void GameManager::onEnterBackground() {
         predicate();
         enemyPredicate.clear();
     }
-    if (delegate != nullptr) delegate->onEnterBackground(this);
+    if (delegate != nullptr)
+        delegate->onEnterBackground(this);
 }
 
 void GameManager::onEnterForeground() {
-    if (hasTutorialEnded()) realizePredication();
-    if (delegate != nullptr) delegate->onEnterForeground(this);
+    if (hasTutorialEnded())
+        realizePredication();
+    if (delegate != nullptr)
+        delegate->onEnterForeground(this);
 }
 
 bool GameManager::onApplicationLaunched() {
-    if (!hasTutorialEnded()) return false;
+    if (!hasTutorialEnded())
+        return false;
     return realizePredication();
 }
 
 void GameManager::scheduleEnemyPredicateBackground() {
-    if (!hasTutorialEnded()) return;
+    if (!hasTutorialEnded())
+        return;
     enemyPredicates.clear();
     enemyPredicates.reserve(BACKGROUND_SCHEDULE_LENGTH);
     int64_t t = getNowDate();
@@ -71,7 +78,8 @@ bool GameManager::predicate() {
         const uint64_t price = getNextStageItemPrice(getMaxUnlockedStageIndex() + 1);
         if (currentHeroNum < price) {
             const int32_t d = getHeroNumReachedDateInBackgroundSinceNow(price);
-            if (d > now) add(PredicateKind::BuyNextStage, d, ENEMY_TYPE_NONE);
+            if (d > now)
+                add(PredicateKind::BuyNextStage, d, ENEMY_TYPE_NONE);
         }
     }
 
@@ -80,13 +88,15 @@ bool GameManager::predicate() {
         const GeneratorData* next = getGeneratorData(generatorNum + 1);
         if (currentHeroNum < price && next != nullptr && totalTapGeneratorCount >= next->unlockTapCount) {
             const int32_t d = getHeroNumReachedDateInBackgroundSinceNow(price);
-            if (d > now) add(PredicateKind::BuyNextGenerator, d, ENEMY_TYPE_NONE);
+            if (d > now)
+                add(PredicateKind::BuyNextGenerator, d, ENEMY_TYPE_NONE);
         }
     }
 
     if (currentHeroNum < getMaxPossessHeroNum()) {
         const int32_t d = getHeroNumReachedDateInBackgroundSinceNow(getMaxPossessHeroNum());
-        if (d > now) add(PredicateKind::MaxTotalCharaNum, d, ENEMY_TYPE_NONE);
+        if (d > now)
+            add(PredicateKind::MaxTotalCharaNum, d, ENEMY_TYPE_NONE);
     }
 
     if (!canStartShareBoost()) {
@@ -106,7 +116,8 @@ int32_t GameManager::getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) 
 
     for (const EnemyPredicate& visit : enemyPredicates) {
         const int32_t d = visit.getAppearDate();
-        if (!visit.existing() || d <= now) continue;
+        if (!visit.existing() || d <= now)
+            continue;
         uint64_t reached = addSaturating(heroes, toCount(spanSeconds(prev, d) * speed));
         if (reached >= target) {
             const double missing = heroes < target ? static_cast<double>(target - heroes) : 0.0;
@@ -129,7 +140,8 @@ int32_t GameManager::getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) 
 void GameManager::replayVisit(const EnemyPredicate& visit, int32_t now, double backgroundSpeed,
                               int32_t& prev) {
     const int32_t d = visit.getAppearDate();
-    if (d >= now || !visit.existing()) return;
+    if (d >= now || !visit.existing())
+        return;
 
     addHeroNum(toCount(spanSeconds(prev, d) * backgroundSpeed));
     countmath::incrementSaturating(totalEnemyAppearCount);
@@ -142,11 +154,11 @@ void GameManager::replayVisit(const EnemyPredicate& visit, int32_t now, double b
         addEnemyHistory(visit.getType(), d, 0, true, true);
     } else {
         int attacks = static_cast<int>(spanSeconds(d, now) / 5.0 + 1.0);
-        if (attacks > 10) attacks = 10;
+        if (attacks > 10)
+            attacks = 10;
         const EnemyData* data = getEnemyData(visit.getType());
         const double rate = data != nullptr ? data->attackRate : 0.0;
-        const uint64_t taken =
-            toCount(static_cast<double>(currentHeroNum) * (rate / 100.0 * attacks / 10.0));
+        const uint64_t taken = toCount(static_cast<double>(currentHeroNum) * (rate / 100.0 * attacks / 10.0));
         subHeroNum(taken);
         killedHeroNumInBackground = addSaturating(killedHeroNumInBackground, taken);
         addEnemyHistory(visit.getType(), d, taken, false, true);
@@ -166,10 +178,12 @@ bool GameManager::realizePredication() {
     const double speed = getBackgroundTotalHeroProdSpeed();
 
     const int64_t boostEnd = getLastShareBoostEndDate();
-    if (lastUpdateTime < boostEnd && boostEnd <= now) shareBoostEndedWhileAway = true;
+    if (lastUpdateTime < boostEnd && boostEnd <= now)
+        shareBoostEndedWhileAway = true;
 
     int64_t t = enemyPredicates.empty() ? lastUpdateTime : enemyPredicates.back().getAppearDate();
-    for (const EnemyPredicate& visit : enemyPredicates) replayVisit(visit, now, speed, prev);
+    for (const EnemyPredicate& visit : enemyPredicates)
+        replayVisit(visit, now, speed, prev);
 
     // The schedule is extended to the present; each new visit is replayed as it is drawn instead
     // of being stored, so years away cost time linear in the visits and no memory. No draw happens

@@ -15,17 +15,18 @@ inline constexpr int DEFAULT_SHARE_BOOST_RECOVER_INTERVAL = 3600;
 
 // Logs a remote value that is not sound, once per key for the life of the process.
 void warnUnsound(bool& warned, const char* key, const char* detail) {
-    if (warned) return;
+    if (warned)
+        return;
     warned = true;
-    std::fprintf(stderr, "pomuta: remote value \"%s\" is %s; using the built-in default\n", key,
-                 detail);
+    std::fprintf(stderr, "pomuta: remote value \"%s\" is %s; using the built-in default\n", key, detail);
 }
 
 }  // namespace
 
 double g_getShareBoostCoef() {
     const double value = Native_GetDoublePronounce("sbc", DEFAULT_SHARE_BOOST_COEF);
-    if (std::isfinite(value) && value > 0.0) return value;
+    if (std::isfinite(value) && value > 0.0)
+        return value;
     static bool warned = false;
     warnUnsound(warned, "sbc", "not a finite number above 0");
     return DEFAULT_SHARE_BOOST_COEF;
@@ -33,7 +34,8 @@ double g_getShareBoostCoef() {
 
 int g_getShareBoostTime() {
     const int value = Native_GetIntPronounce("sbt", DEFAULT_SHARE_BOOST_TIME);
-    if (value >= 0) return value;
+    if (value >= 0)
+        return value;
     static bool warned = false;
     warnUnsound(warned, "sbt", "negative");
     return DEFAULT_SHARE_BOOST_TIME;
@@ -41,7 +43,8 @@ int g_getShareBoostTime() {
 
 int g_getShareBoostRecoverInterval() {
     const int value = Native_GetIntPronounce("sbi", DEFAULT_SHARE_BOOST_RECOVER_INTERVAL);
-    if (value >= 0) return value;
+    if (value >= 0)
+        return value;
     static bool warned = false;
     warnUnsound(warned, "sbi", "negative");
     return DEFAULT_SHARE_BOOST_RECOVER_INTERVAL;
@@ -64,7 +67,8 @@ bool GameManager::isShareBoosting() const {
 }
 
 int GameManager::getRestShareBoostSec() const {
-    if (!isShareBoosting()) return -1;
+    if (!isShareBoosting())
+        return -1;
     return countmath::clampDate(int64_t{getLastShareBoostEndDate()} - getNowDate());
 }
 
@@ -73,7 +77,8 @@ int32_t GameManager::getShareBoostRecoverDate() const {
 }
 
 bool GameManager::canStartShareBoost() const {
-    if (isShareBoosting()) return false;
+    if (isShareBoosting())
+        return false;
     return getShareBoostRecoverDate() < getNowDate();
 }
 
@@ -89,34 +94,43 @@ double GameManager::getRareCharaAppearRate(int stage) const {
 }
 
 int GameManager::getCreateCharaType() {
-    if (!(getRand() < 0.01)) return 0;
+    if (!(getRand() < 0.01))
+        return 0;
     double total = 0.0;
     for (int i = 0; i < STAGE_COUNT; ++i) {
-        if (isStageUnlocked(i)) total += getRareCharaAppearRate(i);
+        if (isStageUnlocked(i))
+            total += getRareCharaAppearRate(i);
     }
     double r = getRand() * total;
     for (int i = 0; i < STAGE_COUNT; ++i) {
-        if (!isStageUnlocked(i)) continue;
+        if (!isStageUnlocked(i))
+            continue;
         r -= getRareCharaAppearRate(i);
-        if (r < 0.0) return i + 1;
+        if (r < 0.0)
+            return i + 1;
     }
     return 0;
 }
 
 bool GameManager::isSpecialItemUnlocked(int type) const {
     constexpr int SPECIAL_ITEM_LEVEL = 50;
-    if (type >= 0 && type < STAGE_COUNT) return getStageItemCount(type) >= SPECIAL_ITEM_LEVEL;
+    if (type >= 0 && type < STAGE_COUNT)
+        return getStageItemCount(type) >= SPECIAL_ITEM_LEVEL;
     if (type == STAGE_COUNT) {
         for (int i = 0; i < STAGE_COUNT; ++i) {
-            if (getStageItemCount(i) < SPECIAL_ITEM_LEVEL) return false;
+            if (getStageItemCount(i) < SPECIAL_ITEM_LEVEL)
+                return false;
         }
         return true;
     }
     if (type == STAGE_COUNT + 1) {
-        if (generatorNum < GENERATOR_COUNT - 1 || caseNum < CASE_COUNT) return false;
+        if (generatorNum < GENERATOR_COUNT - 1 || caseNum < CASE_COUNT)
+            return false;
         for (int i = 0; i < STAGE_COUNT; ++i) {
-            if (stageInfos[static_cast<size_t>(i)].getcurrentPowerupPhase() < POWERUP_ITEM_COUNT) return false;
-            if (rareCharaGotCount[static_cast<size_t>(i)] < 1) return false;
+            if (stageInfos[static_cast<size_t>(i)].getcurrentPowerupPhase() < POWERUP_ITEM_COUNT)
+                return false;
+            if (rareCharaGotCount[static_cast<size_t>(i)] < 1)
+                return false;
         }
         return true;
     }
@@ -128,7 +142,8 @@ bool GameManager::isSpecialItemUnlocked(int type) const {
 TutorialState GameManager::proceedTutorialState() {
     if (tutorialState <= TUTORIAL_STATE_STEP3) {
         tutorialState = static_cast<TutorialState>(tutorialState + 1);
-        if (tutorialState == TUTORIAL_STATE_ENDED) scheduleEnemyPredicateForeground();
+        if (tutorialState == TUTORIAL_STATE_ENDED)
+            scheduleEnemyPredicateForeground();
     }
     return tutorialState;
 }

@@ -11,7 +11,8 @@ using countmath::mulSaturating;
 // --- Balance tables ---
 
 const GeneratorData* GameManager::getGeneratorData(int index) {
-    if (index < 0 || index >= GENERATOR_COUNT) return nullptr;
+    if (index < 0 || index >= GENERATOR_COUNT)
+        return nullptr;
     return &s_generatorData[index];
 }
 
@@ -22,24 +23,31 @@ const GeneratorData* GameManager::getCurrentGeneratorData() const {
 
 uint64_t GameManager::getGeneratorPrice(int index) {
     const GeneratorData* data = getGeneratorData(index);
-    if (data == nullptr) return countmath::MAX_COUNT;
+    if (data == nullptr)
+        return countmath::MAX_COUNT;
     // Sign-extended: a negative table price would read as a huge one, never as a free one.
     return static_cast<uint64_t>(static_cast<int64_t>(data->price));
 }
 
 const EnemyData* GameManager::getEnemyData(EnemyType type) {
-    if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(ENEMY_KIND_COUNT)) return nullptr;
+    if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(ENEMY_KIND_COUNT))
+        return nullptr;
     return &s_enemyData[type];
 }
 
-const EnemyData* GameManager::getCurrentEnemyData() const { return getEnemyData(appearingEnemyType); }
+const EnemyData* GameManager::getCurrentEnemyData() const {
+    return getEnemyData(appearingEnemyType);
+}
 
 // --- Generators ---
 
-bool GameManager::isGeneratorSold(int i) const { return generatorNum >= i; }
+bool GameManager::isGeneratorSold(int i) const {
+    return generatorNum >= i;
+}
 
 bool GameManager::isGeneratorUnlocked(int i) const {
-    if (i > int64_t{generatorNum} + 1) return false;
+    if (i > int64_t{generatorNum} + 1)
+        return false;
     const GeneratorData* data = getGeneratorData(i);
     return data != nullptr && totalTapGeneratorCount >= data->unlockTapCount;
 }
@@ -50,7 +58,8 @@ bool GameManager::canBuyGenerator(int i) const {
 }
 
 bool GameManager::buyGenerator(int i) {
-    if (!canBuyGenerator(i)) return false;
+    if (!canBuyGenerator(i))
+        return false;
     subHeroNum(getGeneratorPrice(i));
     generatorNum += 1;
     return true;
@@ -59,7 +68,8 @@ bool GameManager::buyGenerator(int i) {
 int GameManager::getUnlockedGeneratorNum() const {
     int n = 0;
     for (int i = 0; i < GENERATOR_COUNT; ++i) {
-        if (isGeneratorUnlocked(i)) ++n;
+        if (isGeneratorUnlocked(i))
+            ++n;
     }
     return n;
 }
@@ -68,7 +78,8 @@ double GameManager::getCurrentBonusValue() const {
     // isGeneratorUnlocked(i) spelled out: the frame asks for this once per update.
     double value = 1.0;
     for (int i = 0; i < GENERATOR_COUNT && i <= int64_t{generatorNum} + 1; ++i) {
-        if (totalTapGeneratorCount >= s_generatorData[i].unlockTapCount) value *= s_generatorData[i].bonusValue;
+        if (totalTapGeneratorCount >= s_generatorData[i].unlockTapCount)
+            value *= s_generatorData[i].bonusValue;
     }
     return value;
 }
@@ -85,20 +96,26 @@ uint64_t GameManager::tapGenerator() {
 
 uint64_t GameManager::getCasePrice(int k) {
     uint64_t price = 1000;
-    for (int n = 0; n < k && price != countmath::MAX_COUNT; ++n) price = mulSaturating(price, 100);
+    for (int n = 0; n < k && price != countmath::MAX_COUNT; ++n)
+        price = mulSaturating(price, 100);
     return price;
 }
 
-bool GameManager::isCaseUnlocked(int k) const { return caseNum >= k; }
+bool GameManager::isCaseUnlocked(int k) const {
+    return caseNum >= k;
+}
 
-bool GameManager::isCaseSold(int k) const { return k < caseNum; }
+bool GameManager::isCaseSold(int k) const {
+    return k < caseNum;
+}
 
 bool GameManager::canBuyCase(int k) const {
     return k < CASE_COUNT && isCaseUnlocked(k) && !isCaseSold(k) && currentHeroNum >= getCasePrice(k);
 }
 
 bool GameManager::buyCase(int k) {
-    if (!canBuyCase(k)) return false;
+    if (!canBuyCase(k))
+        return false;
     subHeroNum(getCasePrice(k));
     caseNum += 1;
     return true;
@@ -121,7 +138,8 @@ bool GameManager::canBuyNextKiller() const {
 }
 
 bool GameManager::buyNextKiller() {
-    if (!canBuyNextKiller()) return false;
+    if (!canBuyNextKiller())
+        return false;
     subHeroNum(getNextKillerPrice());
     killerNum += 1;
     return true;
@@ -130,12 +148,14 @@ bool GameManager::buyNextKiller() {
 // --- Stages ---
 
 StageInfo* GameManager::getStageInfo(int i) {
-    if (i < 0 || i >= STAGE_COUNT) return nullptr;
+    if (i < 0 || i >= STAGE_COUNT)
+        return nullptr;
     return &stageInfos[static_cast<size_t>(i)];
 }
 
 const StageInfo* GameManager::getStageInfo(int i) const {
-    if (i < 0 || i >= STAGE_COUNT) return nullptr;
+    if (i < 0 || i >= STAGE_COUNT)
+        return nullptr;
     return &stageInfos[static_cast<size_t>(i)];
 }
 
@@ -146,13 +166,15 @@ bool GameManager::isStageUnlocked(int i) const {
 
 int GameManager::getUnlockedStageCount() const {
     int n = 0;
-    while (n < STAGE_COUNT && isStageUnlocked(n)) ++n;
+    while (n < STAGE_COUNT && isStageUnlocked(n))
+        ++n;
     return n;
 }
 
 int GameManager::getMaxUnlockedStageIndex() const {
     for (int i = STAGE_COUNT - 1; i >= 0; --i) {
-        if (isStageUnlocked(i)) return i;
+        if (isStageUnlocked(i))
+            return i;
     }
     return 0;
 }
@@ -169,14 +191,18 @@ uint64_t GameManager::getNextStageItemPrice(int i) const {
 
 bool GameManager::canBuyNextStageItem(int i) const {
     const StageInfo* stage = getStageInfo(i);
-    if (stage == nullptr) return false;
-    if (currentHeroNum < stage->getNextItemPrice()) return false;
-    if (i == 0 || stage->getItemCount() > 0) return true;
+    if (stage == nullptr)
+        return false;
+    if (currentHeroNum < stage->getNextItemPrice())
+        return false;
+    if (i == 0 || stage->getItemCount() > 0)
+        return true;
     return isStageUnlocked(i - 1);
 }
 
 bool GameManager::buyNextStageItem(int i) {
-    if (!canBuyNextStageItem(i)) return false;
+    if (!canBuyNextStageItem(i))
+        return false;
     StageInfo* stage = getStageInfo(i);
     subHeroNum(stage->getNextItemPrice());
     stage->buyNextItem();
@@ -204,7 +230,8 @@ bool GameManager::canBuyStagePowerupItem(int i, int j) const {
 }
 
 bool GameManager::buyStagePowerupItem(int i, int j) {
-    if (!canBuyStagePowerupItem(i, j)) return false;
+    if (!canBuyStagePowerupItem(i, j))
+        return false;
     StageInfo* stage = getStageInfo(i);
     stage->buyPowerupItem(j);
     subHeroNum(stage->getPowerupItemPrice(j));
@@ -213,7 +240,8 @@ bool GameManager::buyStagePowerupItem(int i, int j) {
 
 double GameManager::getHeroProdSpeedOfStage(int i) const {
     const StageInfo* stage = getStageInfo(i);
-    if (stage == nullptr) return 0.0;
+    if (stage == nullptr)
+        return 0.0;
     return stage->getProdSpeed() * getCurrentBonusValue();
 }
 
@@ -222,7 +250,8 @@ double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     const double bonus = getCurrentBonusValue();
     double sum = 0.0;
     for (const StageInfo& stage : stageInfos) {
-        if (stage.getItemCount() > 0) sum += stage.getProdSpeed() * bonus;
+        if (stage.getItemCount() > 0)
+            sum += stage.getProdSpeed() * bonus;
     }
     return sum * getReviewBonusCoef();
 }
@@ -231,4 +260,6 @@ double GameManager::getTotalHeroProdSpeed() const {
     return getTotalHeroProdSpeedWithoutBoost() * getShareBoostCoef();
 }
 
-double GameManager::getBackgroundTotalHeroProdSpeed() const { return getTotalHeroProdSpeed() * 0.04; }
+double GameManager::getBackgroundTotalHeroProdSpeed() const {
+    return getTotalHeroProdSpeed() * 0.04;
+}

@@ -24,18 +24,24 @@ EnemyType GameManager::getAppearNextEnemy() {
     const int m = getMaxUnlockedEnemyType();
     const int a = getIntRand(1, (m + 1) * (m + 1));
     for (int k = m; k > 0; --k) {
-        if (a >= k * k) return static_cast<EnemyType>(k);
+        if (a >= k * k)
+            return static_cast<EnemyType>(k);
     }
     return ENEMY_TYPE_0;
 }
 
-int GameManager::getNextEnemyAppearSecSinceNowForeground() { return getIntRand(60, 180); }
+int GameManager::getNextEnemyAppearSecSinceNowForeground() {
+    return getIntRand(60, 180);
+}
 
-int GameManager::getNextEnemyAppearSecSinceNowBackground(int index) { return getIntRand(3000, 4200); }
+int GameManager::getNextEnemyAppearSecSinceNowBackground(int index) {
+    return getIntRand(3000, 4200);
+}
 
 void GameManager::scheduleEnemyPredicateForeground() {
     enemyPredicate.clear();
-    if (!hasTutorialEnded()) return;
+    if (!hasTutorialEnded())
+        return;
     // The kind is drawn before the interval.
     const EnemyType kind = getAppearNextEnemy();
     const int64_t date = int64_t{getNowDate()} + getNextEnemyAppearSecSinceNowForeground();
@@ -43,7 +49,8 @@ void GameManager::scheduleEnemyPredicateForeground() {
 }
 
 bool GameManager::appearEnemy() {
-    if (isScountManAppearing() || isShareBoosting()) return false;
+    if (isScountManAppearing() || isShareBoosting())
+        return false;
     appearingEnemyType = enemyPredicate.getType();
     appearingEnemyAppearDate = enemyPredicate.getAppearDate();
     countmath::incrementSaturating(totalEnemyAppearCount);
@@ -51,38 +58,46 @@ bool GameManager::appearEnemy() {
 }
 
 bool GameManager::forceAppearEnemy() {
-    if (isScountManAppearing()) return false;
+    if (isScountManAppearing())
+        return false;
     const EnemyType kind = getAppearNextEnemy();
     enemyPredicate = EnemyPredicate(kind, getNowDate());
-    if (!appearEnemy()) return false;  // refused during a share boost
-    if (delegate != nullptr) delegate->appearEnemy(appearingEnemyType);
+    if (!appearEnemy())
+        return false;  // refused during a share boost
+    if (delegate != nullptr)
+        delegate->appearEnemy(appearingEnemyType);
     return true;
 }
 
 uint64_t GameManager::getKilledHeroNumByEnemy() const {
     const EnemyData* data = getCurrentEnemyData();
-    if (data == nullptr) return 0;
+    if (data == nullptr)
+        return 0;
     // The held count is divided by ten in integers first, as the attack size has always been.
     // NOLINTNEXTLINE(bugprone-integer-division)
     uint64_t n = toCount(static_cast<double>(currentHeroNum / 10) / 100.0 * data->attackRate);
-    if (n == 0) n = 1;
+    if (n == 0)
+        n = 1;
     return n < currentHeroNum ? n : currentHeroNum;
 }
 
 uint64_t GameManager::killHeroByEnemy() {
-    if (!isScountManAppearing()) return 0;
+    if (!isScountManAppearing())
+        return 0;
     const uint64_t n = getKilledHeroNumByEnemy();
     subHeroNum(n);
     appearingEnemyKilledHeroNum = addSaturating(appearingEnemyKilledHeroNum, n);
     appearingEnemyAttackCount += 1;
     // Counted before the enemy leaves, so the save that its departure triggers holds the blow.
     totalHeroNumKilledByEnemy = addSaturating(totalHeroNumKilledByEnemy, n);
-    if (appearingEnemyAttackCount > 9) disappearEnemy();
+    if (appearingEnemyAttackCount > 9)
+        disappearEnemy();
     return n;
 }
 
 bool GameManager::disappearEnemy() {
-    if (!isScountManAppearing()) return false;
+    if (!isScountManAppearing())
+        return false;
     addEnemyHistory(false);
     clearAppearingEnemyInfo();
     scheduleEnemyPredicateForeground();
@@ -91,15 +106,18 @@ bool GameManager::disappearEnemy() {
 }
 
 bool GameManager::killEnemy(uint64_t* bonus) {
-    if (!isScountManAppearing()) return false;
+    if (!isScountManAppearing())
+        return false;
     addEnemyHistory(true);
     clearAppearingEnemyInfo();
     scheduleEnemyPredicateForeground();
     countmath::incrementSaturating(totalKillEnemyCount);
     uint64_t reward = toCount(getTotalHeroProdSpeed() * 0.1);
-    if (reward == 0) reward = 1;
+    if (reward == 0)
+        reward = 1;
     addHeroNum(reward);
-    if (bonus != nullptr) *bonus = reward;
+    if (bonus != nullptr)
+        *bonus = reward;
     return true;
 }
 
@@ -110,8 +128,8 @@ void GameManager::clearAppearingEnemyInfo() {
     appearingEnemyAppearDate = 0;
 }
 
-void GameManager::addEnemyHistory(EnemyType type, int32_t appearDate, uint64_t killedHeroNum,
-                                  bool killed, bool isBackground) {
+void GameManager::addEnemyHistory(EnemyType type, int32_t appearDate, uint64_t killedHeroNum, bool killed,
+                                  bool isBackground) {
     // Dropping the oldest first keeps the list within its capacity: no allocation per visit.
     if (enemyHistories.size() >= ENEMY_HISTORY_LIMIT) {
         enemyHistories.erase(enemyHistories.begin(),
@@ -121,12 +139,12 @@ void GameManager::addEnemyHistory(EnemyType type, int32_t appearDate, uint64_t k
 }
 
 void GameManager::addEnemyHistory(bool killed) {
-    addEnemyHistory(appearingEnemyType, appearingEnemyAppearDate, appearingEnemyKilledHeroNum, killed,
-                    false);
+    addEnemyHistory(appearingEnemyType, appearingEnemyAppearDate, appearingEnemyKilledHeroNum, killed, false);
 }
 
 EnemyHistory* GameManager::getEnemyHistory(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= enemyHistories.size()) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= enemyHistories.size())
+        return nullptr;
     EnemyHistory* record = &enemyHistories[static_cast<size_t>(index)];
     return record->type < 0 ? nullptr : record;
 }

@@ -18,7 +18,7 @@ enum class PredicateKind : int32_t {
 
 struct PredicateInfo {
     PredicateKind kind = PredicateKind::EnemyAppeared;
-    int32_t secSinceNow = 0;                 // seconds from the forecast until it happens
-    EnemyType enemyType = ENEMY_TYPE_NONE;   // for the two visit kinds; -1 otherwise
-    uint64_t value = 0;                      // a hero count for CharaNumKiriban; 0 otherwise
+    int32_t secSinceNow = 0;                // seconds from the forecast until it happens
+    EnemyType enemyType = ENEMY_TYPE_NONE;  // for the two visit kinds; -1 otherwise
+    uint64_t value = 0;                     // a hero count for CharaNumKiriban; 0 otherwise
 };

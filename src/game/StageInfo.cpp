@@ -4,7 +4,9 @@
 
 namespace {
 
-bool validItem(int j) { return j >= 0 && j < POWERUP_ITEM_COUNT; }
+bool validItem(int j) {
+    return j >= 0 && j < POWERUP_ITEM_COUNT;
+}
 
 }  // namespace
 
@@ -13,24 +15,28 @@ void StageInfo::buyNextItem() {
 }
 
 void StageInfo::buyPowerupItem(int j) {
-    if (validItem(j)) hasPowerupItem[static_cast<size_t>(j)] = true;
+    if (validItem(j))
+        hasPowerupItem[static_cast<size_t>(j)] = true;
 }
 
 int StageInfo::getcurrentPowerupPhase() const {
     for (int j = POWERUP_ITEM_COUNT - 1; j >= 0; --j) {
-        if (isPowerupItemSold(j)) return j + 1;
+        if (isPowerupItemSold(j))
+            return j + 1;
     }
     return 0;
 }
 
 const StagePowerupData* StageInfo::getStagePowerupData(int j) const {
-    if (stageIndex < 0 || stageIndex >= STAGE_COUNT || !validItem(j)) return nullptr;
+    if (stageIndex < 0 || stageIndex >= STAGE_COUNT || !validItem(j))
+        return nullptr;
     return &s_stagePowerupData[static_cast<size_t>(stageIndex) * POWERUP_ITEM_COUNT + static_cast<size_t>(j)];
 }
 
 uint64_t StageInfo::getNextItemPrice() const {
     const StageData* data = getStageData();
-    if (data == nullptr) return countmath::MAX_COUNT;
+    if (data == nullptr)
+        return countmath::MAX_COUNT;
     uint64_t price = data->firstItemPrice;
     // Once saturated the price stays there, so the loop is short whatever the level.
     for (int32_t n = 0; n < itemCount && price != countmath::MAX_COUNT; ++n) {
@@ -39,7 +45,9 @@ uint64_t StageInfo::getNextItemPrice() const {
     return price;
 }
 
-bool StageInfo::canBuyNextItem(uint64_t heroes) const { return heroes >= getNextItemPrice(); }
+bool StageInfo::canBuyNextItem(uint64_t heroes) const {
+    return heroes >= getNextItemPrice();
+}
 
 uint64_t StageInfo::getPowerupItemPrice(int j) const {
     const StagePowerupData* data = getStagePowerupData(j);
@@ -59,8 +67,8 @@ bool StageInfo::canBuyPowerupItem(int j, uint64_t heroes) const {
 int StageInfo::getUnlockedPowerupItemNum() const {
     int n = 0;
     for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) {
-        if (isPowerupItemUnlocked(j)) ++n;
+        if (isPowerupItemUnlocked(j))
+            ++n;
     }
     return n;
 }
-

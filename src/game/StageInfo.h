@@ -46,11 +46,13 @@ public:
     /// Best multiplier among the items bought (they do not stack), at least 1.0.
     double getPowerupItemBonus() const {
         double m = 1.0;
-        if (stageIndex < 0 || stageIndex >= STAGE_COUNT) return m;
+        if (stageIndex < 0 || stageIndex >= STAGE_COUNT)
+            return m;
         const StagePowerupData* items =
             &s_stagePowerupData[static_cast<size_t>(stageIndex) * POWERUP_ITEM_COUNT];
         for (size_t j = 0; j < POWERUP_ITEM_COUNT; ++j) {
-            if (hasPowerupItem[j] && items[j].bonusValue > m) m = items[j].bonusValue;
+            if (hasPowerupItem[j] && items[j].bonusValue > m)
+                m = items[j].bonusValue;
         }
         return m;
     }
@@ -58,7 +60,8 @@ public:
     /// sums it over every stage.
     double getProdSpeed() const {
         const StageData* data = getStageData();
-        if (data == nullptr) return 0.0;
+        if (data == nullptr)
+            return 0.0;
         return data->prodSpeedPerItem * static_cast<double>(itemCount) * getPowerupItemBonus();
     }
 

@@ -4,14 +4,17 @@
 
 #include "game/GameManager.h"
 
-std::string dumpGameState() { return dumpGameState(*getGameManager()); }
+std::string dumpGameState() {
+    return dumpGameState(*getGameManager());
+}
 
 std::string dumpGameState(const GameManager& gm) {
     using json = nlohmann::ordered_json;
     json stages = json::array();
     for (const StageInfo& stage : gm.stageInfos) {
         json items = json::array();
-        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j) items.push_back(stage.isPowerupItemSold(j));
+        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j)
+            items.push_back(stage.isPowerupItemSold(j));
         stages.push_back({{"stageIndex", stage.getStageIndex()},
                           {"itemCount", stage.getItemCount()},
                           {"hasPowerupItem", items}});
@@ -28,7 +31,8 @@ std::string dumpGameState(const GameManager& gm) {
         return json{{"type", static_cast<int>(p.getType())}, {"appearDate", p.getAppearDate()}};
     };
     json schedule = json::array();
-    for (const EnemyPredicate& p : gm.enemyPredicates) schedule.push_back(predicateJson(p));
+    for (const EnemyPredicate& p : gm.enemyPredicates)
+        schedule.push_back(predicateJson(p));
     json predicts = json::array();
     for (const PredicateInfo& p : gm.predicts) {
         predicts.push_back({{"kind", static_cast<int>(p.kind)},

@@ -24,7 +24,8 @@ protected:
     std::vector<int32_t> scheduleDates() const {
         std::vector<int32_t> dates;
         const auto s = state();
-        for (const auto& p : s["enemyPredicates"]) dates.push_back(p["appearDate"]);
+        for (const auto& p : s["enemyPredicates"])
+            dates.push_back(p["appearDate"]);
         return dates;
     }
 
@@ -77,11 +78,13 @@ TEST_F(BackgroundTest, ThreeHoursWithTwoKillers) {
     int visits = 0;
     uint64_t taken = 0;
     for (int32_t d : dates) {
-        if (d >= now) continue;
+        if (d >= now)
+            continue;
         heroes += countmath::toCount((d - prev) * speed);
         if (++visits > 2) {
             const int attacks = std::min(10, static_cast<int>((now - d) / 5.0 + 1.0));
-            const uint64_t x = countmath::toCount(static_cast<double>(heroes) * (12.0 / 100.0 * attacks / 10.0));
+            const uint64_t x =
+                countmath::toCount(static_cast<double>(heroes) * (12.0 / 100.0 * attacks / 10.0));
             heroes -= x;
             taken += x;
         }
@@ -139,7 +142,8 @@ TEST_F(BackgroundTest, AScheduleThatEndedBeforeTheReturnIsExtended) {
         now = START;
         GameManager twin;
         twin.seedRandom(12345);
-        while (!twin.hasTutorialEnded()) twin.proceedTutorialState();
+        while (!twin.hasTutorialEnded())
+            twin.proceedTutorialState();
         twin.onEnterBackground();
         now = START + 2 * 86400;
         int64_t t = dates.back();
@@ -151,7 +155,8 @@ TEST_F(BackgroundTest, AScheduleThatEndedBeforeTheReturnIsExtended) {
     }
     std::vector<int32_t> replayed;
     for (int32_t d : expected) {
-        if (d < now) replayed.push_back(d);
+        if (d < now)
+            replayed.push_back(d);
     }
     ASSERT_GT(replayed.size(), 24u);
 
@@ -177,8 +182,10 @@ TEST_F(BackgroundTest, TheSameSeedReplaysIdentically) {
     const std::string first = run(*gm);
     now = START;
     GameManager other;
-    while (!other.hasTutorialEnded()) other.proceedTutorialState();
-    for (int n = 0; n < 1000; ++n) other.getStageInfo(0)->buyNextItem();
+    while (!other.hasTutorialEnded())
+        other.proceedTutorialState();
+    for (int n = 0; n < 1000; ++n)
+        other.getStageInfo(0)->buyNextItem();
     // Same rules and stream; only the debut and the delegate differ.
     auto strip = [](std::string s) {
         auto j = nlohmann::json::parse(s);
@@ -314,9 +321,11 @@ TEST_F(BackgroundTest, SchedulesNearTheEndOfTheDateRangeDoNotOverflow) {
     now = INT32_MAX - 5000;
     gm->update(0.0);
     gm->onEnterBackground();
-    for (int32_t d : scheduleDates()) EXPECT_LE(d, INT32_MAX);
+    for (int32_t d : scheduleDates())
+        EXPECT_LE(d, INT32_MAX);
     EXPECT_EQ(scheduleDates().back(), INT32_MAX);
-    for (const PredicateInfo& p : *gm->getPredicts()) EXPECT_GE(p.secSinceNow, 0);
+    for (const PredicateInfo& p : *gm->getPredicts())
+        EXPECT_GE(p.secSinceNow, 0);
     now = INT32_MAX;
     gm->onEnterForeground();
     EXPECT_GE(gm->getTotalEnemyAppearCount(), 1);
@@ -355,12 +364,14 @@ TEST_F(ForecastTest, ForecastsTheNextStageWhenItIsReachable) {
 }
 
 TEST_F(ForecastTest, ForecastsAnUnlockedGeneratorAndTheFormerMaximum) {
-    for (int n = 0; n < 100; ++n) gm->tapGenerator();
+    for (int n = 0; n < 100; ++n)
+        gm->tapGenerator();
     setHeroes(200);  // stage 1 costs 100: no stage entry
     gm->subHeroNum(150);
     gm->onEnterBackground();
     std::vector<PredicateKind> kinds;
-    for (size_t k = 24; k < gm->getPredicts()->size(); ++k) kinds.push_back((*gm->getPredicts())[k].kind);
+    for (size_t k = 24; k < gm->getPredicts()->size(); ++k)
+        kinds.push_back((*gm->getPredicts())[k].kind);
     EXPECT_EQ(kinds, (std::vector<PredicateKind>{PredicateKind::BuyNextStage, PredicateKind::BuyNextGenerator,
                                                  PredicateKind::MaxTotalCharaNum}));
     const double speed = gm->getBackgroundTotalHeroProdSpeed();
@@ -370,7 +381,8 @@ TEST_F(ForecastTest, ForecastsAnUnlockedGeneratorAndTheFormerMaximum) {
 
 TEST_F(ForecastTest, ALockedGeneratorIsNotForecast) {
     gm->onEnterBackground();
-    for (const PredicateInfo& p : *gm->getPredicts()) EXPECT_NE(p.kind, PredicateKind::BuyNextGenerator);
+    for (const PredicateInfo& p : *gm->getPredicts())
+        EXPECT_NE(p.kind, PredicateKind::BuyNextGenerator);
 }
 
 TEST_F(ForecastTest, ForecastsTheBoostRecovery) {
@@ -385,7 +397,8 @@ TEST_F(ForecastTest, ForecastsTheBoostRecovery) {
 
 TEST_F(ForecastTest, NoProductionMeansNoReachDate) {
     GameManager idle;
-    while (!idle.hasTutorialEnded()) idle.proceedTutorialState();
+    while (!idle.hasTutorialEnded())
+        idle.proceedTutorialState();
     idle.onEnterBackground();
     EXPECT_EQ(idle.getPredicts()->size(), 24u);
     EXPECT_EQ(idle.getHeroNumReachedDateInBackgroundSinceNow(100), -1);
@@ -395,7 +408,8 @@ TEST_F(ForecastTest, AStaleLastUpdateTimeNeverForecastsThePast) {
     now = START + 100000;  // no frame since START: the span is not credited yet
     gm->onEnterBackground();
     EXPECT_GE(gm->getHeroNumReachedDateInBackgroundSinceNow(100), now);
-    for (const PredicateInfo& p : *gm->getPredicts()) EXPECT_GT(p.secSinceNow, 0);
+    for (const PredicateInfo& p : *gm->getPredicts())
+        EXPECT_GT(p.secSinceNow, 0);
 }
 
 TEST_F(ForecastTest, TheTargetOutOfReachOfTheScheduleGivesMinusOne) {

@@ -8,7 +8,12 @@
 namespace {
 
 TEST(BalanceData, GeneratorRowsMatchTheTable) {
-    struct Row { double bonus; int32_t price; uint64_t tap; int32_t unlock; };
+    struct Row {
+        double bonus;
+        int32_t price;
+        uint64_t tap;
+        int32_t unlock;
+    };
     const Row rows[] = {
         {1.0, 0, 1, 0},
         {1.10000002384185791015625, 5000, 20, 100},
@@ -27,16 +32,17 @@ TEST(BalanceData, GeneratorRowsMatchTheTable) {
         EXPECT_EQ(GameManager::getGeneratorPrice(i), static_cast<uint64_t>(rows[i].price));
     }
     // The single-precision 1.1, not the double nearest 1.1.
-    EXPECT_EQ(std::bit_cast<uint64_t>(GameManager::getGeneratorData(1)->bonusValue),
-              0x3FF19999A0000000ULL);
+    EXPECT_EQ(std::bit_cast<uint64_t>(GameManager::getGeneratorData(1)->bonusValue), 0x3FF19999A0000000ULL);
 }
 
 TEST(BalanceData, StageRowsMatchTheTable) {
-    struct Row { uint64_t first; double speed; };
+    struct Row {
+        uint64_t first;
+        double speed;
+    };
     const Row rows[] = {
-        {15, 0.1},          {100, 0.5},         {400, 2.0},          {2500, 10.0},
-        {12000, 40.0},      {55000, 100.0},     {200000, 400.0},     {1777777, 6666.0},
-        {133333333, 148147.5}, {4400000000ULL, 1333333.0},
+        {15, 0.1},      {100, 0.5},      {400, 2.0},        {2500, 10.0},          {12000, 40.0},
+        {55000, 100.0}, {200000, 400.0}, {1777777, 6666.0}, {133333333, 148147.5}, {4400000000ULL, 1333333.0},
     };
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -50,7 +56,10 @@ TEST(BalanceData, StageRowsMatchTheTable) {
 }
 
 TEST(BalanceData, PowerupRowsMatchTheTable) {
-    struct Row { uint64_t price[3]; int32_t unlock2; };
+    struct Row {
+        uint64_t price[3];
+        int32_t unlock2;
+    };
     const Row rows[] = {
         {{150, 15000, 15000000}, 100},
         {{1000, 100000, 100000000}, 100},

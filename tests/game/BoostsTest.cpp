@@ -17,14 +17,17 @@ TEST_F(GameTest, ABoostRunsForItsLengthThenRecovers) {
     const int32_t s = START + 100;
     now = s;
     gm->shareBoost();
-    struct Case { int32_t at; bool boosting; int rest; bool canStart; double coef; };
+    struct Case {
+        int32_t at;
+        bool boosting;
+        int rest;
+        bool canStart;
+        double coef;
+    };
     const Case cases[] = {
         {s - 1, false, -1, false, 1.0},  // a start date ahead of the clock is no boost
-        {s, true, 60, false, 2.0},
-        {s + 59, true, 1, false, 2.0},
-        {s + 60, false, -1, false, 1.0},
-        {s + 3660, false, -1, false, 1.0},
-        {s + 3661, false, -1, true, 1.0},
+        {s, true, 60, false, 2.0},         {s + 59, true, 1, false, 2.0},    {s + 60, false, -1, false, 1.0},
+        {s + 3660, false, -1, false, 1.0}, {s + 3661, false, -1, true, 1.0},
     };
     for (const Case& c : cases) {
         now = c.at;
@@ -88,17 +91,20 @@ TEST_F(GameTest, RareHeroesComeFromOpenStagesByWeight) {
     EXPECT_EQ(gm->getRareCharaAppearRate(1), 0.001);
     std::array<int, 11> seen{};
     constexpr int draws = 400000;
-    for (int n = 0; n < draws; ++n) ++seen[static_cast<size_t>(gm->getCreateCharaType())];
+    for (int n = 0; n < draws; ++n)
+        ++seen[static_cast<size_t>(gm->getCreateCharaType())];
     const int rare = draws - seen[0];
     EXPECT_NEAR(rare, draws * 0.01, 300);  // about 4000, sigma about 63
     EXPECT_NEAR(seen[1], rare * 10.0 / 11.0, 150);
     EXPECT_NEAR(seen[2], rare * 1.0 / 11.0, 150);
     EXPECT_GT(seen[2], 0);
-    for (size_t t = 3; t < seen.size(); ++t) EXPECT_EQ(seen[t], 0) << t;  // only opened stages
+    for (size_t t = 3; t < seen.size(); ++t)
+        EXPECT_EQ(seen[t], 0) << t;  // only opened stages
 }
 
 TEST_F(GameTest, WithNoStageEveryHeroIsOrdinary) {
-    for (int n = 0; n < 20000; ++n) ASSERT_EQ(gm->getCreateCharaType(), 0);
+    for (int n = 0; n < 20000; ++n)
+        ASSERT_EQ(gm->getCreateCharaType(), 0);
 }
 
 TEST_F(GameTest, RareDrawsFollowTheSharedStream) {
@@ -109,7 +115,8 @@ TEST_F(GameTest, RareDrawsFollowTheSharedStream) {
     for (int n = 0; n < 5000; ++n) {
         const int type = gm->getCreateCharaType();
         const bool rare = twin.getRand() < 0.01;
-        if (rare) twin.getRand();  // the stage draw is made only for a rare hero
+        if (rare)
+            twin.getRand();  // the stage draw is made only for a rare hero
         ASSERT_EQ(type != 0, rare) << n;
     }
 }
@@ -120,7 +127,8 @@ TEST_F(GameTest, StagePhotosUnlockAtLevelFifty) {
     setStageLevel(3, 50);
     EXPECT_TRUE(gm->isSpecialItemUnlocked(3));
     EXPECT_FALSE(gm->isSpecialItemUnlocked(10));
-    for (int i = 0; i < 10; ++i) setStageLevel(i, 50);
+    for (int i = 0; i < 10; ++i)
+        setStageLevel(i, 50);
     EXPECT_TRUE(gm->isSpecialItemUnlocked(10));
     EXPECT_FALSE(gm->isSpecialItemUnlocked(12));
     EXPECT_FALSE(gm->isSpecialItemUnlocked(-1));
@@ -128,9 +136,11 @@ TEST_F(GameTest, StagePhotosUnlockAtLevelFifty) {
 
 TEST_F(GameTest, TheLastPhotoNeedsEverything) {
     // Everything bought: five generators, five cases, every third powerup item.
-    for (int n = 0; n < 2000; ++n) gm->tapGenerator();
+    for (int n = 0; n < 2000; ++n)
+        gm->tapGenerator();
     gm->addHeroNum(UINT64_MAX);
-    for (int i = 1; i < 5; ++i) ASSERT_TRUE(gm->buyGenerator(i));
+    for (int i = 1; i < 5; ++i)
+        ASSERT_TRUE(gm->buyGenerator(i));
     for (int k = 1; k < 5; ++k) {
         gm->addHeroNum(UINT64_MAX);
         ASSERT_TRUE(gm->buyCase(k));
@@ -139,7 +149,8 @@ TEST_F(GameTest, TheLastPhotoNeedsEverything) {
         setStageLevel(i, 100);
         gm->getStageInfo(i)->buyPowerupItem(2);
     }
-    for (int t = 0; t < 9; ++t) gm->rareCharaGotCount[static_cast<size_t>(t)] = 1;
+    for (int t = 0; t < 9; ++t)
+        gm->rareCharaGotCount[static_cast<size_t>(t)] = 1;
     EXPECT_FALSE(gm->isSpecialItemUnlocked(11));  // the tenth rare hero is still missing
     gm->rareCharaGotCount[9] = 1;
     EXPECT_TRUE(gm->isSpecialItemUnlocked(11));

@@ -34,7 +34,8 @@ TEST(DrawOrder, TutorialEndThenScheduleDrawKindBeforeInterval) {
     gm.getStageInfo(0)->buyNextItem();  // strongest kind 0: the kind draw is getIntRand(1, 1)
     RawStream raw(2024);
 
-    while (!gm.hasTutorialEnded()) gm.proceedTutorialState();
+    while (!gm.hasTutorialEnded())
+        gm.proceedTutorialState();
     raw.next();  // kind
     const int foreground = START + raw.intIn(60, 180);
     auto s = nlohmann::json::parse(dumpGameState(gm));
@@ -54,14 +55,16 @@ TEST(DrawOrder, TutorialEndThenScheduleDrawKindBeforeInterval) {
     now = static_cast<int32_t>(t) + 20000;
     std::vector<int64_t> extended;
     while (true) {
-        if (t + raw.intIn(3000, 4200) >= now) break;
+        if (t + raw.intIn(3000, 4200) >= now)
+            break;
         raw.next();
         t += raw.intIn(3000, 4200);
         extended.push_back(t);
     }
     std::vector<int64_t> replayed;
     for (int64_t d : extended) {
-        if (d < now) replayed.push_back(d);  // a last interval may overshoot the return
+        if (d < now)
+            replayed.push_back(d);  // a last interval may overshoot the return
     }
     ASSERT_FALSE(replayed.empty());
     gm.onEnterForeground();

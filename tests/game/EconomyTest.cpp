@@ -13,7 +13,8 @@ using gametest::GameTest;
 constexpr uint64_t MAX = std::numeric_limits<uint64_t>::max();
 
 void tap(GameManager& gm, int times) {
-    for (int n = 0; n < times; ++n) gm.tapGenerator();
+    for (int n = 0; n < times; ++n)
+        gm.tapGenerator();
 }
 
 TEST_F(GameTest, GeneratorOneUnlocksAtTheHundredthTap) {
@@ -74,7 +75,8 @@ TEST_F(GameTest, CasesAreBoughtInOrder) {
 
 TEST(GameCases, PricesAreThousandTimesPowersOfHundred) {
     const uint64_t prices[] = {1000, 100000, 10000000, 1000000000, 100000000000ULL};
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(GameManager::getCasePrice(k), prices[k]);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(GameManager::getCasePrice(k), prices[k]);
     EXPECT_EQ(GameManager::getCasePrice(-3), 1000u);
     EXPECT_EQ(GameManager::getCasePrice(100), MAX);  // saturates instead of wrapping
 }
@@ -111,7 +113,10 @@ TEST_F(GameTest, AFreshGameHasNoStage) {
 }
 
 TEST(GameStages, ItemPricesTruncateAtEveryStep) {
-    struct Case { int stage; std::vector<uint64_t> prices; };
+    struct Case {
+        int stage;
+        std::vector<uint64_t> prices;
+    };
     const Case cases[] = {
         {0, {15, 17, 19, 21, 24, 27, 31, 35}},
         {1, {100, 114, 131, 150, 172, 197}},
@@ -119,23 +124,28 @@ TEST(GameStages, ItemPricesTruncateAtEveryStep) {
     for (const Case& c : cases) {
         StageInfo stage(c.stage);
         for (uint64_t price : c.prices) {
-            EXPECT_EQ(stage.getNextItemPrice(), price) << "stage " << c.stage << " level "
-                                                       << stage.getItemCount();
+            EXPECT_EQ(stage.getNextItemPrice(), price)
+                << "stage " << c.stage << " level " << stage.getItemCount();
             stage.buyNextItem();
         }
     }
 }
 
 TEST(GameStages, PricesSaturateOnceOutOfRange) {
-    struct Case { int stage; int firstSaturatedLevel; };
+    struct Case {
+        int stage;
+        int firstSaturatedLevel;
+    };
     for (const Case c : {Case{9, 159}, Case{0, 300}}) {
         StageInfo stage(c.stage);
-        for (int n = 0; n < c.firstSaturatedLevel - 1; ++n) stage.buyNextItem();
+        for (int n = 0; n < c.firstSaturatedLevel - 1; ++n)
+            stage.buyNextItem();
         EXPECT_LT(stage.getNextItemPrice(), MAX) << c.stage;
         EXPECT_GT(stage.getNextItemPrice(), MAX / 2) << c.stage;
         stage.buyNextItem();
         EXPECT_EQ(stage.getNextItemPrice(), MAX) << c.stage;
-        for (int n = 0; n < 1000; ++n) stage.buyNextItem();
+        for (int n = 0; n < 1000; ++n)
+            stage.buyNextItem();
         EXPECT_EQ(stage.getNextItemPrice(), MAX) << c.stage;
         EXPECT_FALSE(stage.canBuyNextItem(MAX - 1));
         EXPECT_TRUE(stage.canBuyNextItem(MAX));
@@ -152,7 +162,10 @@ TEST_F(GameTest, ASaturatedPriceIsPaidLikeAnyOther) {
 }
 
 TEST_F(GameTest, PowerupItemsUnlockByLevel) {
-    struct Case { int stage; int level2; };
+    struct Case {
+        int stage;
+        int level2;
+    };
     for (const Case c : {Case{0, 100}, Case{7, 100}, Case{8, 75}, Case{9, 55}}) {
         SCOPED_TRACE(c.stage);
         EXPECT_FALSE(gm->isStagePowerupItemUnlocked(c.stage, 0));

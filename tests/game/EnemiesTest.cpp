@@ -20,9 +20,12 @@ protected:
 TEST_F(EnemyTest, AttackSizeFollowsTheHeldHeroes) {
     bringEnemy();
     ASSERT_EQ(gm->getCurrentEnemyData(), GameManager::getEnemyData(ENEMY_TYPE_0));
-    struct Case { uint64_t held; uint64_t taken; };
-    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 1}, Case{1000, 12}, Case{1009, 12},
-                         Case{123456789, 1481481}}) {
+    struct Case {
+        uint64_t held;
+        uint64_t taken;
+    };
+    for (const Case c :
+         {Case{0, 0}, Case{1, 1}, Case{5, 1}, Case{1000, 12}, Case{1009, 12}, Case{123456789, 1481481}}) {
         setHeroes(c.held);
         EXPECT_EQ(gm->getKilledHeroNumByEnemy(), c.taken) << c.held;
     }
@@ -45,7 +48,8 @@ TEST_F(EnemyTest, TheTenthAttackSendsTheEnemyAway) {
     setHeroes(1000);
     bringEnemy();
     uint64_t taken = 0;
-    for (int n = 0; n < 9; ++n) taken += gm->killHeroByEnemy();
+    for (int n = 0; n < 9; ++n)
+        taken += gm->killHeroByEnemy();
     EXPECT_TRUE(gm->isScountManAppearing());
     EXPECT_EQ(delegate.count("disappearEnemy"), 0);
     now = START + 45;
@@ -72,7 +76,10 @@ TEST_F(EnemyTest, TheTenthAttackSendsTheEnemyAway) {
 }
 
 TEST_F(EnemyTest, DrivingOffRewardsATenthOfTheSpeedAtLeastOne) {
-    struct Case { int stage0Level; uint64_t reward; };
+    struct Case {
+        int stage0Level;
+        uint64_t reward;
+    };
     for (const Case c : {Case{0, 1}, Case{50, 1}, Case{1230, 12}}) {
         setStageLevel(0, c.stage0Level);
         setHeroes(0);
@@ -146,7 +153,11 @@ TEST_F(EnemyTest, StrongestKindFollowsTheHighestStage) {
 }
 
 TEST_F(EnemyTest, KindsAreDrawnWithTheirWeights) {
-    struct Case { int stage; std::array<int, 6> chances; int total; };
+    struct Case {
+        int stage;
+        std::array<int, 6> chances;
+        int total;
+    };
     const Case cases[] = {
         {0, {1, 0, 0, 0, 0, 0}, 1},
         {2, {0, 4, 0, 0, 0, 0}, 4},  // never kind 0 once stage 2 is open
@@ -157,7 +168,8 @@ TEST_F(EnemyTest, KindsAreDrawnWithTheirWeights) {
         setStageLevel(c.stage, 1);
         std::array<int, 6> seen{};
         constexpr int draws = 36000;
-        for (int n = 0; n < draws; ++n) ++seen[static_cast<size_t>(gm->getAppearNextEnemy())];
+        for (int n = 0; n < draws; ++n)
+            ++seen[static_cast<size_t>(gm->getAppearNextEnemy())];
         for (size_t k = 0; k < 6; ++k) {
             const double expected = draws * c.chances[k] / static_cast<double>(c.total);
             EXPECT_NEAR(seen[k], expected, draws * 0.015 + (c.chances[k] == 0 ? 0 : 1))
@@ -207,7 +219,8 @@ TEST_F(EnemyTest, AVisitDueDuringABoostIsDroppedAndRedrawn) {
 }
 
 TEST_F(EnemyTest, TheEndOfTheTutorialSchedulesTheFirstVisit) {
-    for (int n = 0; n < 3; ++n) gm->proceedTutorialState();
+    for (int n = 0; n < 3; ++n)
+        gm->proceedTutorialState();
     EXPECT_EQ(state()["enemyPredicate"]["type"], -1);
     EXPECT_EQ(gm->proceedTutorialState(), TUTORIAL_STATE_ENDED);
     const int due = state()["enemyPredicate"]["appearDate"];

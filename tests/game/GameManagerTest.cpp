@@ -23,23 +23,47 @@ TEST_F(GameTest, StartsFromTheInitialValues) {
     EXPECT_EQ(s["enemyPredicate"]["type"], -1);  // the tutorial has not ended
     EXPECT_EQ(s["enemyPredicate"]["appearDate"], 0);
     EXPECT_EQ(s["tutorialState"], 0);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(s["stageInfos"][i]["stageIndex"], i);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(s["stageInfos"][i]["stageIndex"], i);
 }
 
 TEST_F(GameTest, DumpNamesEveryFieldInModelOrder) {
-    const char* names[] = {
-        "debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum", "heroNumFraction",
-        "rareCharaGotCount", "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap",
-        "stageInfos", "appearingEnemyType", "appearingEnemyAttackCount",
-        "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyHistories",
-        "totalEnemyAppearCount", "totalKillEnemyCount", "totalHeroNumKilledByEnemy",
-        "enemyPredicate", "enemyPredicates", "caseNum", "killerNum", "totalUsedKillerCount",
-        "lastShareDate", "gotReviewBonus", "lastUpdateTime", "predicts", "tutorialState",
-        "killEnemyNumInBackground", "killedHeroNumInBackground", "delegate"};
+    const char* names[] = {"debutDate",
+                           "currentHeroNum",
+                           "totalHeroNum",
+                           "maxPossessHeroNum",
+                           "heroNumFraction",
+                           "rareCharaGotCount",
+                           "generatorNum",
+                           "totalTapGeneratorCount",
+                           "totalHeroNumByTap",
+                           "stageInfos",
+                           "appearingEnemyType",
+                           "appearingEnemyAttackCount",
+                           "appearingEnemyKilledHeroNum",
+                           "appearingEnemyAppearDate",
+                           "enemyHistories",
+                           "totalEnemyAppearCount",
+                           "totalKillEnemyCount",
+                           "totalHeroNumKilledByEnemy",
+                           "enemyPredicate",
+                           "enemyPredicates",
+                           "caseNum",
+                           "killerNum",
+                           "totalUsedKillerCount",
+                           "lastShareDate",
+                           "gotReviewBonus",
+                           "lastUpdateTime",
+                           "predicts",
+                           "tutorialState",
+                           "killEnemyNumInBackground",
+                           "killedHeroNumInBackground",
+                           "delegate"};
     const auto s = nlohmann::ordered_json::parse(dumpGameState(*gm));
     ASSERT_EQ(s.size(), std::size(names));
     size_t i = 0;
-    for (const auto& item : s.items()) EXPECT_EQ(item.key(), names[i++]);
+    for (const auto& item : s.items())
+        EXPECT_EQ(item.key(), names[i++]);
 }
 
 TEST_F(GameTest, DumpKeepsTheLargestCountExact) {
@@ -155,7 +179,8 @@ TEST(GameRandom, TheSameSeedGivesTheSameStream) {
     GameManager b;
     a.seedRandom(99);
     b.seedRandom(99);
-    for (int n = 0; n < 100; ++n) ASSERT_EQ(a.getRand(), b.getRand());
+    for (int n = 0; n < 100; ++n)
+        ASSERT_EQ(a.getRand(), b.getRand());
     b.seedRandom(100);
     EXPECT_NE(a.getRand(), b.getRand());
 }
@@ -166,8 +191,8 @@ TEST(GameRandom, OneDrawTakesTwoOutputsLowWordFirst) {
     std::mt19937 reference(5489);
     const auto x1 = static_cast<uint32_t>(reference());
     const auto x2 = static_cast<uint32_t>(reference());
-    EXPECT_EQ(gm.getRand(), (static_cast<double>(x1) + static_cast<double>(x2) * 4294967296.0) /
-                                18446744073709551616.0);
+    EXPECT_EQ(gm.getRand(),
+              (static_cast<double>(x1) + static_cast<double>(x2) * 4294967296.0) / 18446744073709551616.0);
 }
 
 TEST(GameRandom, TheLargestOutputsStayBelowOne) {
@@ -178,7 +203,7 @@ TEST(GameRandom, TheLargestOutputsStayBelowOne) {
     EXPECT_EQ(countmath::intInRange(top, 60, 180), 180);
     EXPECT_EQ(countmath::intInRange(1.0, 60, 180), 180);  // even a draw of exactly 1
     EXPECT_EQ(countmath::intInRange(0.0, 60, 180), 60);
-    EXPECT_EQ(countmath::intInRange(0.5, 5, 4), 5);        // empty range
+    EXPECT_EQ(countmath::intInRange(0.5, 5, 4), 5);  // empty range
     constexpr int lo = std::numeric_limits<int>::min();
     constexpr int hi = std::numeric_limits<int>::max();
     EXPECT_EQ(countmath::intInRange(0.0, lo, hi), lo);  // the span does not overflow
@@ -186,7 +211,10 @@ TEST(GameRandom, TheLargestOutputsStayBelowOne) {
 }
 
 TEST(CountMath, ConversionsToCountsAreChecked) {
-    struct Case { double in; uint64_t out; };
+    struct Case {
+        double in;
+        uint64_t out;
+    };
     const Case cases[] = {
         {std::nan(""), 0},
         {-1.0, 0},
@@ -199,7 +227,8 @@ TEST(CountMath, ConversionsToCountsAreChecked) {
         {1e300, MAX},
         {std::numeric_limits<double>::infinity(), MAX},
     };
-    for (const Case& c : cases) EXPECT_EQ(countmath::toCount(c.in), c.out) << c.in;
+    for (const Case& c : cases)
+        EXPECT_EQ(countmath::toCount(c.in), c.out) << c.in;
 }
 
 TEST(CountMath, DatesAreClampedToTheSignedRange) {
@@ -207,9 +236,9 @@ TEST(CountMath, DatesAreClampedToTheSignedRange) {
     EXPECT_EQ(countmath::clampDate(-(int64_t{1} << 40)), std::numeric_limits<int32_t>::min());
     EXPECT_EQ(countmath::clampDate(123), 123);
     EXPECT_EQ(countmath::spanSeconds(100, 40), 0.0);
-    EXPECT_EQ(countmath::spanSeconds(std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()),
-              4294967295.0);
+    EXPECT_EQ(
+        countmath::spanSeconds(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()),
+        4294967295.0);
 }
 
 TEST(GameClock, TheSeamReplacesTheWallClockUntilCleared) {

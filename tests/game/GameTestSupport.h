@@ -32,7 +32,8 @@ struct RecordingDelegate : GameManagerDelegate {
     }
     void disappearEnemy() override {
         events.push_back("disappearEnemy");
-        if (manager != nullptr) killedTotalAtDisappear = manager->getTotalHeroNumKilledByEnemy();
+        if (manager != nullptr)
+            killedTotalAtDisappear = manager->getTotalHeroNumKilledByEnemy();
     }
     void shareBoostEnded() override { events.push_back("shareBoostEnded"); }
     void predicated() override { events.push_back("predicated"); }
@@ -42,7 +43,8 @@ struct RecordingDelegate : GameManagerDelegate {
 
     int count(const std::string& name) const {
         int n = 0;
-        for (const auto& e : events) n += e == name ? 1 : 0;
+        for (const auto& e : events)
+            n += e == name ? 1 : 0;
         return n;
     }
 };
@@ -60,12 +62,14 @@ protected:
     ~GameTest() override { setNowSource({}); }
 
     void endTutorial() {
-        while (!gm->hasTutorialEnded()) gm->proceedTutorialState();
+        while (!gm->hasTutorialEnded())
+            gm->proceedTutorialState();
     }
     /// Sets the level of a stage without paying (the record has no price check).
     void setStageLevel(int stage, int level) {
         StageInfo* info = gm->getStageInfo(stage);
-        while (info->getItemCount() < level) info->buyNextItem();
+        while (info->getItemCount() < level)
+            info->buyNextItem();
     }
     /// Sets the held heroes to exactly n.
     void setHeroes(uint64_t n) {

@@ -21,7 +21,8 @@ using gametest::START;
 class RemoteValuesWithHost : public ::testing::Test {
 protected:
     void start() {
-        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        if (engine::JniVm::findLibjvm().empty())
+            GTEST_SKIP() << "no JDK on this machine";
         ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
 #if defined(__SANITIZE_ADDRESS__)
         // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
@@ -46,7 +47,8 @@ protected:
 
 TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     EXPECT_EQ(g_getShareBoostCoef(), 2.0);
     set("sbc", "3.5");
     set("sbt", "120");
@@ -70,11 +72,16 @@ TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
 
 TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     testing::internal::CaptureStderr();
-    struct Case { const char* sbc; const char* sbt; const char* sbi; };
-    for (const Case c : {Case{"0", "-1", "-3600"}, Case{"-2.5", "-2147483648", "-1"},
-                         Case{"-0", "-60", "-7"}}) {
+    struct Case {
+        const char* sbc;
+        const char* sbt;
+        const char* sbi;
+    };
+    for (const Case c :
+         {Case{"0", "-1", "-3600"}, Case{"-2.5", "-2147483648", "-1"}, Case{"-0", "-60", "-7"}}) {
         set("sbc", c.sbc);
         set("sbt", c.sbt);
         set("sbi", c.sbi);
