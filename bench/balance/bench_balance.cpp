@@ -1,0 +1,143 @@
+// A year of play in the balance simulator with its default player (6 sessions a day of 5 min,
+// 5 taps/s, greedy purchases, 60 frames/s), against the floor of the same number of bare
+// GameManager::update calls on the same clock, in the same run. A third run sets the boost's
+// remote values through the desktop host shell in an embedded JVM, so every remote-value read
+// of the game is a JNI call; it plays 30 days and is scaled to a year.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+#include "Simulation.h"
+#include "TuningHost.h"
+#include "bridge/HostShell.h"
+#include "game/Clock.h"
+#include "game/GameManager.h"
+
+namespace {
+
+constexpr double kYear = 365.0;
+
+balance::SimConfig yearConfig(double days) {
+    balance::SimConfig config;
+    config.days = days;
+    return config;
+}
+
+int64_t framesOf(const balance::SimConfig& c) {
+    balance::Simulation sim(c);
+    return static_cast<int64_t>(sim.sessionCount()) * static_cast<int64_t>(c.sessionMinutes * 60.0 * c.fps);
+}
+
+void report(benchmark::State& state, double days, int64_t frames) {
+    state.counters["sim_days"] = days;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+}
+
+void BM_YearOfPlay(benchmark::State& state) {
+    const balance::SimConfig config = yearConfig(kYear);
+    int64_t frames = 0;
+    for (auto _ : state) {
+        balance::Simulation sim(config);
+        const balance::SimResult result = sim.run();
+        benchmark::DoNotOptimize(result.heroesMade);
+        frames = static_cast<int64_t>(result.inAppSeconds * config.fps + 0.5);
+    }
+    report(state, kYear, frames);
+}
+BENCHMARK(BM_YearOfPlay)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// The floor: the same frames of update() on the seam clock, nothing else.
+void BM_BareUpdateLoop(benchmark::State& state) {
+    const balance::SimConfig config = yearConfig(kYear);
+    const int64_t frames = framesOf(config);
+    for (auto _ : state) {
+        int32_t now = config.startTime;
+        int frame = 0;
+        setNowSource([&now] { return now; });
+        GameManager gm;
+        gm.seedRandom(config.seed);
+        const double dt = 1.0 / config.fps;
+        for (int64_t f = 0; f < frames; ++f) {
+            gm.update(dt);
+            if (++frame == config.fps) {
+                frame = 0;
+                ++now;
+            }
+        }
+        benchmark::DoNotOptimize(gm.getCurrentHeroNum());
+        setNowSource({});
+    }
+    report(state, kYear, frames);
+}
+BENCHMARK(BM_BareUpdateLoop)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// 30 days with the remote values answered by the host shell; scaled to a year in the ratio.
+void BM_MonthOfPlayWithHost(benchmark::State& state) {
+    balance::SimConfig config = yearConfig(30.0);
+    config.tunings = {{"sbc", "2.5"}, {"sbt", "90"}, {"sbi", "3000"}};
+    const auto dir = std::filesystem::temp_directory_path() / ("pomuta-bench-balance-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (std::getenv("POMUTA_HOST_JAR") == nullptr) setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 0);
+    std::string error;
+    if (!balance::applyTunings(config.tunings, dir.string(), &error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        balance::Simulation sim(config);
+        const balance::SimResult result = sim.run();
+        benchmark::DoNotOptimize(result.heroesMade);
+        frames = static_cast<int64_t>(result.inAppSeconds * config.fps + 0.5);
+    }
+    report(state, config.days, frames);
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MonthOfPlayWithHost)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// Prints seconds per simulated year and the ratios, after the usual table.
+class YearReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
+                const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
+                const auto days = r.counters.find("sim_days");
+                if (days != r.counters.end() && days->second.value > 0) {
+                    perYear_[r.run_name.function_name] = seconds * kYear / days->second.value;
+                }
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto base = perYear_.find("BM_BareUpdateLoop");
+        for (const auto& [name, seconds] : perYear_) {
+            std::printf("%-24s %8.2f s per simulated year", name.c_str(), seconds);
+            if (base != perYear_.end() && base->second > 0 && name != base->first) {
+                std::printf("   (%.2f x the bare update loop)", seconds / base->second);
+            }
+            std::printf("\n");
+        }
+    }
+
+private:
+    std::map<std::string, double> perYear_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    YearReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
