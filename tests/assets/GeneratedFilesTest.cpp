@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <regex>
+#include <set>
 #include <memory>
 #include <sstream>
 
@@ -150,6 +152,22 @@ TEST(GeneratedAssets, EveryFrameSheetIsAPackedPlistSheetOfItsManifestFrames) {
         SDL_FreeSurface(tex);
     }
     IMG_Quit();
+}
+
+TEST(GeneratedAssets, NumberedFramesRunFromOneWithoutAGap) {
+    // Animations take frames 1, 2, ... up to the first missing number, so a gap would cut them short.
+    const std::regex numbered(R"((.*[^0-9])([0-9]+)\.png)");
+    for (const auto& a : manifest().assets) {
+        std::map<std::string, std::set<int>> families;
+        for (const auto& f : a.frames) {
+            std::smatch m;
+            if (std::regex_match(f.name, m, numbered)) families[m[1].str()].insert(std::stoi(m[2].str()));
+        }
+        for (const auto& [prefix, numbers] : families) {
+            EXPECT_EQ(*numbers.begin(), 1) << a.name << ": " << prefix << "N.png does not start at 1";
+            EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())) << a.name << ": " << prefix << "N.png has a gap";
+        }
+    }
 }
 
 TEST(GeneratedAssets, TheEngineFindsEveryFrameAtItsSourceSize) {
