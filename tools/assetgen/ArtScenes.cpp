@@ -305,6 +305,23 @@ Register fieldStyle("field", [](Canvas& c, const nlohmann::json& art) {
     clouds(c, w, h * 0.4, 7, static_cast<int>(w / 110));
     double groundTop = h - num(art, "ground_height", h * 0.4);
     hills(c, w, h, groundTop, t, 11);
+    int flowers = integer(art, "flowers", 0);
+    Rng petals(29);
+    for (int i = 0; i < flowers; ++i) {  // small flowers on the meadow
+        double x = petals.range(8, w - 8), y = petals.range(groundTop + 14, h - 8);
+        double r = petals.range(3.5, 6);
+        const char* cols[] = {"#ffffff", "#ffe46a", "#ff9cc8", "#b8a0ff"};
+        Rgba col = Rgba::hex(cols[i % 4]);
+        for (int k = 0; k < 5; ++k) {
+            double a = 2 * M_PI * k / 5;
+            c.ellipse(x + r * std::cos(a), y + r * std::sin(a), r * 0.7, r * 0.7);
+        }
+        c.setColor(col);
+        cairo_fill(c.cr());
+        c.ellipse(x, y, r * 0.5, r * 0.5);
+        c.setColor(Rgba::hex("#ffb020"));
+        cairo_fill(c.cr());
+    }
     if (flag(art, "path")) {  // a lighter path leading from the generator down the field
         cairo_t* cr = c.cr();
         cairo_move_to(cr, w * 0.42, groundTop);
