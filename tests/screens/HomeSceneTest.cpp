@@ -276,14 +276,6 @@ TEST_F(HomeSceneTest, NewItemBadgesFadeOnlyAfterTheTutorial) {
     EXPECT_EQ(home()->getNewBadge()->getOpacity(), 0);
 }
 
-TEST_F(HomeSceneTest, TheBannerComesThreeSecondsAfterBuilding) {
-    // Without a host nothing can be observed of the banner itself; the scene must simply keep
-    // running through it.
-    startHome();
-    wait(3.5);
-    EXPECT_EQ(running()->getChildren().front(), home());
-}
-
 TEST_F(HomeSceneTest, TheSceneLeavesTheDelegateWhenItIsDestroyed) {
     startHome();
     ASSERT_EQ(getGameManager()->getDelegate(), home());

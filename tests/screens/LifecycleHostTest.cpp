@@ -217,4 +217,22 @@ TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
     EXPECT_EQ(opened("file:///etc/passwd"), "");
 }
 
+TEST_F(LifecycleWithHost, TheBannerComesThreeSecondsAfterTheHomeSceneIsBuilt) {
+    start();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    frames(1);
+    const auto bannerShown = [&] {
+        for (const json& line : hostLog("ad")) {
+            if (line.value("event", "") == "banner" && line.value("visible", false)) return true;
+        }
+        return false;
+    };
+    tapAt(Vec2(320, 568));  // builds the home scene, which runs during the fade
+    wait(2.9);
+    EXPECT_FALSE(bannerShown());
+    wait(0.2);
+    EXPECT_TRUE(bannerShown());
+}
+
 }  // namespace
