@@ -18,10 +18,8 @@
 #include "toolkit/Texts.h"
 
 using engine::Label;
-using engine::Menu;
 using engine::MenuItem;
 using engine::Node;
-using engine::Sprite;
 using engine::TextHAlignment;
 using engine::Vec2;
 
@@ -31,18 +29,12 @@ const Vec2 kMiddle{0.5f, 0.5f};
 const Vec2 kScreenCentre{320, 568};
 const engine::Color3B kTextColour = engine::Color3B::black();
 
-void removeNode(Node*& node) {
+template <class T>
+void removeNode(T*& node) {
     if (node != nullptr) {
         node->removeFromParentAndCleanup(true);
         node = nullptr;
     }
-}
-
-template <class T>
-void removeNode(T*& node) {
-    Node* n = node;
-    removeNode(n);
-    node = nullptr;
 }
 
 }  // namespace
