@@ -30,7 +30,8 @@ inline std::string readFile(const std::filesystem::path& p) {
 /// Every name the game may load: the files of the manifest and the frames of its sheets.
 inline std::set<std::string> loadableNames() {
     std::set<std::string> names = manifest().frameNames();
-    for (const std::string& f : manifest().fileNames()) names.insert(f);
+    for (const std::string& f : manifest().fileNames())
+        names.insert(f);
     return names;
 }
 

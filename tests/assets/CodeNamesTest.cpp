@@ -33,9 +33,12 @@ const std::vector<IndexedName>& indexedNames() {
         {"getResourceStageItemName", getResourceStageItemName, STAGE_COUNT},
         {"getResourceGeneratorItemNormalName", getResourceGeneratorItemNormalName, GENERATOR_COUNT},
         {"getResourceCaseItemNormalName", getResourceCaseItemNormalName, CASE_COUNT},
-        {"getResourcePowerupItemNormalName (phase 0)", [](int s) { return getResourcePowerupItemNormalName(s, 0); }, STAGE_COUNT},
-        {"getResourcePowerupItemNormalName (phase 1)", [](int s) { return getResourcePowerupItemNormalName(s, 1); }, STAGE_COUNT},
-        {"getResourcePowerupItemNormalName (phase 2)", [](int s) { return getResourcePowerupItemNormalName(s, 2); }, STAGE_COUNT},
+        {"getResourcePowerupItemNormalName (phase 0)",
+         [](int s) { return getResourcePowerupItemNormalName(s, 0); }, STAGE_COUNT},
+        {"getResourcePowerupItemNormalName (phase 1)",
+         [](int s) { return getResourcePowerupItemNormalName(s, 1); }, STAGE_COUNT},
+        {"getResourcePowerupItemNormalName (phase 2)",
+         [](int s) { return getResourcePowerupItemNormalName(s, 2); }, STAGE_COUNT},
         {"getResourceEnemyItemName", getResourceEnemyItemName, ENEMY_KIND_COUNT},
         {"getResourceEnemyStandName", getResourceEnemyStandName, ENEMY_KIND_COUNT},
         {"getStatusCharaItemName", getStatusCharaItemName, kCharaTypes},
@@ -54,10 +57,12 @@ const std::vector<IndexedName>& indexedNames() {
 // String literals that name a resource file, in code only (comments are cut first).
 std::set<std::string> resourceLiterals(std::string text) {
     static const std::regex comments(R"(//[^\n]*|/\*[\s\S]*?\*/)");
-    static const std::regex literal(R"re("([a-z][a-z0-9_]*(?:/[a-z0-9_]+)*\.(?:png|mp3|plist|ttf|wav|ogg))")re");
+    static const std::regex literal(
+        R"re("([a-z][a-z0-9_]*(?:/[a-z0-9_]+)*\.(?:png|mp3|plist|ttf|wav|ogg))")re");
     text = std::regex_replace(text, comments, " ");
     std::set<std::string> out;
-    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) out.insert((*it)[1]);
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it)
+        out.insert((*it)[1]);
     return out;
 }
 
@@ -78,9 +83,12 @@ std::set<std::string> composedNamePatterns(std::string text) {
         std::string value = (*it)[1];
         std::string between = text.substr(previousEnd, static_cast<size_t>(it->position()) - previousEnd);
         previousEnd = static_cast<size_t>(it->position() + it->length());
-        bool continues = !run.empty() && (std::regex_match(between, joined) || std::regex_match(between, adjacent));
-        if (!continues) run.clear();
-        if (!run.empty() && std::regex_match(between, joined)) run.push_back("[0-9]*");
+        bool continues =
+            !run.empty() && (std::regex_match(between, joined) || std::regex_match(between, adjacent));
+        if (!continues)
+            run.clear();
+        if (!run.empty() && std::regex_match(between, joined))
+            run.push_back("[0-9]*");
         bool isLast = std::regex_match(value, last);
         if (!isLast && !std::regex_match(value, fragment)) {
             run.clear();
@@ -90,7 +98,8 @@ std::set<std::string> composedNamePatterns(std::string text) {
         if (isLast) {
             if (run.size() > 1) {
                 std::string pattern;
-                for (const auto& piece : run) pattern += piece;
+                for (const auto& piece : run)
+                    pattern += piece;
                 out.insert(pattern);
             }
             run.clear();
@@ -108,8 +117,10 @@ TEST(CodeNames, EveryIndexedResourceNameOfTheCodeIsGenerated) {
         for (int i = 0; i < count; ++i) {
             std::string name = f.name(i);
             ASSERT_FALSE(name.empty()) << f.function << "(" << i << ")";
-            EXPECT_TRUE(names.count(name)) << f.function << "(" << i << ") = " << name << " is not in the manifest";
-            EXPECT_TRUE(std::filesystem::is_regular_file(assetsDir() / name)) << f.function << "(" << i << ") = " << name << " was not generated";
+            EXPECT_TRUE(names.count(name))
+                << f.function << "(" << i << ") = " << name << " is not in the manifest";
+            EXPECT_TRUE(std::filesystem::is_regular_file(assetsDir() / name))
+                << f.function << "(" << i << ") = " << name << " was not generated";
         }
         // The range above is the whole range: the next index has no name.
         if (f.count >= 0) {
@@ -125,7 +136,8 @@ TEST(CodeNames, TheLiteralScanSeesCodeButNotComments) {
         createSprite(this, "header.png", 4);   // not "comment.png"
         /* "block.png" */ playEffect("se_ok.mp3");
         label("fonts/yasashisa_gothic_bold_font.ttf"); numbered("enemy_", i, "_stand.png");)");
-    EXPECT_EQ(found, (std::set<std::string>{"header.png", "se_ok.mp3", "fonts/yasashisa_gothic_bold_font.ttf"}));
+    EXPECT_EQ(found,
+              (std::set<std::string>{"header.png", "se_ok.mp3", "fonts/yasashisa_gothic_bold_font.ttf"}));
 }
 
 TEST(CodeNames, TheComposedNameScanTurnsConcatenationsIntoPatterns) {
@@ -144,11 +156,14 @@ TEST(CodeNames, EveryNameTheSourcesPutTogetherMatchesAGeneratedFamily) {
     const auto names = loadableNames();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTA_TEST_SOURCE_DIR)) {
         auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
         for (const std::string& pattern : composedNamePatterns(assettest::readFile(entry.path()))) {
             std::regex re(pattern);
-            bool any = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return std::regex_match(n, re); });
-            EXPECT_TRUE(any) << entry.path().string() << " puts together names like " << pattern << ", and the manifest has none";
+            bool any = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return std::regex_match(n, re); });
+            EXPECT_TRUE(any) << entry.path().string() << " puts together names like " << pattern
+                             << ", and the manifest has none";
         }
     }
 }
@@ -158,10 +173,12 @@ TEST(CodeNames, EveryResourceNameWrittenInTheSourcesIsInTheManifest) {
     std::set<std::string> seen;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(POMUTA_TEST_SOURCE_DIR)) {
         auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h"))
+            continue;
         for (const std::string& name : resourceLiterals(assettest::readFile(entry.path()))) {
             seen.insert(name);
-            EXPECT_TRUE(names.count(name)) << entry.path().string() << " asks for \"" << name << "\", which the manifest does not list";
+            EXPECT_TRUE(names.count(name))
+                << entry.path().string() << " asks for \"" << name << "\", which the manifest does not list";
         }
     }
     // A scan that finds nothing would prove nothing; the toolkit alone names several files.

@@ -32,33 +32,63 @@ void collectCaptions(const nlohmann::json& art, std::vector<std::string>& out) {
     if (art.is_string()) {
         out.push_back(art.get<std::string>());
     } else if (art.is_structured()) {
-        for (const auto& v : art) collectCaptions(v, out);
+        for (const auto& v : art)
+            collectCaptions(v, out);
     }
 }
 
 std::vector<std::string> gameTexts() {
-    std::vector<std::string> t = {TEXT_UNIT, TEXT_COUNT_UNIT, TEXT_ENEMY, TEXT_MAX_KILLER_NUM_SHOW,
-                                  TEXT_AD_BOOST_UNDER_BUTTON, TEXT_AD_BOOST_NAME, TEXT_AD_BOOST_NOW,
-                                  TEXT_AD_BOOST_UNAVAILABLE, TEXT_STAGE_OPEN_NAME, TEXT_STAGE_OPEN_DESCRIPTION,
-                                  TEXT_RECOMMEND_APPLY_UNDER_BUTTON, TEXT_DIALOG_FROM_BACKGROUND_TITLE,
-                                  TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM, TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM,
-                                  TEXT_ALERT_BONUS_TUTORIAL_TITLE, TEXT_ALERT_BONUS_TUTORIAL,
-                                  getTextAttackItemName(), getTextAttackItemDescription(), getTextSNSHashTag(),
-                                  getTextShare(18446744073709551615ull), getTextAdBoostDescription(),
-                                  getTextLocalNotificationBuyNextStage(), getTextLocalNotificaitonBuyNextGenerator(),
-                                  getTextLocalNotificationMaxTotalCharaNum(), getTextLocalNotificationEnemyKilled(),
-                                  getTextLocalNotificationEnemyAppeared(), getTextLocalNotificationCharaNumKiriban(1234567),
-                                  "レアぽむた発見！", "ステータス画面でチェックしてみよう", "被害なし", "所持数 : %d (最大: %d個)",
-                                  "動画再生に失敗しました", "レベル : ", "Lv.", "/秒", "x-", "(最大:-個)"};
-    for (const auto& s : TEXT_STATUS_TITLE) t.push_back(s);
+    std::vector<std::string> t = {TEXT_UNIT,
+                                  TEXT_COUNT_UNIT,
+                                  TEXT_ENEMY,
+                                  TEXT_MAX_KILLER_NUM_SHOW,
+                                  TEXT_AD_BOOST_UNDER_BUTTON,
+                                  TEXT_AD_BOOST_NAME,
+                                  TEXT_AD_BOOST_NOW,
+                                  TEXT_AD_BOOST_UNAVAILABLE,
+                                  TEXT_STAGE_OPEN_NAME,
+                                  TEXT_STAGE_OPEN_DESCRIPTION,
+                                  TEXT_RECOMMEND_APPLY_UNDER_BUTTON,
+                                  TEXT_DIALOG_FROM_BACKGROUND_TITLE,
+                                  TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM,
+                                  TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM,
+                                  TEXT_ALERT_BONUS_TUTORIAL_TITLE,
+                                  TEXT_ALERT_BONUS_TUTORIAL,
+                                  getTextAttackItemName(),
+                                  getTextAttackItemDescription(),
+                                  getTextSNSHashTag(),
+                                  getTextShare(18446744073709551615ull),
+                                  getTextAdBoostDescription(),
+                                  getTextLocalNotificationBuyNextStage(),
+                                  getTextLocalNotificaitonBuyNextGenerator(),
+                                  getTextLocalNotificationMaxTotalCharaNum(),
+                                  getTextLocalNotificationEnemyKilled(),
+                                  getTextLocalNotificationEnemyAppeared(),
+                                  getTextLocalNotificationCharaNumKiriban(1234567),
+                                  "レアぽむた発見！",
+                                  "ステータス画面でチェックしてみよう",
+                                  "被害なし",
+                                  "所持数 : %d (最大: %d個)",
+                                  "動画再生に失敗しました",
+                                  "レベル : ",
+                                  "Lv.",
+                                  "/秒",
+                                  "x-",
+                                  "(最大:-個)"};
+    for (const auto& s : TEXT_STATUS_TITLE)
+        t.push_back(s);
     for (int i = -1; i <= STAGE_COUNT; ++i) {
-        for (auto* f : {getTextCharaName, getTextCharaDescription, getTextCharaHiddenName, getTextCharaHiddenDescription})
+        for (auto* f : {getTextCharaName, getTextCharaDescription, getTextCharaHiddenName,
+                        getTextCharaHiddenDescription})
             t.push_back(f(i));
     }
-    for (int i = 0; i < ENEMY_KIND_COUNT; ++i) t.push_back(getTextEnemyName(i)), t.push_back(getTextEnemyDescription(i));
+    for (int i = 0; i < ENEMY_KIND_COUNT; ++i)
+        t.push_back(getTextEnemyName(i)), t.push_back(getTextEnemyDescription(i));
     for (int i = 0; i < GENERATOR_COUNT; ++i)
-        t.push_back(getTextGeneratorName(i)), t.push_back(getTextGeneratorDescription(i)), t.push_back(getTextGeneratorUnlockCondition(i));
-    for (int i = 0; i < CASE_COUNT; ++i) t.push_back(getTextAttackCaseItemName(i)), t.push_back(getTextAttackCaseItemDescription(i));
+        t.push_back(getTextGeneratorName(i)), t.push_back(getTextGeneratorDescription(i)),
+            t.push_back(getTextGeneratorUnlockCondition(i));
+    for (int i = 0; i < CASE_COUNT; ++i)
+        t.push_back(getTextAttackCaseItemName(i)), t.push_back(getTextAttackCaseItemDescription(i));
     for (int s = 0; s < STAGE_COUNT; ++s) {
         t.push_back(getTextStageName(s));
         t.push_back(getTextStageDescription(s));
@@ -70,7 +100,8 @@ std::vector<std::string> gameTexts() {
             t.push_back(getTextPowerupItemUnlockCondition(s, p));
         }
     }
-    for (int i = 0; i < 13; ++i) t.push_back(getTextPhotoLockedDescription(i)), t.push_back(getTextPhotoShare(i));
+    for (int i = 0; i < 13; ++i)
+        t.push_back(getTextPhotoLockedDescription(i)), t.push_back(getTextPhotoShare(i));
     return t;
 }
 
@@ -89,11 +120,13 @@ TEST(Font, HasAGlyphForEveryTextOfTheGameAndEveryCaption) {
     TTF_Font* font = TTF_OpenFont((assetsDir() / kFont).c_str(), 24);
     ASSERT_NE(font, nullptr) << TTF_GetError();
     std::vector<std::string> texts = gameTexts();
-    for (const auto& a : assettest::manifest().assets) collectCaptions(a.art, texts);
+    for (const auto& a : assettest::manifest().assets)
+        collectCaptions(a.art, texts);
     size_t checked = 0;
     for (const std::string& text : texts) {
         for (char32_t cp : codePoints(text)) {
-            if (cp == U'\n' || cp == U' ') continue;
+            if (cp == U'\n' || cp == U' ')
+                continue;
             ++checked;
             EXPECT_TRUE(TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp)))
                 << "no glyph for U+" << std::hex << static_cast<uint32_t>(cp) << " in \"" << text << "\"";

@@ -14,9 +14,9 @@
 
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
-#include <memory>
 #include <sstream>
 
 using assetgen::AssetKind;
@@ -46,18 +46,21 @@ std::vector<int> numbersIn(const std::string& s) {
 // The values of one plist <dict>, by key.
 std::map<std::string, pugi::xml_node> dictOf(pugi::xml_node dict) {
     std::map<std::string, pugi::xml_node> out;
-    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) out[k.text().as_string()] = k.next_sibling();
+    for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
+        out[k.text().as_string()] = k.next_sibling();
     return out;
 }
 
 // Whether some pixel of the rectangle is not fully transparent.
 bool hasInk(SDL_Surface* surface, int x0, int y0, int w, int h) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) return false;
+    if (!rgba)
+        return false;
     bool ink = false;
     for (int y = y0; y < y0 + h && !ink; ++y) {
         const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        for (int x = x0; x < x0 + w && !ink; ++x) ink = row[4 * x + 3] != 0;
+        for (int x = x0; x < x0 + w && !ink; ++x)
+            ink = row[4 * x + 3] != 0;
     }
     SDL_FreeSurface(rgba);
     return ink;
@@ -76,7 +79,8 @@ TEST(GeneratedAssets, EveryFileOfTheManifestExists) {
 TEST(GeneratedAssets, EveryPictureDecodesAtItsManifestSize) {
     ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0) << IMG_GetError();
     for (const auto& a : manifest().assets) {
-        if (a.kind != AssetKind::Image) continue;
+        if (a.kind != AssetKind::Image)
+            continue;
         SDL_Surface* s = IMG_Load((assetsDir() / a.name).c_str());
         ASSERT_NE(s, nullptr) << a.name << ": " << IMG_GetError();
         EXPECT_EQ(s->w, a.width) << a.name;
@@ -92,7 +96,8 @@ TEST(GeneratedAssets, EveryPictureDecodesAtItsManifestSize) {
 TEST(GeneratedAssets, EveryFrameSheetIsAPackedPlistSheetOfItsManifestFrames) {
     ASSERT_NE(IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG, 0);
     for (const auto& a : manifest().assets) {
-        if (a.kind != AssetKind::Sheet) continue;
+        if (a.kind != AssetKind::Sheet)
+            continue;
         SCOPED_TRACE(a.name);
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((assetsDir() / a.name).c_str())) << "the plist does not parse";
@@ -109,7 +114,8 @@ TEST(GeneratedAssets, EveryFrameSheetIsAPackedPlistSheetOfItsManifestFrames) {
         EXPECT_EQ(tex->h, sheetSize[1]);
 
         std::map<std::string, const assetgen::Frame*> expected;
-        for (const auto& f : a.frames) expected[f.name] = &f;
+        for (const auto& f : a.frames)
+            expected[f.name] = &f;
         std::vector<std::pair<std::string, Rect>> placed;
         auto frames = dictOf(root["frames"]);
         EXPECT_EQ(frames.size(), expected.size()) << "frame count";
@@ -127,12 +133,14 @@ TEST(GeneratedAssets, EveryFrameSheetIsAPackedPlistSheetOfItsManifestFrames) {
             ASSERT_EQ(off.size(), 2u);
             EXPECT_STREQ(f["rotated"].name(), "false");
             // Inside the texture, and the trimmed part lies inside its source.
-            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= tex->w && r[1] + r[3] <= tex->h);
+            EXPECT_TRUE(r[0] >= 0 && r[1] >= 0 && r[2] > 0 && r[3] > 0 && r[0] + r[2] <= tex->w &&
+                        r[1] + r[3] <= tex->h);
             EXPECT_EQ(src[0], expected[name]->width);
             EXPECT_EQ(src[1], expected[name]->height);
             EXPECT_EQ(trim[2], r[2]);
             EXPECT_EQ(trim[3], r[3]);
-            EXPECT_TRUE(trim[0] >= 0 && trim[1] >= 0 && trim[0] + trim[2] <= src[0] && trim[1] + trim[3] <= src[1]);
+            EXPECT_TRUE(trim[0] >= 0 && trim[1] >= 0 && trim[0] + trim[2] <= src[0] &&
+                        trim[1] + trim[3] <= src[1]);
             // The offset moves the trimmed centre back to where it was in the source (y up).
             EXPECT_EQ(2 * off[0], 2 * trim[0] + trim[2] - src[0]);
             EXPECT_EQ(2 * off[1], src[1] - 2 * trim[1] - trim[3]);
@@ -161,11 +169,13 @@ TEST(GeneratedAssets, NumberedFramesRunFromOneWithoutAGap) {
         std::map<std::string, std::set<int>> families;
         for (const auto& f : a.frames) {
             std::smatch m;
-            if (std::regex_match(f.name, m, numbered)) families[m[1].str()].insert(std::stoi(m[2].str()));
+            if (std::regex_match(f.name, m, numbered))
+                families[m[1].str()].insert(std::stoi(m[2].str()));
         }
         for (const auto& [prefix, numbers] : families) {
             EXPECT_EQ(*numbers.begin(), 1) << a.name << ": " << prefix << "N.png does not start at 1";
-            EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size())) << a.name << ": " << prefix << "N.png has a gap";
+            EXPECT_EQ(*numbers.rbegin(), static_cast<int>(numbers.size()))
+                << a.name << ": " << prefix << "N.png has a gap";
         }
     }
 }
@@ -175,7 +185,8 @@ TEST(GeneratedAssets, TheEngineFindsEveryFrameAtItsSourceSize) {
     engine::FileUtils::getInstance()->setResourceRoot(assetsDir().string());
     auto* cache = engine::SpriteFrameCache::getInstance();
     for (const auto& a : manifest().assets) {
-        if (a.kind != AssetKind::Sheet) continue;
+        if (a.kind != AssetKind::Sheet)
+            continue;
         ASSERT_TRUE(cache->addSpriteFramesWithFile(a.name)) << a.name;
         for (const auto& f : a.frames) {
             engine::SpriteFrame* frame = cache->getSpriteFrameByName(f.name);
@@ -192,7 +203,8 @@ TEST(GeneratedAssets, EverySoundLoadsByNameAsMusicAndAsEffect) {
     ASSERT_NE(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3, 0) << Mix_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024), 0) << Mix_GetError();
     for (const auto& a : manifest().assets) {
-        if (a.kind != AssetKind::Sound) continue;
+        if (a.kind != AssetKind::Sound)
+            continue;
         std::string path = (assetsDir() / a.name).string();
         Mix_Music* music = Mix_LoadMUS(path.c_str());
         ASSERT_NE(music, nullptr) << a.name << ": " << Mix_GetError();
@@ -211,7 +223,8 @@ TEST(GeneratedAssets, EverySoundLoadsByNameAsMusicAndAsEffect) {
         // Some sample must be loud enough to hear.
         const auto* samples = reinterpret_cast<const int16_t*>(chunk->abuf);
         int peak = 0;
-        for (Uint32 i = 0; i < chunk->alen / 2; ++i) peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        for (Uint32 i = 0; i < chunk->alen / 2; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
         EXPECT_GT(peak, 3000) << a.name;
         Mix_FreeChunk(chunk);
     }

@@ -20,10 +20,12 @@ struct GeneratorRun {
 
 // One thread: a thread-sanitized generator would see races inside the uninstrumented cairo. The
 // build itself draws on several threads, which the first test compares against.
-GeneratorRun runGenerator(const fs::path& manifestPath, const fs::path& out, const std::string& extra = "--threads 1") {
+GeneratorRun runGenerator(const fs::path& manifestPath, const fs::path& out,
+                          const std::string& extra = "--threads 1") {
     fs::path errFile = out.parent_path() / (out.filename().string() + ".err");
-    std::string cmd = std::string("'") + POMUTA_TEST_ASSETGEN + "' --quiet --manifest '" + manifestPath.string() + "' --out '" +
-                      out.string() + "' " + extra + " 2> '" + errFile.string() + "'";
+    std::string cmd = std::string("'") + POMUTA_TEST_ASSETGEN + "' --quiet --manifest '" +
+                      manifestPath.string() + "' --out '" + out.string() + "' " + extra + " 2> '" +
+                      errFile.string() + "'";
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(errFile)};
 }
@@ -47,7 +49,8 @@ TEST(AssetGenerator, MakesTheSameBytesOnEveryRunWhateverTheThreadCount) {
     ASSERT_EQ(run.status, 0) << run.err;
     size_t compared = 0;
     for (const std::string& name : assettest::manifest().fileNames()) {
-        EXPECT_TRUE(readFile(out / name) == readFile(assetsDir() / name)) << name << " differs from the build's copy";
+        EXPECT_TRUE(readFile(out / name) == readFile(assetsDir() / name))
+            << name << " differs from the build's copy";
         ++compared;
     }
     EXPECT_EQ(compared, assettest::manifest().fileNames().size());
@@ -62,7 +65,8 @@ TEST(AssetGenerator, RemovesWhatItMadeBeforeButNothingElse) {
     writeFile(out / "mine.txt", "not the generator's");
 
     std::string one = kTwoPictures;
-    one.erase(one.find(R"(    {"name": "sub/b.png")"), one.find(R"(    {"name": "fonts)") - one.find(R"(    {"name": "sub/b.png")"));
+    one.erase(one.find(R"(    {"name": "sub/b.png")"),
+              one.find(R"(    {"name": "fonts)") - one.find(R"(    {"name": "sub/b.png")"));
     writeFile(manifestPath, one);
     GeneratorRun run = runGenerator(manifestPath, out);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -94,12 +98,15 @@ TEST(AssetGenerator, FailsWithAMessageNamingTheBrokenEntry) {
     noFont.replace(noFont.find("VL-PGothic-Regular.ttf"), 22, "Missing-Font.ttf");
     const std::vector<Case> cases = {
         {"unknown style", badStyle, "sub/b.png: unknown art style \"sparkly\""},
-        {"misspelt parameter", typo, "sub/b.png: art parameter \"captoin\" is not used by the style \"badge\""},
+        {"misspelt parameter", typo,
+         "sub/b.png: art parameter \"captoin\" is not used by the style \"badge\""},
         {"missing font", noFont, "Debian package"},
         {"bad manifest", R"({"assets": [{"name": "x.png"}]})", "asset \"x.png\""},
-        {"bad sound", R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"notes": "H9"}]}}]})",
+        {"bad sound",
+         R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"notes": "H9"}]}}]})",
          "s.mp3: bad note \"H9\""},
-        {"silent sweep", R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"sweep": [0, 440]}]}}]})",
+        {"silent sweep",
+         R"({"assets": [{"name": "s.mp3", "kind": "sound", "about": "s", "synth": {"voices": [{"sweep": [0, 440]}]}}]})",
          "two frequencies above 0 Hz"},
     };
     for (const Case& c : cases) {

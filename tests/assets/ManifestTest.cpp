@@ -11,7 +11,9 @@ using assetgen::parseManifest;
 
 namespace {
 
-std::string wrap(const std::string& assets) { return R"({"assets": [)" + assets + "]}"; }
+std::string wrap(const std::string& assets) {
+    return R"({"assets": [)" + assets + "]}";
+}
 
 std::string errorOf(const std::string& text) {
     try {
@@ -40,7 +42,8 @@ TEST(Manifest, ExpandsEachRangeIntoConcreteNamesAndParameters) {
 }
 
 TEST(Manifest, ExpandsFramesOfASheetOverEveryCombination) {
-    auto m = parseManifest(wrap(R"({"name": "s.plist", "kind": "sheet", "texture": "s.png", "about": "a sheet",
+    auto m =
+        parseManifest(wrap(R"({"name": "s.plist", "kind": "sheet", "texture": "s.png", "about": "a sheet",
         "frames": [{"name": "e_{n}_walk_{k}.png", "each": {"n": [1, 2], "k": [1, 3]}, "size": [4, 4], "art": {"style": "x"}},
                    {"name": "solo.png", "size": [8, 6], "art": {"style": "y"}}]})"));
     ASSERT_EQ(m.assets.size(), 1u);
@@ -63,21 +66,40 @@ TEST(Manifest, RejectsFaultyEntriesNamingThem) {
     const std::vector<Case> cases = {
         {"not JSON", "{", "not valid JSON"},
         {"no list", R"({"things": []})", "\"assets\" list"},
-        {"missing size", wrap(R"({"name": "a.png", "kind": "image", "about": "x", "art": {}})"), "asset \"a.png\": missing \"size\""},
-        {"bad size", wrap(R"({"name": "a.png", "kind": "image", "about": "x", "size": [0, 5], "art": {}})"), "within 1..4096"},
-        {"no description", wrap(R"({"name": "a.png", "kind": "image", "size": [1, 1], "art": {}})"), "missing \"about\""},
-        {"unknown kind", wrap(R"({"name": "a.png", "kind": "video", "about": "x"})"), "unknown kind \"video\""},
+        {"missing size", wrap(R"({"name": "a.png", "kind": "image", "about": "x", "art": {}})"),
+         "asset \"a.png\": missing \"size\""},
+        {"bad size", wrap(R"({"name": "a.png", "kind": "image", "about": "x", "size": [0, 5], "art": {}})"),
+         "within 1..4096"},
+        {"no description", wrap(R"({"name": "a.png", "kind": "image", "size": [1, 1], "art": {}})"),
+         "missing \"about\""},
+        {"unknown kind", wrap(R"({"name": "a.png", "kind": "video", "about": "x"})"),
+         "unknown kind \"video\""},
         {"twice", wrap(R"({"name": "a.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}},
-                          {"name": "a.png", "kind": "image", "about": "y", "size": [1, 1], "art": {}})"), "listed twice"},
-        {"texture clashes with a picture", wrap(R"({"name": "s.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}},
-                          {"name": "s.plist", "kind": "sheet", "texture": "s.png", "about": "y", "frames": [{"name": "f.png", "size": [1, 1], "art": {}}]})"), "listed twice"},
+                          {"name": "a.png", "kind": "image", "about": "y", "size": [1, 1], "art": {}})"),
+         "listed twice"},
+        {"texture clashes with a picture",
+         wrap(R"({"name": "s.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}},
+                          {"name": "s.plist", "kind": "sheet", "texture": "s.png", "about": "y", "frames": [{"name": "f.png", "size": [1, 1], "art": {}}]})"),
+         "listed twice"},
         {"duplicate frame", wrap(R"({"name": "s.plist", "kind": "sheet", "texture": "s.png", "about": "y",
-                          "frames": [{"name": "f.png", "size": [1, 1], "art": {}}, {"name": "f.png", "size": [2, 2], "art": {}}]})"), "duplicate frame \"f.png\""},
-        {"empty range", wrap(R"({"name": "a_{n}.png", "each": {"n": [3, 1]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"), "range of \"n\" is empty"},
-        {"unknown placeholder", wrap(R"({"name": "a_{m}.png", "each": {"n": [1, 2]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"), "unexpanded placeholders"},
-        {"escaping the folder", wrap(R"({"name": "../a.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}})"), "must be relative"},
-        {"absolute", wrap(R"({"name": "/tmp/a.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}})"), "must be relative"},
-        {"font without source", wrap(R"({"name": "fonts/f.ttf", "kind": "font", "about": "x"})"), "missing \"source\""},
+                          "frames": [{"name": "f.png", "size": [1, 1], "art": {}}, {"name": "f.png", "size": [2, 2], "art": {}}]})"),
+         "duplicate frame \"f.png\""},
+        {"empty range",
+         wrap(
+             R"({"name": "a_{n}.png", "each": {"n": [3, 1]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),
+         "range of \"n\" is empty"},
+        {"unknown placeholder",
+         wrap(
+             R"({"name": "a_{m}.png", "each": {"n": [1, 2]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),
+         "unexpanded placeholders"},
+        {"escaping the folder",
+         wrap(R"({"name": "../a.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),
+         "must be relative"},
+        {"absolute",
+         wrap(R"({"name": "/tmp/a.png", "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),
+         "must be relative"},
+        {"font without source", wrap(R"({"name": "fonts/f.ttf", "kind": "font", "about": "x"})"),
+         "missing \"source\""},
     };
     for (const Case& c : cases) {
         std::string message = errorOf(c.text);
@@ -99,5 +121,6 @@ TEST(Manifest, TheProjectManifestListsEveryKind) {
     EXPECT_GT(sounds, 10);
     EXPECT_EQ(fonts, 1);
     ASSERT_NE(m.find("fonts/yasashisa_gothic_bold_font.ttf"), nullptr);
-    for (const char* sheet : {"chara_and_enemy.plist", "all_green.plist", "stage_open.plist"}) EXPECT_NE(m.find(sheet), nullptr) << sheet;
+    for (const char* sheet : {"chara_and_enemy.plist", "all_green.plist", "stage_open.plist"})
+        EXPECT_NE(m.find(sheet), nullptr) << sheet;
 }

@@ -23,27 +23,34 @@ thread_local std::set<std::string>* t_used = nullptr;
 }  // namespace
 
 void markUsed(const char* key) {
-    if (t_used) t_used->insert(key);
+    if (t_used)
+        t_used->insert(key);
 }
 
 std::string str(const nlohmann::json& art, const char* key, const std::string& def) {
     markUsed(key);
-    if (!art.contains(key)) return def;
-    if (!art[key].is_string()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a string");
+    if (!art.contains(key))
+        return def;
+    if (!art[key].is_string())
+        throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a string");
     return art[key].get<std::string>();
 }
 
 double num(const nlohmann::json& art, const char* key, double def) {
     markUsed(key);
-    if (!art.contains(key)) return def;
-    if (!art[key].is_number()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a number");
+    if (!art.contains(key))
+        return def;
+    if (!art[key].is_number())
+        throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a number");
     return art[key].get<double>();
 }
 
 int integer(const nlohmann::json& art, const char* key, int def) {
     markUsed(key);
-    if (!art.contains(key)) return def;
-    if (!art[key].is_number_integer()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a whole number");
+    if (!art.contains(key))
+        return def;
+    if (!art[key].is_number_integer())
+        throw std::runtime_error(std::string("art parameter \"") + key + "\" must be a whole number");
     return art[key].get<int>();
 }
 
@@ -53,8 +60,10 @@ Rgba color(const nlohmann::json& art, const char* key, const std::string& def) {
 
 bool flag(const nlohmann::json& art, const char* key, bool def) {
     markUsed(key);
-    if (!art.contains(key)) return def;
-    if (!art[key].is_boolean()) throw std::runtime_error(std::string("art parameter \"") + key + "\" must be true or false");
+    if (!art.contains(key))
+        return def;
+    if (!art[key].is_boolean())
+        throw std::runtime_error(std::string("art parameter \"") + key + "\" must be true or false");
     return art[key].get<bool>();
 }
 
@@ -73,7 +82,10 @@ void star(Canvas& c, double cx, double cy, double outer, double inner, int point
         double a = rotation - M_PI / 2 + M_PI * i / points;
         double r = i % 2 == 0 ? outer : inner;
         double x = cx + r * std::cos(a), y = cy + r * std::sin(a);
-        if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -155,16 +167,36 @@ void padlock(Canvas& c, double x, double y, double size, const Rgba& body) {
 
 StageTheme stageTheme(int stage) {
     switch (stage) {
-    case 1: return {Rgba::hex("#8fd4ff"), Rgba::hex("#d8f4ff"), Rgba::hex("#7cc35a"), Rgba::hex("#3a8a2a")};  // zoo
-    case 2: return {Rgba::hex("#b8f0ff"), Rgba::hex("#effcff"), Rgba::hex("#a8e6c8"), Rgba::hex("#3ab0a0")};  // wind
-    case 3: return {Rgba::hex("#f6d9a8"), Rgba::hex("#fff2dc"), Rgba::hex("#c8a070"), Rgba::hex("#8a5a2a")};  // palace
-    case 4: return {Rgba::hex("#ffc8f0"), Rgba::hex("#d8f0ff"), Rgba::hex("#f0b8ff"), Rgba::hex("#b05ad0")};  // rainbow
-    case 5: return {Rgba::hex("#3a2a5a"), Rgba::hex("#6a4a7a"), Rgba::hex("#3a3440"), Rgba::hex("#a03a4a")};  // dark castle
-    case 6: return {Rgba::hex("#f0a860"), Rgba::hex("#ffe0a0"), Rgba::hex("#a07a40"), Rgba::hex("#4a8a3a")};  // wild land
-    case 7: return {Rgba::hex("#2a3a8a"), Rgba::hex("#8a5ad0"), Rgba::hex("#5a4a9a"), Rgba::hex("#60e0ff")};  // time warp
-    case 8: return {Rgba::hex("#4a0a0a"), Rgba::hex("#c0401a"), Rgba::hex("#3a2020"), Rgba::hex("#ffb020")};  // beyond
-    case 9: return {Rgba::hex("#0a0a14"), Rgba::hex("#3a1a2a"), Rgba::hex("#1a1418"), Rgba::hex("#ff6a1a")};  // dark sun
-    default: return {Rgba::hex("#9ad0f0"), Rgba::hex("#e0f2ff"), Rgba::hex("#a0a8b0"), Rgba::hex("#e07a2a")}; // factory
+        case 1:
+            return {Rgba::hex("#8fd4ff"), Rgba::hex("#d8f4ff"), Rgba::hex("#7cc35a"),
+                    Rgba::hex("#3a8a2a")};  // zoo
+        case 2:
+            return {Rgba::hex("#b8f0ff"), Rgba::hex("#effcff"), Rgba::hex("#a8e6c8"),
+                    Rgba::hex("#3ab0a0")};  // wind
+        case 3:
+            return {Rgba::hex("#f6d9a8"), Rgba::hex("#fff2dc"), Rgba::hex("#c8a070"),
+                    Rgba::hex("#8a5a2a")};  // palace
+        case 4:
+            return {Rgba::hex("#ffc8f0"), Rgba::hex("#d8f0ff"), Rgba::hex("#f0b8ff"),
+                    Rgba::hex("#b05ad0")};  // rainbow
+        case 5:
+            return {Rgba::hex("#3a2a5a"), Rgba::hex("#6a4a7a"), Rgba::hex("#3a3440"),
+                    Rgba::hex("#a03a4a")};  // dark castle
+        case 6:
+            return {Rgba::hex("#f0a860"), Rgba::hex("#ffe0a0"), Rgba::hex("#a07a40"),
+                    Rgba::hex("#4a8a3a")};  // wild land
+        case 7:
+            return {Rgba::hex("#2a3a8a"), Rgba::hex("#8a5ad0"), Rgba::hex("#5a4a9a"),
+                    Rgba::hex("#60e0ff")};  // time warp
+        case 8:
+            return {Rgba::hex("#4a0a0a"), Rgba::hex("#c0401a"), Rgba::hex("#3a2020"),
+                    Rgba::hex("#ffb020")};  // beyond
+        case 9:
+            return {Rgba::hex("#0a0a14"), Rgba::hex("#3a1a2a"), Rgba::hex("#1a1418"),
+                    Rgba::hex("#ff6a1a")};  // dark sun
+        default:
+            return {Rgba::hex("#9ad0f0"), Rgba::hex("#e0f2ff"), Rgba::hex("#a0a8b0"),
+                    Rgba::hex("#e07a2a")};  // factory
     }
 }
 
@@ -179,7 +211,8 @@ void drawArt(Canvas& canvas, const nlohmann::json& art) {
     auto it = registry().find(name);
     if (it == registry().end()) {
         std::ostringstream known;
-        for (const auto& s : artStyles()) known << ' ' << s;
+        for (const auto& s : artStyles())
+            known << ' ' << s;
         throw std::runtime_error("unknown art style \"" + name + "\"; known:" + known.str());
     }
     std::set<std::string> used{"style"};
@@ -192,13 +225,16 @@ void drawArt(Canvas& canvas, const nlohmann::json& art) {
     }
     t_used = nullptr;
     for (const auto& [key, value] : art.items()) {
-        if (!used.count(key)) throw std::runtime_error("art parameter \"" + key + "\" is not used by the style \"" + name + "\"");
+        if (!used.count(key))
+            throw std::runtime_error("art parameter \"" + key + "\" is not used by the style \"" + name +
+                                     "\"");
     }
 }
 
 std::vector<std::string> artStyles() {
     std::vector<std::string> out;
-    for (const auto& [name, style] : registry()) out.push_back(name);
+    for (const auto& [name, style] : registry())
+        out.push_back(name);
     return out;
 }
 
@@ -270,8 +306,11 @@ Register buttonStyle("button", [](Canvas& c, const nlohmann::json& art) {
     }
     double textY = stacked ? (h - 6) * 0.76 : (h - 6) / 2 + 1;
     c.text(str(art, "caption"), textX, textY,
-           {.size = num(art, "text", stacked ? h * 0.26 : h * 0.42), .color = color(art, "textColor", "#ffffff"), .outline = 2.5,
-            .outlineColor = base.darker(0.55), .maxWidth = textW});
+           {.size = num(art, "text", stacked ? h * 0.26 : h * 0.42),
+            .color = color(art, "textColor", "#ffffff"),
+            .outline = 2.5,
+            .outlineColor = base.darker(0.55),
+            .maxWidth = textW});
 });
 
 // A round button with a symbol (the dialog's close button).
@@ -322,7 +361,12 @@ Register tabStyle("tab", [](Canvas& c, const nlohmann::json& art) {
             c.fillPreserveStroke(Rgba::hex("#ffffff"), base.darker(0.5), 2);
         }
     }
-    c.text(str(art, "caption"), w / 2, h * 0.74, {.size = h * 0.22, .color = Rgba::hex("#ffffff"), .outline = 2.5, .outlineColor = base.darker(0.55), .maxWidth = w - 12});
+    c.text(str(art, "caption"), w / 2, h * 0.74,
+           {.size = h * 0.22,
+            .color = Rgba::hex("#ffffff"),
+            .outline = 2.5,
+            .outlineColor = base.darker(0.55),
+            .maxWidth = w - 12});
 });
 
 // A small round badge with a word or a sign.
@@ -336,7 +380,12 @@ Register badgeStyle("badge", [](Canvas& c, const nlohmann::json& art) {
     }
     c.fillPreserveStroke(base, Rgba::hex("#ffffff"), 3);
     std::string caption = str(art, "caption", "!");
-    c.text(caption, w / 2, h / 2, {.size = h * (caption.size() > 2 ? 0.34 : 0.6), .color = Rgba::hex("#ffffff"), .outline = 1.5, .outlineColor = base.darker(0.5), .maxWidth = w - 10});
+    c.text(caption, w / 2, h / 2,
+           {.size = h * (caption.size() > 2 ? 0.34 : 0.6),
+            .color = Rgba::hex("#ffffff"),
+            .outline = 1.5,
+            .outlineColor = base.darker(0.5),
+            .maxWidth = w - 10});
 });
 
 // Header and footer bands.
@@ -392,7 +441,12 @@ Register sectionStyle("section_bar", [](Canvas& c, const nlohmann::json& art) {
         c.setColor(Rgba::hex("#ffe04a"));
         cairo_fill(cr);
     }
-    c.text(str(art, "caption"), w / 2, h / 2, {.size = h * 0.5, .color = Rgba::hex("#ffffff"), .outline = 2.5, .outlineColor = base.darker(0.55), .maxWidth = w * 0.62});
+    c.text(str(art, "caption"), w / 2, h / 2,
+           {.size = h * 0.5,
+            .color = Rgba::hex("#ffffff"),
+            .outline = 2.5,
+            .outlineColor = base.darker(0.55),
+            .maxWidth = w * 0.62});
 });
 
 // A card: the dialog background, tutorial pages, the motif page, banners. Optional title, body
@@ -425,7 +479,12 @@ Register panelStyle("panel", [](Canvas& c, const nlohmann::json& art) {
         c.roundRect(30, y - th * 0.75, w - 60, th * 1.5, th * 0.75);
         c.setColor(edge);
         cairo_fill(cr);
-        c.text(title, w / 2, y, {.size = th, .color = Rgba::hex("#ffffff"), .outline = 2, .outlineColor = edge.darker(0.4), .maxWidth = w - 80});
+        c.text(title, w / 2, y,
+               {.size = th,
+                .color = Rgba::hex("#ffffff"),
+                .outline = 2,
+                .outlineColor = edge.darker(0.4),
+                .maxWidth = w - 80});
         y += th * 1.1;
     }
     markUsed("creatures");
@@ -458,11 +517,14 @@ Register panelStyle("panel", [](Canvas& c, const nlohmann::json& art) {
         // Centred in the space left above the reserved bottom (where a button may sit).
         double bottom = h - num(art, "reserve", 0);
         double by = num(art, "bodyY", (y + bottom) / 2);
-        c.text(body, w / 2, by, {.size = bs, .color = color(art, "bodyColor", "#4a3020"), .maxWidth = w - 70, .lineGap = 1.45});
+        c.text(
+            body, w / 2, by,
+            {.size = bs, .color = color(art, "bodyColor", "#4a3020"), .maxWidth = w - 70, .lineGap = 1.45});
     }
     std::string hint = str(art, "hint");
     if (!hint.empty()) {
-        c.text(hint, w / 2, h * num(art, "hintY", 0.8), {.size = num(art, "hintSize", 26), .color = edge.darker(0.25), .maxWidth = w - 60});
+        c.text(hint, w / 2, h * num(art, "hintY", 0.8),
+               {.size = num(art, "hintSize", 26), .color = edge.darker(0.25), .maxWidth = w - 60});
     }
 });
 
@@ -480,7 +542,8 @@ Register coverStyle("cover", [](Canvas& c, const nlohmann::json& art) {
         cairo_rotate(cr, -0.35);
         c.roundRect(-w * 0.46, -h * 0.16, w * 0.92, h * 0.32, 8);
         c.fillPreserveStroke(Rgba::hex("#ffffffee"), Rgba::hex("#e0302a"), 4);
-        c.text(str(art, "caption", "購入済み"), 0, 0, {.size = h * 0.2, .color = Rgba::hex("#e0302a"), .maxWidth = w * 0.84});
+        c.text(str(art, "caption", "購入済み"), 0, 0,
+               {.size = h * 0.2, .color = Rgba::hex("#e0302a"), .maxWidth = w * 0.84});
         cairo_restore(cr);
     } else if (kind == "locked") {
         c.ellipse(w / 2, h / 2, w / 2 - 2, h / 2 - 2);
@@ -493,11 +556,16 @@ Register coverStyle("cover", [](Canvas& c, const nlohmann::json& art) {
         c.setColor(Rgba::hex("#2a2a34"));
         cairo_set_line_width(cr, 4);
         cairo_stroke(cr);
-        c.text("？", w / 2, h * 0.46, {.size = h * 0.5, .color = Rgba::hex("#ffffff"), .outline = 2, .outlineColor = Rgba::hex("#2a2a34")});
+        c.text("？", w / 2, h * 0.46,
+               {.size = h * 0.5,
+                .color = Rgba::hex("#ffffff"),
+                .outline = 2,
+                .outlineColor = Rgba::hex("#2a2a34")});
     } else if (kind == "new") {
         c.roundRect(2, 2, w - 4, h - 4, h / 2 - 2);
         c.fillPreserveStroke(Rgba::hex("#ff3a5a"), Rgba::hex("#ffffff"), 3);
-        c.text(str(art, "caption", "NEW"), w / 2, h / 2, {.size = h * 0.56, .color = Rgba::hex("#ffffff"), .maxWidth = w - 10});
+        c.text(str(art, "caption", "NEW"), w / 2, h / 2,
+               {.size = h * 0.56, .color = Rgba::hex("#ffffff"), .maxWidth = w - 10});
     } else {
         throw std::runtime_error("unknown cover kind \"" + kind + "\"");
     }
@@ -520,13 +588,17 @@ Register itemStyle("item_button", [](Canvas& c, const nlohmann::json& art) {
     std::string icon = str(art, "icon");
     double s = w * 0.66, ix = (w - s) / 2, iy = 8;
     int index = integer(art, "index");
-    if (icon == "generator") generatorIcon(c, ix, iy, s, index);
-    else if (icon == "case") purse(c, ix, iy, s, 2 * (index + 1));
-    else if (icon == "stage") stageIcon(c, ix, iy, s, index);
+    if (icon == "generator")
+        generatorIcon(c, ix, iy, s, index);
+    else if (icon == "case")
+        purse(c, ix, iy, s, 2 * (index + 1));
+    else if (icon == "stage")
+        stageIcon(c, ix, iy, s, index);
     else if (icon == "coin") {
         coin(c, w * 0.4, h * 0.42, w * 0.22);
         coin(c, w * 0.58, h * 0.36, w * 0.22);
-    } else throw std::runtime_error("unknown item icon \"" + icon + "\"");
+    } else
+        throw std::runtime_error("unknown item icon \"" + icon + "\"");
     std::string caption = str(art, "caption");
     if (!caption.empty()) {
         c.roundRect(8, h - 34, w - 16, 24, 10);

@@ -13,17 +13,28 @@ struct Look {
 
 Look heroLook(int v) {
     switch (v) {
-    case 1: return {Rgba::hex("#b9c3cc"), Rgba::hex("#46505a"), Rgba::hex("#ff9c9c")};   // cyborg
-    case 2: return {Rgba::hex("#ffd2e4"), Rgba::hex("#8a4a62"), Rgba::hex("#ff8fb5")};   // ears
-    case 3: return {Rgba::hex("#dff3ff"), Rgba::hex("#5b8db0"), Rgba::hex("#ffb0c8")};   // fluffy
-    case 4: return {Rgba::hex("#e9cf62"), Rgba::hex("#7a5c10"), Rgba::hex("#ffb070")};   // metal
-    case 5: return {Rgba::hex("#ffffff"), Rgba::hex("#5a4a8a"), Rgba::hex("#ff9cc0")};   // rainbow
-    case 6: return {Rgba::hex("#34343e"), Rgba::hex("#101014"), Rgba::hex("#9a4a6a")};   // black
-    case 7: return {Rgba::hex("#eef6ff80"), Rgba::hex("#6a7ad0"), Rgba::hex("#b0b8ff")}; // concept
-    case 8: return {Rgba::hex("#cdb6f2"), Rgba::hex("#55388a"), Rgba::hex("#ff9ccc")};   // warped
-    case 9: return {Rgba::hex("#ffae5c"), Rgba::hex("#8a4a10"), Rgba::hex("#ff6a6a")};   // knock-off
-    case 10: return {Rgba::hex("#2a1a22"), Rgba::hex("#0a0406"), Rgba::hex("#c03030")};  // black sun
-    default: return {Rgba::hex("#fff4dc"), Rgba::hex("#6b4a2e"), Rgba::hex("#ffaaa0")};  // the hero
+        case 1:
+            return {Rgba::hex("#b9c3cc"), Rgba::hex("#46505a"), Rgba::hex("#ff9c9c")};  // cyborg
+        case 2:
+            return {Rgba::hex("#ffd2e4"), Rgba::hex("#8a4a62"), Rgba::hex("#ff8fb5")};  // ears
+        case 3:
+            return {Rgba::hex("#dff3ff"), Rgba::hex("#5b8db0"), Rgba::hex("#ffb0c8")};  // fluffy
+        case 4:
+            return {Rgba::hex("#e9cf62"), Rgba::hex("#7a5c10"), Rgba::hex("#ffb070")};  // metal
+        case 5:
+            return {Rgba::hex("#ffffff"), Rgba::hex("#5a4a8a"), Rgba::hex("#ff9cc0")};  // rainbow
+        case 6:
+            return {Rgba::hex("#34343e"), Rgba::hex("#101014"), Rgba::hex("#9a4a6a")};  // black
+        case 7:
+            return {Rgba::hex("#eef6ff80"), Rgba::hex("#6a7ad0"), Rgba::hex("#b0b8ff")};  // concept
+        case 8:
+            return {Rgba::hex("#cdb6f2"), Rgba::hex("#55388a"), Rgba::hex("#ff9ccc")};  // warped
+        case 9:
+            return {Rgba::hex("#ffae5c"), Rgba::hex("#8a4a10"), Rgba::hex("#ff6a6a")};  // knock-off
+        case 10:
+            return {Rgba::hex("#2a1a22"), Rgba::hex("#0a0406"), Rgba::hex("#c03030")};  // black sun
+        default:
+            return {Rgba::hex("#fff4dc"), Rgba::hex("#6b4a2e"), Rgba::hex("#ffaaa0")};  // the hero
     }
 }
 
@@ -37,7 +48,10 @@ void bodyPath(Canvas& c, double cx, double cy, double rx, double ry, int variant
             double wobble = variant == 8 ? 1 + 0.09 * std::sin(3 * a + 0.7) + 0.05 * std::sin(5 * a)
                                          : 1 + 0.05 * std::fabs(std::sin(6 * a));
             double x = cx + rx * wobble * std::cos(a), y = cy + ry * wobble * std::sin(a);
-            if (i == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
+            if (i == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         cairo_close_path(cr);
     } else {
@@ -50,10 +64,15 @@ void face(Canvas& c, double cx, double cy, double size, const Rgba& ink, const P
     double ex = size * 0.14, ey = cy - size * 0.03, er = size * 0.048;
     double lx = pose.look * size * 0.035;
     Rgba eye = ink;
-    if (variant == 6) eye = Rgba::hex("#ffffff");
-    if (variant == 10) eye = Rgba::hex("#ff4030");
+    if (variant == 6)
+        eye = Rgba::hex("#ffffff");
+    if (variant == 10)
+        eye = Rgba::hex("#ff4030");
     double leftR = er, rightR = er, leftDy = 0;
-    if (variant == 9) { leftR = er * 1.45; leftDy = -size * 0.03; }  // the knock-off's uneven eyes
+    if (variant == 9) {
+        leftR = er * 1.45;
+        leftDy = -size * 0.03;
+    }  // the knock-off's uneven eyes
     if (pose.mood == 1) {
         // happy: closed arcs
         c.setColor(eye);
@@ -158,8 +177,10 @@ void creature(Canvas& c, double cx, double bottom, double size, int variant, con
         }
         cairo_restore(cr);
     } else {
-        cairo_pattern_t* p = cairo_pattern_create_radial(bodyCx - rx * 0.35, cy - ry * 0.45, rx * 0.1, bodyCx, cy, rx * 1.1);
-        Rgba hi = look.body.lighter(variant == 4 ? 0.7 : 0.45), lo = look.body.darker(variant == 4 ? 0.25 : 0.06);
+        cairo_pattern_t* p =
+            cairo_pattern_create_radial(bodyCx - rx * 0.35, cy - ry * 0.45, rx * 0.1, bodyCx, cy, rx * 1.1);
+        Rgba hi = look.body.lighter(variant == 4 ? 0.7 : 0.45),
+             lo = look.body.darker(variant == 4 ? 0.25 : 0.06);
         cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, hi.a);
         cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, lo.a);
         cairo_set_source(cr, p);
@@ -207,7 +228,8 @@ void creature(Canvas& c, double cx, double bottom, double size, int variant, con
     if (variant == 9) {  // knock-off: a crooked tuft
         cairo_new_path(cr);
         cairo_move_to(cr, bodyCx + rx * 0.1, cy - ry * 0.98);
-        cairo_curve_to(cr, bodyCx + rx * 0.3, cy - ry * 1.5, bodyCx + rx * 0.6, cy - ry * 1.2, bodyCx + rx * 0.45, cy - ry * 1.05);
+        cairo_curve_to(cr, bodyCx + rx * 0.3, cy - ry * 1.5, bodyCx + rx * 0.6, cy - ry * 1.2,
+                       bodyCx + rx * 0.45, cy - ry * 1.05);
         c.setColor(look.outline);
         cairo_set_line_width(cr, lw);
         cairo_stroke(cr);
@@ -215,7 +237,8 @@ void creature(Canvas& c, double cx, double bottom, double size, int variant, con
     // Cheeks.
     if (variant != 7) {
         for (int s : {-1, 1}) {
-            c.ellipse(bodyCx + s * size * 0.25 + pose.look * size * 0.03, cy + size * 0.05, size * 0.06, size * 0.035);
+            c.ellipse(bodyCx + s * size * 0.25 + pose.look * size * 0.03, cy + size * 0.05, size * 0.06,
+                      size * 0.035);
             c.setColor(look.cheek.withAlpha(0.65));
             cairo_fill(cr);
         }
@@ -236,12 +259,18 @@ struct EnemyLook {
 
 EnemyLook enemyLook(int t) {
     switch (t) {
-    case 1: return {Rgba::hex("#e8a86a"), Rgba::hex("#5a2e10")};  // muscle
-    case 2: return {Rgba::hex("#9ee06a"), Rgba::hex("#2e5a14")};  // crazy
-    case 3: return {Rgba::hex("#b38ad6"), Rgba::hex("#45286a")};  // bad breath
-    case 4: return {Rgba::hex("#ff6a4a"), Rgba::hex("#6a1a0a")};  // on fire
-    case 5: return {Rgba::hex("#4a2a6a"), Rgba::hex("#14081e")};  // darkness
-    default: return {Rgba::hex("#ffc24a"), Rgba::hex("#6a3a08")}; // pizza
+        case 1:
+            return {Rgba::hex("#e8a86a"), Rgba::hex("#5a2e10")};  // muscle
+        case 2:
+            return {Rgba::hex("#9ee06a"), Rgba::hex("#2e5a14")};  // crazy
+        case 3:
+            return {Rgba::hex("#b38ad6"), Rgba::hex("#45286a")};  // bad breath
+        case 4:
+            return {Rgba::hex("#ff6a4a"), Rgba::hex("#6a1a0a")};  // on fire
+        case 5:
+            return {Rgba::hex("#4a2a6a"), Rgba::hex("#14081e")};  // darkness
+        default:
+            return {Rgba::hex("#ffc24a"), Rgba::hex("#6a3a08")};  // pizza
     }
 }
 
@@ -251,8 +280,10 @@ void flame(Canvas& c, double cx, double bottom, double w, double h, const Rgba& 
         double s = layer == 0 ? 1.0 : 0.55;
         cairo_new_path(cr);
         cairo_move_to(cr, cx - w * s / 2, bottom);
-        cairo_curve_to(cr, cx - w * s / 2, bottom - h * s * 0.5, cx - w * s * 0.1, bottom - h * s * 0.6, cx, bottom - h * s);
-        cairo_curve_to(cr, cx + w * s * 0.1, bottom - h * s * 0.6, cx + w * s / 2, bottom - h * s * 0.5, cx + w * s / 2, bottom);
+        cairo_curve_to(cr, cx - w * s / 2, bottom - h * s * 0.5, cx - w * s * 0.1, bottom - h * s * 0.6, cx,
+                       bottom - h * s);
+        cairo_curve_to(cr, cx + w * s * 0.1, bottom - h * s * 0.6, cx + w * s / 2, bottom - h * s * 0.5,
+                       cx + w * s / 2, bottom);
         cairo_close_path(cr);
         c.setColor(layer == 0 ? outer : inner);
         cairo_fill(cr);
@@ -282,16 +313,21 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     }
     if (type == 4) {  // flames on the head flicker with the pose
         double flick = pose.feet == 1 ? 1.12 : (pose.feet == 2 ? 0.92 : 1.0);
-        flame(c, bx - rx * 0.45, cy - ry * 0.55, rx * 0.55, ry * 1.0 * flick, Rgba::hex("#ff8a1e"), Rgba::hex("#ffe04a"));
-        flame(c, bx + rx * 0.05, cy - ry * 0.7, rx * 0.7, ry * 1.35 / flick, Rgba::hex("#ff5a1e"), Rgba::hex("#ffd04a"));
-        flame(c, bx + rx * 0.5, cy - ry * 0.55, rx * 0.5, ry * 0.9 * flick, Rgba::hex("#ff8a1e"), Rgba::hex("#ffe04a"));
+        flame(c, bx - rx * 0.45, cy - ry * 0.55, rx * 0.55, ry * 1.0 * flick, Rgba::hex("#ff8a1e"),
+              Rgba::hex("#ffe04a"));
+        flame(c, bx + rx * 0.05, cy - ry * 0.7, rx * 0.7, ry * 1.35 / flick, Rgba::hex("#ff5a1e"),
+              Rgba::hex("#ffd04a"));
+        flame(c, bx + rx * 0.5, cy - ry * 0.55, rx * 0.5, ry * 0.9 * flick, Rgba::hex("#ff8a1e"),
+              Rgba::hex("#ffe04a"));
     }
     if (type == 5) {  // horns
         for (int s : {-1, 1}) {
             cairo_new_path(cr);
             cairo_move_to(cr, bx + s * rx * 0.35, cy - ry * 0.85);
-            cairo_curve_to(cr, bx + s * rx * 0.55, cy - ry * 1.3, bx + s * rx * 0.8, cy - ry * 1.35, bx + s * rx * 0.95, cy - ry * 1.55);
-            cairo_curve_to(cr, bx + s * rx * 0.85, cy - ry * 1.1, bx + s * rx * 0.75, cy - ry * 0.9, bx + s * rx * 0.65, cy - ry * 0.7);
+            cairo_curve_to(cr, bx + s * rx * 0.55, cy - ry * 1.3, bx + s * rx * 0.8, cy - ry * 1.35,
+                           bx + s * rx * 0.95, cy - ry * 1.55);
+            cairo_curve_to(cr, bx + s * rx * 0.85, cy - ry * 1.1, bx + s * rx * 0.75, cy - ry * 0.9,
+                           bx + s * rx * 0.65, cy - ry * 0.7);
             cairo_close_path(cr);
             c.fillPreserveStroke(Rgba::hex("#d8d0c0"), look.outline, lw * 0.7);
         }
@@ -313,7 +349,8 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     // Body.
     c.ellipse(bx, cy, rx, ry);
     cairo_path_t* body = cairo_copy_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(bx - rx * 0.35, cy - ry * 0.45, rx * 0.1, bx, cy, rx * 1.1);
+    cairo_pattern_t* p =
+        cairo_pattern_create_radial(bx - rx * 0.35, cy - ry * 0.45, rx * 0.1, bx, cy, rx * 1.1);
     Rgba hi = look.body.lighter(0.35), lo = look.body.darker(0.18);
     cairo_pattern_add_color_stop_rgba(p, 0, hi.r, hi.g, hi.b, 1);
     cairo_pattern_add_color_stop_rgba(p, 1, lo.r, lo.g, lo.b, 1);
@@ -321,7 +358,11 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     cairo_fill(cr);
     cairo_pattern_destroy(p);
     if (type == 0) {  // pepperoni and cheese drips
-        const double spots[][3] = {{-0.55, -0.35, 0.14}, {0.5, -0.45, 0.12}, {-0.15, 0.5, 0.12}, {0.62, 0.28, 0.11}, {-0.7, 0.25, 0.09}};
+        const double spots[][3] = {{-0.55, -0.35, 0.14},
+                                   {0.5, -0.45, 0.12},
+                                   {-0.15, 0.5, 0.12},
+                                   {0.62, 0.28, 0.11},
+                                   {-0.7, 0.25, 0.09}};
         for (const auto& s : spots) {
             c.ellipse(bx + s[0] * rx, cy + s[1] * ry, s[2] * size, s[2] * size * 0.9);
             c.setColor(Rgba::hex("#d23a2a"));
@@ -361,7 +402,10 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
             for (int i = 0; i <= 40; ++i) {
                 double a = i * 0.45, r = er * 1.1 * i / 40.0;
                 double px = x + r * std::cos(a * s), py = ey + r * std::sin(a * s);
-                if (i == 0) cairo_move_to(cr, px, py); else cairo_line_to(cr, px, py);
+                if (i == 0)
+                    cairo_move_to(cr, px, py);
+                else
+                    cairo_line_to(cr, px, py);
             }
             c.setColor(Rgba::hex("#1a1a1a"));
             cairo_set_line_width(cr, lw * 0.5);
@@ -404,7 +448,8 @@ void enemy(Canvas& c, double cx, double bottom, double size, int type, const Pos
     }
     if (type == 3) {  // the breath cloud
         double gx = bx + rx * 0.55 + (attack >= 2 ? rx * 0.2 : 0), gy = my + mh * 0.3;
-        const double puffs[][3] = {{0.0, 0.0, 0.13}, {0.16, -0.08, 0.11}, {0.3, 0.02, 0.12}, {0.16, 0.09, 0.1}};
+        const double puffs[][3] = {
+            {0.0, 0.0, 0.13}, {0.16, -0.08, 0.11}, {0.3, 0.02, 0.12}, {0.16, 0.09, 0.1}};
         for (const auto& pf : puffs) {
             c.ellipse(gx + pf[0] * size, gy + pf[1] * size, pf[2] * size, pf[2] * size * 0.85);
             c.setColor(Rgba::hex("#8ee05acc"));
@@ -446,21 +491,30 @@ Register enemyStyle("enemy", [](Canvas& c, const nlohmann::json& art) {
     int attack = 0;
     if (pose == "attack") {
         attack = integer(art, "frame", 1);
-        if (attack == 1) { p.squash = 0.82; }
-        if (attack == 2) { p.bob = c.height() * 0.16; p.squash = 1.08; }
-        if (attack == 3) { p.squash = 0.9; }
+        if (attack == 1) {
+            p.squash = 0.82;
+        }
+        if (attack == 2) {
+            p.bob = c.height() * 0.16;
+            p.squash = 1.08;
+        }
+        if (attack == 3) {
+            p.squash = 0.9;
+        }
     }
     double size = std::min(c.width(), c.height()) * 0.8;
     if (attack == 3) {  // shock wave on both sides of the slam
         cairo_t* cr = c.cr();
         for (int s : {-1, 1}) {
             c.setColor(Rgba::hex("#ffe24a"));
-            star(c, c.width() / 2.0 + s * c.width() * 0.38, c.height() * 0.78, c.width() * 0.1, c.width() * 0.04, 5, 0.3 * s);
+            star(c, c.width() / 2.0 + s * c.width() * 0.38, c.height() * 0.78, c.width() * 0.1,
+                 c.width() * 0.04, 5, 0.3 * s);
             cairo_fill(cr);
             cairo_new_path(cr);
             cairo_set_line_width(cr, 3);
             c.setColor(Rgba::hex("#ffffffcc"));
-            cairo_arc(cr, c.width() / 2.0, c.height() - 4.0, c.width() * 0.46, M_PI * (s < 0 ? 0.95 : 0.0), M_PI * (s < 0 ? 1.0 : 0.05));
+            cairo_arc(cr, c.width() / 2.0, c.height() - 4.0, c.width() * 0.46, M_PI * (s < 0 ? 0.95 : 0.0),
+                      M_PI * (s < 0 ? 1.0 : 0.05));
             cairo_stroke(cr);
         }
     }
@@ -476,7 +530,8 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
     std::string caption = str(art, "caption");
     int variant = integer(art, "variant"), type = integer(art, "type");
     Rgba tint = color(art, "color", who == "enemy" ? "#ffd6d0" : "#fff2c8");
-    if (locked) tint = Rgba::hex("#8a8a96");
+    if (locked)
+        tint = Rgba::hex("#8a8a96");
     c.roundRect(3, 3, w - 6, h - 6, 18);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, h);
     Rgba top = tint.lighter(0.5);
@@ -498,7 +553,11 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
         c.setColor(Rgba::hex("#3a3a46"));
         cairo_mask(cr, shape);
         cairo_pattern_destroy(shape);
-        c.text("？", w / 2, h * 0.45, {.size = h * 0.34, .color = Rgba::hex("#ffffff"), .outline = 2, .outlineColor = Rgba::hex("#3a3a46")});
+        c.text("？", w / 2, h * 0.45,
+               {.size = h * 0.34,
+                .color = Rgba::hex("#ffffff"),
+                .outline = 2,
+                .outlineColor = Rgba::hex("#3a3a46")});
         return;
     }
     if (who == "enemy") {
@@ -507,7 +566,12 @@ Register cardStyle("card", [](Canvas& c, const nlohmann::json& art) {
         creature(c, w / 2, h - 12, w * 0.78, variant);
     }
     if (!caption.empty())
-        c.text(caption, w / 2, 18, {.size = 16, .color = Rgba::hex("#ffffff"), .outline = 2.5, .outlineColor = tint.darker(0.6), .maxWidth = w - 14});
+        c.text(caption, w / 2, 18,
+               {.size = 16,
+                .color = Rgba::hex("#ffffff"),
+                .outline = 2.5,
+                .outlineColor = tint.darker(0.6),
+                .maxWidth = w - 14});
 });
 
 Register surprisedStyle("surprised", [](Canvas& c, const nlohmann::json&) {
@@ -533,7 +597,12 @@ Register hitStyle("hit_burst", [](Canvas& c, const nlohmann::json& art) {
     star(c, w / 2, h / 2, w * 0.32, w * 0.2, 12, 0.45);
     c.setColor(Rgba::hex("#ffffff"));
     cairo_fill(c.cr());
-    c.text(str(art, "caption", "ポカッ"), w / 2, h / 2, {.size = w * 0.24, .color = Rgba::hex("#e0301a"), .outline = 2.5, .outlineColor = Rgba::hex("#ffffff"), .maxWidth = w * 0.8});
+    c.text(str(art, "caption", "ポカッ"), w / 2, h / 2,
+           {.size = w * 0.24,
+            .color = Rgba::hex("#e0301a"),
+            .outline = 2.5,
+            .outlineColor = Rgba::hex("#ffffff"),
+            .maxWidth = w * 0.8});
 });
 
 }  // namespace

@@ -40,12 +40,12 @@ private:
 };
 
 struct Pose {
-    double bob = 0;       ///< points the body is lifted
-    double squash = 1;    ///< vertical scale of the body (below 1 is flatter)
-    double lean = 0;      ///< horizontal shift of the top of the body
-    double look = 0;      ///< eye shift, -1 (left) .. 1 (right)
-    int feet = 0;         ///< 0 standing, 1 / 2 alternate steps
-    int mood = 0;         ///< 0 calm, 1 happy, 2 surprised
+    double bob = 0;     ///< points the body is lifted
+    double squash = 1;  ///< vertical scale of the body (below 1 is flatter)
+    double lean = 0;    ///< horizontal shift of the top of the body
+    double look = 0;    ///< eye shift, -1 (left) .. 1 (right)
+    int feet = 0;       ///< 0 standing, 1 / 2 alternate steps
+    int mood = 0;       ///< 0 calm, 1 happy, 2 surprised
 };
 
 /// One of the eleven heroes (0 the ordinary one, 1..10 the rare ones), standing on `bottom`.

@@ -22,8 +22,10 @@ struct ThreadFont {
     cairo_font_face_t* cairoFace = nullptr;
 
     ThreadFont() {
-        if (g_fontFile.empty()) throw std::runtime_error("a caption needs a font, and the manifest lists none");
-        if (FT_Init_FreeType(&library) != 0) throw std::runtime_error("FreeType does not start");
+        if (g_fontFile.empty())
+            throw std::runtime_error("a caption needs a font, and the manifest lists none");
+        if (FT_Init_FreeType(&library) != 0)
+            throw std::runtime_error("FreeType does not start");
         if (FT_New_Face(library, g_fontFile.c_str(), 0, &face) != 0) {
             FT_Done_FreeType(library);
             throw std::runtime_error("cannot open the font " + g_fontFile);
@@ -46,8 +48,10 @@ std::vector<std::string> splitLines(const std::string& s) {
     std::vector<std::string> lines;
     std::stringstream in(s);
     std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    if (lines.empty()) lines.emplace_back();
+    while (std::getline(in, line))
+        lines.push_back(line);
+    if (lines.empty())
+        lines.emplace_back();
     return lines;
 }
 
@@ -64,20 +68,25 @@ void useFont(cairo_t* cr, double size) {
 }
 
 int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 }  // namespace
 
 Rgba Rgba::hex(const std::string& s) {
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::runtime_error("bad colour \"" + s + "\" (#rrggbb or #rrggbbaa)");
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+        throw std::runtime_error("bad colour \"" + s + "\" (#rrggbb or #rrggbbaa)");
     double ch[4] = {0, 0, 0, 1};
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
         int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) throw std::runtime_error("bad colour \"" + s + "\"");
+        if (hi < 0 || lo < 0)
+            throw std::runtime_error("bad colour \"" + s + "\"");
         ch[i / 2] = (hi * 16 + lo) / 255.0;
     }
     return {ch[0], ch[1], ch[2], ch[3]};
@@ -87,10 +96,13 @@ Rgba Rgba::mix(const Rgba& o, double t) const {
     return {r + (o.r - r) * t, g + (o.g - g) * t, b + (o.b - b) * t, a + (o.a - a) * t};
 }
 
-void Canvas::setFontFile(const std::string& path) { g_fontFile = path; }
+void Canvas::setFontFile(const std::string& path) {
+    g_fontFile = path;
+}
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
       cr_(cairo_create(surface_)) {
     cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
@@ -102,7 +114,9 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
-void Canvas::setColor(const Rgba& c) { cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a); }
+void Canvas::setColor(const Rgba& c) {
+    cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+}
 
 void Canvas::roundRect(double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -157,7 +171,8 @@ double Canvas::textWidth(const std::string& s, double size) {
 double Canvas::text(const std::string& s, double x, double cy, TextStyle style) {
     double size = style.size;
     if (style.maxWidth > 0) {
-        while (size > 6 && textWidth(s, size) + style.outline > style.maxWidth) size *= 0.94;
+        while (size > 6 && textWidth(s, size) + style.outline > style.maxWidth)
+            size *= 0.94;
     }
     useFont(cr_, size);
     std::vector<std::string> lines = splitLines(s);
@@ -169,8 +184,10 @@ double Canvas::text(const std::string& s, double x, double cy, TextStyle style) 
         cairo_text_extents_t ext;
         cairo_text_extents(cr_, lines[i].c_str(), &ext);
         double lx = x;
-        if (style.align == Align::Center) lx = x - ext.x_advance / 2;
-        if (style.align == Align::Right) lx = x - ext.x_advance;
+        if (style.align == Align::Center)
+            lx = x - ext.x_advance / 2;
+        if (style.align == Align::Right)
+            lx = x - ext.x_advance;
         // Baseline placed so the ascent/descent box of the line is centred in its slot.
         double slotMid = blockTop + lineHeight * (static_cast<double>(i) + 0.5);
         double baseline = slotMid + (fe.ascent - fe.descent) / 2;

@@ -25,10 +25,10 @@ struct TextStyle {
     double size = 24;
     Rgba color{1, 1, 1, 1};
     Align align = Align::Center;
-    double outline = 0;        ///< stroke width around the glyphs, 0 for none
+    double outline = 0;  ///< stroke width around the glyphs, 0 for none
     Rgba outlineColor{0, 0, 0, 1};
-    double maxWidth = 0;       ///< shrink the size until every line fits, 0 for no limit
-    double lineGap = 1.25;     ///< line height as a multiple of the size
+    double maxWidth = 0;    ///< shrink the size until every line fits, 0 for no limit
+    double lineGap = 1.25;  ///< line height as a multiple of the size
 };
 
 class Canvas {

@@ -19,8 +19,10 @@ std::optional<int> evalPlaceholder(const std::string& body, const Vars& vars) {
     size_t op = body.find_first_of("+-");
     std::string name = body.substr(0, op);
     for (const auto& [var, value] : vars) {
-        if (var != name) continue;
-        if (op == std::string::npos) return value;
+        if (var != name)
+            continue;
+        if (op == std::string::npos)
+            return value;
         int k = 0;
         try {
             k = std::stoi(body.substr(op + 1));
@@ -64,13 +66,15 @@ std::string substituteString(const std::string& s, const Vars& vars, bool& whole
 }
 
 const json& require(const json& entry, const char* key, const std::string& where) {
-    if (!entry.contains(key)) fail(where, std::string("missing \"") + key + "\"");
+    if (!entry.contains(key))
+        fail(where, std::string("missing \"") + key + "\"");
     return entry.at(key);
 }
 
 std::string requireString(const json& entry, const char* key, const std::string& where) {
     const json& v = require(entry, key, where);
-    if (!v.is_string() || v.get<std::string>().empty()) fail(where, std::string("\"") + key + "\" must be a non-empty string");
+    if (!v.is_string() || v.get<std::string>().empty())
+        fail(where, std::string("\"") + key + "\" must be a non-empty string");
     return v.get<std::string>();
 }
 
@@ -79,7 +83,8 @@ std::pair<int, int> requireSize(const json& entry, const std::string& where) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() || !v[1].is_number_integer())
         fail(where, "\"size\" must be [width, height] in whole points");
     int w = v[0].get<int>(), h = v[1].get<int>();
-    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) fail(where, "\"size\" must lie within 1..4096");
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096)
+        fail(where, "\"size\" must lie within 1..4096");
     return {w, h};
 }
 
@@ -87,14 +92,18 @@ std::pair<int, int> requireSize(const json& entry, const std::string& where) {
 // of every range in the order written.
 std::vector<Vars> expansions(const json& entry, const std::string& where) {
     std::vector<Vars> out{Vars{}};
-    if (!entry.contains("each")) return out;
+    if (!entry.contains("each"))
+        return out;
     const json& each = entry.at("each");
-    if (!each.is_object() || each.empty()) fail(where, "\"each\" must map variables to [first, last]");
+    if (!each.is_object() || each.empty())
+        fail(where, "\"each\" must map variables to [first, last]");
     for (const auto& [var, range] : each.items()) {
-        if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() || !range[1].is_number_integer())
+        if (!range.is_array() || range.size() != 2 || !range[0].is_number_integer() ||
+            !range[1].is_number_integer())
             fail(where, "range of \"" + var + "\" must be [first, last]");
         int first = range[0].get<int>(), last = range[1].get<int>();
-        if (last < first) fail(where, "range of \"" + var + "\" is empty");
+        if (last < first)
+            fail(where, "range of \"" + var + "\" is empty");
         std::vector<Vars> next;
         for (const Vars& base : out) {
             for (int v = first; v <= last; ++v) {
@@ -109,10 +118,14 @@ std::vector<Vars> expansions(const json& entry, const std::string& where) {
 }
 
 AssetKind parseKind(const std::string& kind, const std::string& where) {
-    if (kind == "image") return AssetKind::Image;
-    if (kind == "sheet") return AssetKind::Sheet;
-    if (kind == "sound") return AssetKind::Sound;
-    if (kind == "font") return AssetKind::Font;
+    if (kind == "image")
+        return AssetKind::Image;
+    if (kind == "sheet")
+        return AssetKind::Sheet;
+    if (kind == "sound")
+        return AssetKind::Sound;
+    if (kind == "font")
+        return AssetKind::Font;
     fail(where, "unknown kind \"" + kind + "\" (image, sheet, sound or font)");
 }
 
@@ -123,7 +136,8 @@ void checkName(const std::string& name, const std::string& where) {
 
 std::vector<Frame> parseFrames(const json& sheet, const std::string& where) {
     const json& list = require(sheet, "frames", where);
-    if (!list.is_array() || list.empty()) fail(where, "\"frames\" must be a non-empty list");
+    if (!list.is_array() || list.empty())
+        fail(where, "\"frames\" must be a non-empty list");
     std::vector<Frame> frames;
     std::set<std::string> seen;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -137,7 +151,8 @@ std::vector<Frame> parseFrames(const json& sheet, const std::string& where) {
             f.width = w;
             f.height = h;
             f.art = require(e, "art", fwhere + " (" + f.name + ")");
-            if (!seen.insert(f.name).second) fail(fwhere, "duplicate frame \"" + f.name + "\"");
+            if (!seen.insert(f.name).second)
+                fail(fwhere, "duplicate frame \"" + f.name + "\"");
             frames.push_back(std::move(f));
         }
     }
@@ -151,17 +166,20 @@ json substitute(const json& value, const Vars& vars) {
         bool whole = false;
         int wholeValue = 0;
         std::string s = substituteString(value.get<std::string>(), vars, whole, wholeValue);
-        if (whole) return wholeValue;
+        if (whole)
+            return wholeValue;
         return s;
     }
     if (value.is_array()) {
         json out = json::array();
-        for (const auto& v : value) out.push_back(substitute(v, vars));
+        for (const auto& v : value)
+            out.push_back(substitute(v, vars));
         return out;
     }
     if (value.is_object()) {
         json out = json::object();
-        for (const auto& [k, v] : value.items()) out[k] = substitute(v, vars);
+        for (const auto& [k, v] : value.items())
+            out[k] = substitute(v, vars);
         return out;
     }
     return value;
@@ -169,7 +187,8 @@ json substitute(const json& value, const Vars& vars) {
 
 const Asset* Manifest::find(const std::string& name) const {
     for (const Asset& a : assets)
-        if (a.name == name) return &a;
+        if (a.name == name)
+            return &a;
     return nullptr;
 }
 
@@ -177,8 +196,10 @@ std::vector<std::string> Manifest::fileNames() const {
     std::vector<std::string> out;
     for (const Asset& a : assets) {
         out.push_back(a.name);
-        if (a.kind == AssetKind::Sheet) out.push_back(a.texture);
-        if (a.kind == AssetKind::Font && !a.licenceName.empty()) out.push_back(a.licenceName);
+        if (a.kind == AssetKind::Sheet)
+            out.push_back(a.texture);
+        if (a.kind == AssetKind::Font && !a.licenceName.empty())
+            out.push_back(a.licenceName);
     }
     return out;
 }
@@ -186,7 +207,8 @@ std::vector<std::string> Manifest::fileNames() const {
 std::set<std::string> Manifest::frameNames() const {
     std::set<std::string> out;
     for (const Asset& a : assets)
-        for (const Frame& f : a.frames) out.insert(f.name);
+        for (const Frame& f : a.frames)
+            out.insert(f.name);
     return out;
 }
 
@@ -205,7 +227,8 @@ Manifest parseManifest(const std::string& text) {
     const json& list = root.at("assets");
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = "asset " + std::to_string(i);
-        if (list[i].contains("name") && list[i]["name"].is_string()) where += " (" + list[i]["name"].get<std::string>() + ")";
+        if (list[i].contains("name") && list[i]["name"].is_string())
+            where += " (" + list[i]["name"].get<std::string>() + ")";
         for (const Vars& vars : expansions(list[i], where)) {
             json e = substitute(list[i], vars);
             Asset a;
@@ -215,31 +238,32 @@ Manifest parseManifest(const std::string& text) {
             a.kind = parseKind(requireString(e, "kind", awhere), awhere);
             a.about = requireString(e, "about", awhere);
             switch (a.kind) {
-            case AssetKind::Image: {
-                auto [w, h] = requireSize(e, awhere);
-                a.width = w;
-                a.height = h;
-                a.art = require(e, "art", awhere);
-                break;
-            }
-            case AssetKind::Sheet:
-                a.texture = requireString(e, "texture", awhere);
-                checkName(a.texture, awhere);
-                a.frames = parseFrames(e, awhere);
-                break;
-            case AssetKind::Sound:
-                a.synth = require(e, "synth", awhere);
-                break;
-            case AssetKind::Font:
-                a.source = requireString(e, "source", awhere);
-                if (e.contains("licence")) {
-                    a.licence = requireString(e, "licence", awhere);
-                    a.licenceName = requireString(e, "licenceName", awhere);
+                case AssetKind::Image: {
+                    auto [w, h] = requireSize(e, awhere);
+                    a.width = w;
+                    a.height = h;
+                    a.art = require(e, "art", awhere);
+                    break;
                 }
-                break;
+                case AssetKind::Sheet:
+                    a.texture = requireString(e, "texture", awhere);
+                    checkName(a.texture, awhere);
+                    a.frames = parseFrames(e, awhere);
+                    break;
+                case AssetKind::Sound:
+                    a.synth = require(e, "synth", awhere);
+                    break;
+                case AssetKind::Font:
+                    a.source = requireString(e, "source", awhere);
+                    if (e.contains("licence")) {
+                        a.licence = requireString(e, "licence", awhere);
+                        a.licenceName = requireString(e, "licenceName", awhere);
+                    }
+                    break;
             }
             for (const std::string& f : {a.name, a.texture, a.licenceName}) {
-                if (!f.empty() && !files.insert(f).second) fail(awhere, "file \"" + f + "\" is listed twice");
+                if (!f.empty() && !files.insert(f).second)
+                    fail(awhere, "file \"" + f + "\" is listed twice");
             }
             m.assets.push_back(std::move(a));
         }
@@ -249,7 +273,8 @@ Manifest parseManifest(const std::string& text) {
 
 Manifest loadManifest(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw ManifestError("cannot read the manifest " + path.string());
+    if (!in)
+        throw ManifestError("cannot read the manifest " + path.string());
     std::ostringstream text;
     text << in.rdbuf();
     return parseManifest(text.str());

@@ -25,18 +25,18 @@ struct Frame {
 };
 
 struct Asset {
-    std::string name;        ///< file name relative to the assets folder
+    std::string name;  ///< file name relative to the assets folder
     AssetKind kind = AssetKind::Image;
-    std::string about;       ///< what the art shows, for people
-    int width = 0;           ///< images: size in design points (one pixel per point)
+    std::string about;  ///< what the art shows, for people
+    int width = 0;      ///< images: size in design points (one pixel per point)
     int height = 0;
-    nlohmann::json art;      ///< images and frames: drawing style and its parameters
-    std::string texture;     ///< sheets: the packed texture file beside the plist
+    nlohmann::json art;   ///< images and frames: drawing style and its parameters
+    std::string texture;  ///< sheets: the packed texture file beside the plist
     std::vector<Frame> frames;
-    nlohmann::json synth;    ///< sounds: how to synthesize it
-    std::string source;      ///< fonts: the system file copied under `name`
-    std::string licence;     ///< fonts: licence file copied beside it
-    std::string licenceName; ///< fonts: the copy's name
+    nlohmann::json synth;     ///< sounds: how to synthesize it
+    std::string source;       ///< fonts: the system file copied under `name`
+    std::string licence;      ///< fonts: licence file copied beside it
+    std::string licenceName;  ///< fonts: the copy's name
 };
 
 class ManifestError : public std::runtime_error {

@@ -44,10 +44,20 @@ Trim trimOf(const Canvas& c) {
     }
     Trim t{minX, minY, maxX - minX + 1, maxY - minY + 1};
     if ((w - t.w) % 2 != 0) {
-        if (t.x + t.w < w) ++t.w; else { --t.x; ++t.w; }
+        if (t.x + t.w < w)
+            ++t.w;
+        else {
+            --t.x;
+            ++t.w;
+        }
     }
     if ((h - t.h) % 2 != 0) {
-        if (t.y + t.h < h) ++t.h; else { --t.y; ++t.h; }
+        if (t.y + t.h < h)
+            ++t.h;
+        else {
+            --t.y;
+            ++t.h;
+        }
     }
     return t;
 }
@@ -85,7 +95,8 @@ PackedSheet packSheet(const std::vector<SheetFrame>& frames, const std::filesyst
     std::vector<size_t> order(frames.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (trims[a].h != trims[b].h) return trims[a].h > trims[b].h;
+        if (trims[a].h != trims[b].h)
+            return trims[a].h > trims[b].h;
         return frames[a].name < frames[b].name;
     });
     sheet.frames.resize(frames.size());
@@ -114,7 +125,8 @@ PackedSheet packSheet(const std::vector<SheetFrame>& frames, const std::filesyst
     }
     sheet.width = width;
     sheet.height = y + shelf;
-    if (sheet.width > 4096 || sheet.height > 4096) throw std::runtime_error("frame sheet " + plistPath.filename().string() + " exceeds 4096 pixels");
+    if (sheet.width > 4096 || sheet.height > 4096)
+        throw std::runtime_error("frame sheet " + plistPath.filename().string() + " exceeds 4096 pixels");
 
     Canvas texture(sheet.width, sheet.height);
     cairo_t* cr = texture.cr();
@@ -132,11 +144,15 @@ PackedSheet packSheet(const std::vector<SheetFrame>& frames, const std::filesyst
         << "    <key>frames</key>\n    <dict>\n";
     for (const PackedFrame& p : sheet.frames) {
         xml << "        <key>" << p.name << "</key>\n        <dict>\n"
-            << "            <key>frame</key>\n            <string>" << rect(p.x, p.y, p.width, p.height) << "</string>\n"
-            << "            <key>offset</key>\n            <string>" << pair(p.offsetX, p.offsetY) << "</string>\n"
+            << "            <key>frame</key>\n            <string>" << rect(p.x, p.y, p.width, p.height)
+            << "</string>\n"
+            << "            <key>offset</key>\n            <string>" << pair(p.offsetX, p.offsetY)
+            << "</string>\n"
             << "            <key>rotated</key>\n            <false/>\n"
-            << "            <key>sourceColorRect</key>\n            <string>" << rect(p.trimX, p.trimY, p.width, p.height) << "</string>\n"
-            << "            <key>sourceSize</key>\n            <string>" << pair(p.sourceWidth, p.sourceHeight) << "</string>\n"
+            << "            <key>sourceColorRect</key>\n            <string>"
+            << rect(p.trimX, p.trimY, p.width, p.height) << "</string>\n"
+            << "            <key>sourceSize</key>\n            <string>"
+            << pair(p.sourceWidth, p.sourceHeight) << "</string>\n"
             << "        </dict>\n";
     }
     std::string tex = texturePath.filename().string();
@@ -148,7 +164,8 @@ PackedSheet packSheet(const std::vector<SheetFrame>& frames, const std::filesyst
         << "    </dict>\n</dict>\n</plist>\n";
     std::ofstream out(plistPath, std::ios::binary | std::ios::trunc);
     out << xml.str();
-    if (!out) throw std::runtime_error("cannot write " + plistPath.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + plistPath.string());
     return sheet;
 }
 

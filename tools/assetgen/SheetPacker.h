@@ -24,7 +24,7 @@ struct PackedFrame {
     int x = 0, y = 0, width = 0, height = 0;  ///< in the texture
     int trimX = 0, trimY = 0;                 ///< top-left of the trimmed rect inside the source
     int sourceWidth = 0, sourceHeight = 0;
-    int offsetX = 0, offsetY = 0;             ///< trimmed centre minus source centre, y up
+    int offsetX = 0, offsetY = 0;  ///< trimmed centre minus source centre, y up
 };
 
 struct PackedSheet {

@@ -1,9 +1,10 @@
 #pragma once
 // Synthesizes a sound from its "synth" block of the manifest and writes it as an MP3 file (MPEG-2
 // Layer III, 22050 Hz mono, 64 kbit/s, encoded with LAME, with the LAME info frame so that players
-// skip the encoder delay and loops stay tight). The block lists voices, each either a melody ("notes": "C5:1 E5:0.5 R:1", beats at
-// "tempo") or a sweep ("sweep": [from Hz, to Hz] over "seconds"), with a wave shape (sine,
-// triangle, square, saw, noise), a gain, an attack, a release and an optional repeat count. Noise comes from a fixed seed.
+// skip the encoder delay and loops stay tight). The block lists voices, each either a melody ("notes": "C5:1
+// E5:0.5 R:1", beats at "tempo") or a sweep ("sweep": [from Hz, to Hz] over "seconds"), with a wave shape
+// (sine, triangle, square, saw, noise), a gain, an attack, a release and an optional repeat count. Noise
+// comes from a fixed seed.
 
 #include <nlohmann/json.hpp>
 

@@ -30,15 +30,18 @@ int main(int argc, char** argv) {
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
         if (arg == "--manifest") {
             const char* v = value();
-            if (!v) return usage("--manifest needs a file");
+            if (!v)
+                return usage("--manifest needs a file");
             manifestPath = v;
         } else if (arg == "--out") {
             const char* v = value();
-            if (!v) return usage("--out needs a folder");
+            if (!v)
+                return usage("--out needs a folder");
             outDir = v;
         } else if (arg == "--threads") {
             const char* v = value();
-            if (!v || std::atoi(v) < 1) return usage("--threads needs a positive number");
+            if (!v || std::atoi(v) < 1)
+                return usage("--threads needs a positive number");
             threads = static_cast<unsigned>(std::atoi(v));
         } else if (arg == "--quiet") {
             quiet = true;
@@ -49,7 +52,8 @@ int main(int argc, char** argv) {
             return usage(("unknown argument " + arg).c_str());
         }
     }
-    if (manifestPath.empty() || outDir.empty()) return usage("--manifest and --out are required");
+    if (manifestPath.empty() || outDir.empty())
+        return usage("--manifest and --out are required");
 
     try {
         auto start = std::chrono::steady_clock::now();
@@ -60,12 +64,15 @@ int main(int argc, char** argv) {
         if (!quiet) {
             options.progress = [&](size_t done, size_t total, const std::string&) {
                 std::lock_guard<std::mutex> lock(printMutex);
-                if (done == total || done % 50 == 0) std::cout << "assetgen: " << done << " / " << total << " assets\n" << std::flush;
+                if (done == total || done % 50 == 0)
+                    std::cout << "assetgen: " << done << " / " << total << " assets\n" << std::flush;
             };
         }
         assetgen::generate(manifest, outDir, options);
         double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!quiet) std::printf("assetgen: %zu assets in %s (%.1f s)\n", manifest.assets.size(), outDir.c_str(), seconds);
+        if (!quiet)
+            std::printf("assetgen: %zu assets in %s (%.1f s)\n", manifest.assets.size(), outDir.c_str(),
+                        seconds);
     } catch (const std::exception& e) {
         std::cerr << "pomuta_assetgen: " << e.what() << "\n";
         return 1;
