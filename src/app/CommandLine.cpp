@@ -11,7 +11,7 @@ namespace {
 const char* const kDescription =
     "ぽむた: grow a crowd of heroes.\n"
     "Without options the game opens in a window. Mouse = touch, Escape = back, M = music on/off,\n"
-    "E = sound effects on/off.";
+    "E = sound effects on/off, F12 = screenshot into the data folder.";
 
 }  // namespace
 
@@ -43,6 +43,11 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         ->check(CLI::IsMember({"jvm", "none"}));
     auto* jarOpt = cli.add_option("--host-jar", hostJar, "The host shell's jar (default: pomuta-host.jar beside the program)")
                        ->check(CLI::ExistingFile);
+
+    int quitAfter = 0;
+    auto* quitOpt = cli.add_option("--quit-after-frames", quitAfter,
+                                   "Close the window after N frames and print the start-up time and memory (benchmarks)")
+                        ->check(CLI::Range(1, 1000000));
 
     auto* save = cli.add_subcommand("save", "Copy the saved game to or from a file");
     save->require_subcommand(1, 1);
@@ -89,6 +94,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         return fail("--script runs only with --headless");
     }
     if (o.mode != ProgramMode::Play && *scaleOpt) return fail("--scale applies only to the window");
+    if (o.mode != ProgramMode::Play && *quitOpt) return fail("--quit-after-frames applies only to the window");
 
     if (*dataOpt) {
         if (dataDir.empty()) return fail("--data-dir must not be empty");
@@ -99,6 +105,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     if (*seedOpt) o.seed = seed;
     if (*startOpt) o.startTime = static_cast<int32_t>(startTime);
     if (*scaleOpt) o.scale = scale;
+    if (*quitOpt) o.quitAfterFrames = quitAfter;
     o.host = hostName == "none" ? HostMode::None : HostMode::Jvm;
     result.options = o;
     return result;

@@ -32,6 +32,9 @@ struct ProgramOptions {
     HostMode host = HostMode::Jvm;
     /// Window size as a share of the design size (1 = 640 x 1136 pixels); unset fits the screen.
     std::optional<double> scale;
+    /// Window only: close the window after this many frames and report the start-up (for
+    /// benchmarks and smoke runs).
+    std::optional<int> quitAfterFrames;
 };
 
 struct CommandLineResult {

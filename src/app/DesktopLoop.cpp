@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
 
 #include "app/Lifecycle.h"
 #include "bridge/HostShell.h"
@@ -14,6 +16,20 @@
 namespace app {
 
 namespace {
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4;
+}
+
+double monotonicNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
 }
@@ -145,6 +161,19 @@ int DesktopLoop::run() {
         const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
         lastFrame_ = now;
         frame(dt);
+        if (quitAfterFrames_ > 0) {
+            if (backend_.framesPresented() == 1) {
+                firstFrameAt_ = monotonicNow();
+                firstFrameResidentKiB_ = residentKiB();
+            }
+            if (backend_.framesPresented() >= static_cast<uint64_t>(quitAfterFrames_)) {
+                engine::DesktopEvent quit{engine::DesktopEvent::Kind::Quit, {}};
+                handle(quit);
+                std::printf("pomuta: first frame at monotonic %.6f s, resident %ld KiB then\n", firstFrameAt_,
+                            firstFrameResidentKiB_);
+                continue;
+            }
+        }
         backend_.waitForNextFrame();
     }
     const engine::WindowPlacement place = backend_.windowPlacement();

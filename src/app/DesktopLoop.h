@@ -31,6 +31,10 @@ public:
     /// out.
     int run();
 
+    /// Closes the window by itself after this many frames, then prints one line with the moment
+    /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then.
+    void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
+
 private:
     void handle(const engine::DesktopEvent& event);
     void frame(double dt);
@@ -45,6 +49,9 @@ private:
     std::optional<int32_t> startTime_;
     double clockOrigin_ = 0;
     double lastFrame_ = 0;
+    int quitAfterFrames_ = 0;
+    double firstFrameAt_ = 0;
+    long firstFrameResidentKiB_ = 0;
     bool background_ = false;
     bool running_ = true;
 };

@@ -143,6 +143,7 @@ int runWindow(const ProgramOptions& o) {
 
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
     DesktopLoop loop(*sdl, *lifecycle, settings, settingsPath, o.startTime);
+    if (o.quitAfterFrames) loop.quitAfterFrames(*o.quitAfterFrames);
     seedGame(o);
     if (!lifecycle->launch()) {
         std::fprintf(stderr, "pomuta: the game did not start\n");

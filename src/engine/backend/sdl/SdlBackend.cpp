@@ -18,6 +18,25 @@ namespace engine {
 
 namespace {
 
+// Whether every pixel is fully opaque (backgrounds, bands): such pictures need no blending.
+bool isOpaque(SDL_Surface* image) {
+    if (!image->format->Amask && !image->format->palette) return SDL_HasColorKey(image) == SDL_FALSE;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return false;
+    bool opaque = true;
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
 constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -103,7 +122,8 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 284);
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const Uint32 vsync = config.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
+        renderer_ = SDL_CreateRenderer(window_, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
         if (!renderer_) {
             log(std::string{"video: no accelerated renderer ("} + SDL_GetError() + "), drawing in software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -156,6 +176,7 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
     }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, image);
     const int w = image->w, h = image->h;
+    const bool opaque = isOpaque(image);
     SDL_FreeSurface(image);
     if (!texture) {
         logOnce("texture:" + fullPath, "video: cannot make a texture of " + fullPath + " (" + SDL_GetError() + ")");
@@ -163,7 +184,7 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const TextureId id = nextTexture_++;
-    textures_[id] = {texture, w, h};
+    textures_[id] = {texture, w, h, opaque};
     width = w;
     height = h;
     return id;
@@ -204,10 +225,11 @@ void SdlBackend::beginFrame() {
     applyClip();
 }
 
-void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single) {
-    if (texture != batchTexture_) {
+void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single, bool blend) {
+    if (texture != batchTexture_ || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
+        batchBlend_ = blend;
     }
     const int base = static_cast<int>(vertices_.size());
     for (const Vertex& v : quad.v) {
@@ -223,6 +245,7 @@ void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVerte
 
 void SdlBackend::flush() {
     if (!vertices_.empty()) {
+        if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, batchBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         vertices_.clear();
@@ -234,15 +257,21 @@ void SdlBackend::flush() {
 void SdlBackend::drawQuad(TextureId texture, const Quad& quad) {
     if (!inFrame_) return;
     SDL_Texture* t = nullptr;
+    bool opaqueTexture = false;
     if (texture != 0) {
         auto it = textures_.find(texture);
         if (it == textures_.end()) return;
         t = it->second.texture;
+        opaqueTexture = it->second.opaque;
     }
-    bool invisible = true;
-    for (const Vertex& v : quad.v) invisible = invisible && v.color.a == 0;
+    bool invisible = true, opaque = true;
+    for (const Vertex& v : quad.v) {
+        invisible = invisible && v.color.a == 0;
+        opaque = opaque && v.color.a == 255;
+    }
     if (invisible) return;
-    queueQuad(t, quad, true, {});
+    // Blending a fully opaque picture changes nothing but costs fill rate (large backgrounds).
+    queueQuad(t, quad, true, {}, !(opaqueTexture && opaque));
 }
 
 void SdlBackend::drawText(const std::string& utf8, const TextStyle& style, const Quad& quad) {
@@ -339,6 +368,7 @@ void SdlBackend::endFrame() {
     inFrame_ = false;
     frameDrawn_ = true;
     text_->trim();
+    ++framesPresented_;
     if (headless_) {
         SDL_RenderFlush(renderer_);
         return;

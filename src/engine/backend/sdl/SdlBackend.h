@@ -12,6 +12,7 @@
 // Headless, drawing is off until the program turns it on for a screenshot, so scripts run far
 // faster than real time. Create one per process with create(); main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,8 @@ struct SdlBackendConfig {
     std::string title = "ぽむた";
     /// Full path of the font used when a label's font cannot be found.
     std::string fallbackFont;
+    /// Window only: wait for the display's refresh when presenting (off for benchmarks).
+    bool vsync = true;
     /// Headless only: also open the dummy audio device (the game's audio calls then run the real
     /// mixer code); off saves start-up time in tests.
     bool audio = true;
@@ -142,6 +145,10 @@ public:
 
     /// Renderer name ("opengl", "software", ...), for logs and benchmarks.
     std::string rendererName() const;
+    /// The SDL renderer itself, for benchmarks that compare against plain SDL calls.
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    /// Frames presented (window) or finished (offscreen) so far.
+    uint64_t framesPresented() const { return framesPresented_; }
 
 private:
     SdlBackend() = default;
@@ -150,6 +157,7 @@ private:
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        bool opaque = false;  ///< every texel has alpha 255: drawn without blending when the quad is opaque
     };
 
     struct PixelRect {
@@ -158,7 +166,7 @@ private:
 
     void updateViewport();
     Vec2 toPixels(Vec2 design) const;
-    void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single);
+    void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single, bool blend = true);
     void flush();
     void applyClip();
     bool translate(const SDL_Event& e, DesktopEvent& out);
@@ -184,6 +192,7 @@ private:
     TextureId nextTexture_ = 1;
 
     SDL_Texture* batchTexture_ = nullptr;
+    bool batchBlend_ = true;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Rect> clips_;
@@ -194,6 +203,7 @@ private:
     double noticeUntil_ = 0;
     double nextFrameAt_ = 0;
     bool ownsSdl_ = false;
+    uint64_t framesPresented_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,180 @@
+// Cold start of the game to the first frame of its title, with the JVM and the desktop host
+// shell, against a bare program that opens an SDL window with a renderer, presents once and
+// creates a JVM (coldstart_bare), in the same run; and the resident memory of both at that moment.
+// Each iteration starts a fresh process (fresh data and settings folders) and reads the moment
+// and the memory it reports.
+//
+// Needs a display: without one it starts itself again under xvfb-run. After the table it prints
+// game / bare for the time and the memory.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double monotonicNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+struct Start {
+    bool ok = false;
+    double seconds = 0;  // spawn to first frame
+    double residentMiB = 0;
+    std::string output;
+};
+
+// Runs the program, waits for it, and reads its "first frame at monotonic S s, resident K KiB" line.
+Start runOnce(const std::vector<std::string>& argv, const std::string& scratch) {
+    Start result;
+    const std::string out = scratch + "/out.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const double t0 = monotonicNow();
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return result;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    FILE* f = std::fopen(out.c_str(), "r");
+    if (!f) return result;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        result.output += line;
+        double at = 0;
+        long kib = 0;
+        if (std::sscanf(line, "pomuta: first frame at monotonic %lf s, resident %ld KiB then", &at, &kib) == 2) {
+            result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            result.seconds = at - t0;
+            result.residentMiB = static_cast<double>(kib) / 1024.0;
+        }
+    }
+    std::fclose(f);
+    return result;
+}
+
+std::string scratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "pomuta-coldstart-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+std::string libjvm() {
+    const char* home = std::getenv("JAVA_HOME");
+    for (const std::string& base : {std::string{home ? home : ""}, std::string{"/usr/lib/jvm/default-java"},
+                                   std::string{"/usr/lib/jvm/java-17-openjdk-amd64"}}) {
+        if (!base.empty() && fs::exists(base + "/lib/server/libjvm.so")) return base + "/lib/server/libjvm.so";
+    }
+    return {};
+}
+
+std::map<std::string, double> g_rss;
+
+void measure(benchmark::State& state, const char* name, const std::vector<std::string>& argvTemplate) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display");
+        return;
+    }
+    double rss = 0;
+    for (auto _ : state) {
+        const std::string scratch = scratchDir();
+        std::vector<std::string> argv = argvTemplate;
+        for (auto& a : argv) {
+            if (a == "@data") a = scratch + "/data";
+        }
+        setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+        const Start s = runOnce(argv, scratch);
+        fs::remove_all(scratch);
+        if (!s.ok) {
+            state.SkipWithError(("the program did not report its first frame:\n" + s.output).c_str());
+            return;
+        }
+        state.SetIterationTime(s.seconds);
+        rss += s.residentMiB;
+    }
+    g_rss[name] = rss / static_cast<double>(state.iterations());
+    state.counters["resident_MiB"] = g_rss[name];
+}
+
+void BM_ColdStartBare(benchmark::State& state) {
+    measure(state, "BM_ColdStartBare", {POMUTA_COLDSTART_BARE, libjvm(), POMUTA_HOST_JAR, "0.5"});
+}
+BENCHMARK(BM_ColdStartBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_ColdStartGame(benchmark::State& state) {
+    measure(state, "BM_ColdStartGame",
+            {POMUTA_PROGRAM, "--scale", "0.5", "--quit-after-frames", "1", "--data-dir", "@data", "--host", "jvm",
+             "--host-jar", POMUTA_HOST_JAR, "--assets", POMUTA_BENCH_ASSETS});
+}
+BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto bare = seconds_.find("BM_ColdStartBare");
+        auto game = seconds_.find("BM_ColdStartGame");
+        if (bare == seconds_.end() || game == seconds_.end() || bare->second <= 0) return;
+        std::printf("cold start to the title / bare window + JVM: %.2f (goal: at most 1.4)\n",
+                    game->second / bare->second);
+        if (g_rss["BM_ColdStartBare"] > 0) {
+            std::printf("resident memory at the title / bare window + JVM: %.2f (%.1f MiB / %.1f MiB)\n",
+                        g_rss["BM_ColdStartGame"] / g_rss["BM_ColdStartBare"], g_rss["BM_ColdStartGame"],
+                        g_rss["BM_ColdStartBare"]);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
+        setenv("POMUTA_BENCH_UNDER_XVFB", "1", 1);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                   const_cast<char*>("-screen 0 1280x1400x24")};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "no display and no xvfb-run: the cold-start benchmark needs a display\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
