@@ -199,4 +199,20 @@ TEST_F(ApplicationTest, TheTitleAndTheHomeSceneWorkWithoutAHost) {
     EXPECT_EQ(runningHome(), home);
 }
 
+TEST_F(ApplicationTest, TheTitleGoesToTheBackgroundAndBackLikeTheHomeScene) {
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    frames(1);
+    app_.applicationDidEnterBackground();
+    EXPECT_TRUE(director()->isPaused());
+    EXPECT_TRUE(audioEngine()->isBackgroundMusicPaused());
+    frames(10);  // frames while away move nothing
+    app_.applicationWillEnterForeground();
+    EXPECT_FALSE(director()->isPaused());
+    EXPECT_FALSE(audioEngine()->isBackgroundMusicPaused());
+    frames(1);
+    tapAt(Vec2(320, 568));
+    wait(TitleScene::TRANSITION_SECONDS + 0.1);
+    EXPECT_NE(runningHome(), nullptr);
+}
+
 }  // namespace
