@@ -120,7 +120,7 @@ TEST_F(HomeSceneTest, EveryTabRunsEachFrameWhetherShownOrNot) {
     startHome();
     const int before = powerupTab()->updates;
     frames(3);
-    EXPECT_EQ(homeTab()->updates - 0 >= 3, true);
+    EXPECT_GE(homeTab()->updates, 3);
     EXPECT_EQ(powerupTab()->updates - before, 3);
     EXPECT_FLOAT_EQ(powerupTab()->lastDt, 1.0f / 60.0f);
 }
