@@ -1,0 +1,90 @@
+// Cost of one frame of the engine layer with the null backend: the per-frame update (actions) and
+// the visit that builds and submits the draw list. A scene of 1,000 sprites, each running a
+// move-and-fade sequence, against an empty scene in the same run; the per-sprite figure is
+// (sprites frame - empty frame) / 1,000.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/backend/null/NullBackend.h"
+
+namespace {
+
+constexpr int kSprites = 1000;
+
+// A PNG header is all the null backend reads.
+std::string writeImage() {
+    const auto dir = std::filesystem::temp_directory_path() / "pomuta-bench-engine";
+    std::filesystem::create_directories(dir);
+    std::ofstream out(dir / "hero.png", std::ios::binary);
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                 0, 0, 0, 40, 0, 0, 0, 60, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    out.write(reinterpret_cast<const char*>(png), sizeof png);
+    return dir.string();
+}
+
+engine::Scene* buildScene(int sprites) {
+    static const std::string root = writeImage();
+    engine::FileUtils::getInstance()->setResourceRoot(root);
+    engine::Director* d = engine::Director::getInstance();
+    d->end();
+    d->setBackend(std::make_unique<engine::NullBackend>());
+    engine::Scene* scene = engine::Scene::create();
+    for (int i = 0; i < sprites; ++i) {
+        engine::Sprite* s = engine::Sprite::create("hero.png");
+        s->setPosition(static_cast<float>(i % 32) * 20, static_cast<float>(i / 32) * 30);
+        s->setScale(0.8f + static_cast<float>(i % 5) * 0.1f);
+        const float t = 0.5f + static_cast<float>(i % 7) * 0.1f;
+        s->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::Spawn::create(engine::MoveBy::create(t, {30, 10}), engine::FadeOut::create(t)),
+            engine::Spawn::create(engine::MoveBy::create(t, {-30, -10}), engine::FadeIn::create(t)))));
+        scene->addChild(s, i % 3);
+    }
+    d->runWithScene(scene);
+    d->runFrame(1.0f / 60);  // settle the pool
+    return scene;
+}
+
+void frame(benchmark::State& state, int sprites) {
+    buildScene(sprites);
+    engine::Director* d = engine::Director::getInstance();
+    for (auto _ : state) {
+        d->runFrame(1.0f / 60);
+        d->drawFrame();
+    }
+    state.counters["sprites"] = sprites;
+    d->end();
+}
+
+void BM_EmptySceneFrame(benchmark::State& state) { frame(state, 0); }
+void BM_ThousandSpriteFrame(benchmark::State& state) { frame(state, kSprites); }
+
+// Update alone and visit alone, to see where the time goes.
+void BM_ThousandSpriteUpdateOnly(benchmark::State& state) {
+    buildScene(kSprites);
+    for (auto _ : state) engine::Director::getInstance()->runFrame(1.0f / 60);
+    engine::Director::getInstance()->end();
+}
+
+void BM_ThousandSpriteVisitOnly(benchmark::State& state) {
+    buildScene(kSprites);
+    for (auto _ : state) engine::Director::getInstance()->drawFrame();
+    engine::Director::getInstance()->end();
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptySceneFrame);
+BENCHMARK(BM_ThousandSpriteFrame);
+BENCHMARK(BM_ThousandSpriteUpdateOnly);
+BENCHMARK(BM_ThousandSpriteVisitOnly);
+BENCHMARK_MAIN();
