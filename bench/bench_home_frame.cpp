@@ -18,23 +18,27 @@ namespace {
 
 void prepare() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     auto* files = engine::FileUtils::getInstance();
     if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
         // The generated assets of the build tree, one folder above the benchmarks.
         std::error_code ec;
         const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec) files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
+        if (!ec)
+            files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
     }
     files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-home").string());
     setNowSource([] { return 1700000000; });
     GameManager* gm = getGameManager();
     gm->seedRandom(5);
-    while (!gm->hasTutorialEnded()) gm->proceedTutorialState();
+    while (!gm->hasTutorialEnded())
+        gm->proceedTutorialState();
     gm->addHeroNum(10'000'000);
     for (int stage = 0; stage < 3; ++stage) {
-        for (int i = 0; i < 5; ++i) gm->buyNextStageItem(stage);
+        for (int i = 0; i < 5; ++i)
+            gm->buyNextStageItem(stage);
     }
 }
 

@@ -21,19 +21,27 @@ GLContextAttrs& contextAttrs() {
 }  // namespace
 
 GameApplication::GameApplication() {
-    if (g_application != nullptr) engine::log("application: a second application replaces the first");
+    if (g_application != nullptr)
+        engine::log("application: a second application replaces the first");
     g_application = this;
 }
 
 GameApplication::~GameApplication() {
-    if (g_application == this) g_application = nullptr;
+    if (g_application == this)
+        g_application = nullptr;
 }
 
-GameApplication* GameApplication::getInstance() { return g_application; }
+GameApplication* GameApplication::getInstance() {
+    return g_application;
+}
 
-void GameApplication::initGLContextAttrs() { contextAttrs() = GLContextAttrs{8, 8, 8, 8, 24, 8}; }
+void GameApplication::initGLContextAttrs() {
+    contextAttrs() = GLContextAttrs{8, 8, 8, 8, 24, 8};
+}
 
-const GLContextAttrs& GameApplication::getGLContextAttrs() { return contextAttrs(); }
+const GLContextAttrs& GameApplication::getGLContextAttrs() {
+    return contextAttrs();
+}
 
 bool GameApplication::takeFirstFrameAfterForeground() {
     const bool first = g_firstFrameAfterForeground;
@@ -42,7 +50,8 @@ bool GameApplication::takeFirstFrameAfterForeground() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
-    if (launched_) return true;
+    if (launched_)
+        return true;
     initGLContextAttrs();
     // The view is the backend that the app shell (the desktop program) installed before this.
     engine::Director* director = engine::Director::getInstance();
@@ -67,7 +76,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    if (inBackground_) return;
+    if (inBackground_)
+        return;
     inBackground_ = true;
     engine::Director::getInstance()->pause();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
@@ -78,7 +88,8 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
-    if (!inBackground_) return;
+    if (!inBackground_)
+        return;
     inBackground_ = false;
     if (Native_AdMovieIsPlaying()) {
         heldByVideoAd_ = true;
@@ -93,7 +104,8 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::resumeAfterVideoAd() {
-    if (!heldByVideoAd_ || inBackground_) return;
+    if (!heldByVideoAd_ || inBackground_)
+        return;
     resumeEngineAndSound();
 }
 

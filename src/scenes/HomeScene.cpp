@@ -36,7 +36,8 @@ const Vec2 kMiddle{0.5f, 0.5f};
 
 engine::Scene* HomeScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (HomeScene* layer = HomeScene::create()) scene->addChild(layer);
+    if (HomeScene* layer = HomeScene::create())
+        scene->addChild(layer);
     return scene;
 }
 
@@ -57,11 +58,13 @@ HomeScene::~HomeScene() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
     }
     // The delegate must never point at a scene that is gone.
-    if (getGameManager()->getDelegate() == this) getGameManager()->setDelegate(nullptr);
+    if (getGameManager()->getDelegate() == this)
+        getGameManager()->setDelegate(nullptr);
 }
 
 bool HomeScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     GameManager* gm = getGameManager();
 
     dialogMainCallback_ = nullptr;
@@ -91,21 +94,26 @@ bool HomeScene::init() {
 
     footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
     const engine::Size fs = footer_->getContentSize();
-    homeTabItem_ = createMenuItemImage("home_tab.png", [this](Node* s) { tabHomeCallback(s); }, kMiddle,
-                                       Vec2(fs.width / 8, fs.height * 0.5f));
-    powerupTabItem_ = createMenuItemImage("powerup_tab.png", [this](Node* s) { tabPowerupCallback(s); },
-                                          kMiddle, Vec2(fs.width * 3 / 8, fs.height * 0.5f));
-    statusTabItem_ = createMenuItemImage("status_tab.png", [this](Node* s) { tabStatusCallback(s); },
-                                         kMiddle, Vec2(fs.width * 5 / 8, fs.height * 0.5f));
-    footerMenu_ = createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_},
-                             8, Vec2(0, 0), Vec2(0, 0));
+    homeTabItem_ = createMenuItemImage(
+        "home_tab.png", [this](Node* s) { tabHomeCallback(s); }, kMiddle,
+        Vec2(fs.width / 8, fs.height * 0.5f));
+    powerupTabItem_ = createMenuItemImage(
+        "powerup_tab.png", [this](Node* s) { tabPowerupCallback(s); }, kMiddle,
+        Vec2(fs.width * 3 / 8, fs.height * 0.5f));
+    statusTabItem_ = createMenuItemImage(
+        "status_tab.png", [this](Node* s) { tabStatusCallback(s); }, kMiddle,
+        Vec2(fs.width * 5 / 8, fs.height * 0.5f));
+    footerMenu_ =
+        createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_}, 8,
+                   Vec2(0, 0), Vec2(0, 0));
 
     createSprite(this, "logo_banner.png", 2, Vec2(0.5f, 0), Vec2(320, 110));
 
     auto badgeOn = [](engine::MenuItemImage* item, const std::string& image) {
         Node* normal = item->getNormalImage();
         const engine::Size is = item->getContentSize();
-        engine::Sprite* badge = createSprite(normal, image, 9, kMiddle, Vec2(is.width * 0.8f, is.height * 0.8f));
+        engine::Sprite* badge =
+            createSprite(normal, image, 9, kMiddle, Vec2(is.width * 0.8f, is.height * 0.8f));
         badge->setOpacity(0);
         return badge;
     };
@@ -118,7 +126,8 @@ bool HomeScene::init() {
 
     homeLayer_ = buildTab(TabType::HOME);
     powerupLayer_ = buildTab(TabType::POWERUP);
-    if (homeLayer_ != nullptr) homeLayer_->setVisible(true);
+    if (homeLayer_ != nullptr)
+        homeLayer_->setVisible(true);
     if (powerupLayer_ != nullptr) {
         powerupLayer_->setVisible(false);
         powerupLayer_->pauseLayer();
@@ -133,13 +142,16 @@ bool HomeScene::init() {
     enlargedPhoto_ = nullptr;
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
-        if (key == engine::KeyCode::BACK) onBackKey();
+        if (key == engine::KeyCode::BACK)
+            onBackKey();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     pausing_ = false;
 
-    if (!gm->hasTutorialEnded()) initTutorial();
-    if (gm->isShareBoosting()) prodSpeedAnimationStart();
+    if (!gm->hasTutorialEnded())
+        initTutorial();
+    if (gm->isShareBoosting())
+        prodSpeedAnimationStart();
     playBgm();
     gm->setDelegate(this);
     delayedExecution(this, 3.0f, [this] { showAds(); });
@@ -152,7 +164,8 @@ bool HomeScene::init() {
 
 BaseLayer* HomeScene::buildTab(TabType tab) {
     BaseLayer* layer = TabFactory::create(tab);
-    if (layer == nullptr) return nullptr;
+    if (layer == nullptr)
+        return nullptr;
     if (!layer->initLayer(this, tabRect_)) {
         engine::log("home scene: tab " + std::to_string(static_cast<int>(tab)) + " failed to build");
         return nullptr;
@@ -169,36 +182,46 @@ void HomeScene::initDialog() {
     dimLayer_->setVisible(false);
     // The open dialog is modal: whatever its card does not take stops here. A hidden layer hears
     // nothing, so this only holds while the dialog is shown.
-    createSingleTouchListener(dimLayer_, [](engine::Touch*, engine::Event*) { return true; }, nullptr, nullptr,
-                              nullptr, true, 0);
+    createSingleTouchListener(
+        dimLayer_, [](engine::Touch*, engine::Event*) { return true; }, nullptr, nullptr, nullptr, true, 0);
 }
 
 // --- Tabs ------------------------------------------------------------------------------------
 
 BaseLayer* HomeScene::getCurrentLayer() const {
     switch (currentTab_) {
-    case TabType::HOME: return homeLayer_;
-    case TabType::POWERUP: return powerupLayer_;
-    case TabType::STATUS: return statusLayer_;
+        case TabType::HOME:
+            return homeLayer_;
+        case TabType::POWERUP:
+            return powerupLayer_;
+        case TabType::STATUS:
+            return statusLayer_;
     }
     return nullptr;
 }
 
-HomeFieldTab* HomeScene::homeField() const { return dynamic_cast<HomeFieldTab*>(homeLayer_); }
+HomeFieldTab* HomeScene::homeField() const {
+    return dynamic_cast<HomeFieldTab*>(homeLayer_);
+}
 
-PowerupTab* HomeScene::powerupTab() const { return dynamic_cast<PowerupTab*>(powerupLayer_); }
+PowerupTab* HomeScene::powerupTab() const {
+    return dynamic_cast<PowerupTab*>(powerupLayer_);
+}
 
 void HomeScene::changeTab(TabType tab) {
-    if (tab == currentTab_) return;
+    if (tab == currentTab_)
+        return;
     if (currentTab_ == TabType::STATUS) {
-        if (statusLayer_ != nullptr) statusLayer_->removeFromParentAndCleanup(true);
+        if (statusLayer_ != nullptr)
+            statusLayer_->removeFromParentAndCleanup(true);
         statusLayer_ = nullptr;
     } else if (BaseLayer* old = getCurrentLayer()) {
         old->setVisible(false);
         old->pauseLayer();
     }
     currentTab_ = tab;
-    if (tab == TabType::STATUS) statusLayer_ = buildTab(TabType::STATUS);
+    if (tab == TabType::STATUS)
+        statusLayer_ = buildTab(TabType::STATUS);
     if (BaseLayer* now = getCurrentLayer()) {
         now->setVisible(true);
         now->resumeLayer();
@@ -209,7 +232,8 @@ void HomeScene::changeTab(TabType tab) {
 
 void HomeScene::tabHomeCallback(Node*) {
     if (currentTab_ == TabType::HOME) {
-        if (HomeFieldTab* field = homeField()) field->scrollToTop();
+        if (HomeFieldTab* field = homeField())
+            field->scrollToTop();
     } else {
         changeTab(TabType::HOME);
     }
@@ -219,7 +243,8 @@ void HomeScene::tabHomeCallback(Node*) {
 
 void HomeScene::tabPowerupCallback(Node*) {
     if (currentTab_ == TabType::POWERUP) {
-        if (PowerupTab* tab = powerupTab()) tab->scrollToTop();
+        if (PowerupTab* tab = powerupTab())
+            tab->scrollToTop();
     } else {
         changeTab(TabType::POWERUP);
     }
@@ -229,7 +254,8 @@ void HomeScene::tabPowerupCallback(Node*) {
 
 void HomeScene::tabStatusCallback(Node*) {
     if (currentTab_ == TabType::STATUS) {
-        if (auto* tab = dynamic_cast<StatusTab*>(statusLayer_)) tab->scrollToTop();
+        if (auto* tab = dynamic_cast<StatusTab*>(statusLayer_))
+            tab->scrollToTop();
     } else {
         changeTab(TabType::STATUS);
     }
@@ -239,22 +265,27 @@ void HomeScene::tabStatusCallback(Node*) {
 
 void HomeScene::pauseAll() {
     footerMenu_->pause();
-    if (BaseLayer* layer = getCurrentLayer()) layer->pauseLayer();
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->pauseLayer();
     pausing_ = true;
 }
 
 void HomeScene::resumeAll() {
-    if (BaseLayer* layer = getCurrentLayer()) layer->resumeLayer();
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->resumeLayer();
     footerMenu_->resume();
     pausing_ = false;
 }
 
-void HomeScene::setEnableFooter(bool enable) { footerMenu_->setEnabled(enable); }
+void HomeScene::setEnableFooter(bool enable) {
+    footerMenu_->setEnabled(enable);
+}
 
 void HomeScene::drawUpdate() {
     updateViews();
     for (BaseLayer* layer : {homeLayer_, powerupLayer_, statusLayer_}) {
-        if (layer != nullptr) layer->drawUpdate();
+        if (layer != nullptr)
+            layer->drawUpdate();
     }
 }
 
@@ -282,8 +313,9 @@ void HomeScene::openDialog(const std::string& picture, float pictureScale, const
                            Callback closeCallback) {
     dialogMainCallback_ = std::move(mainCallback);
     dialogCloseCallback_ = std::move(closeCallback);
-    dialog_->open(picture, pictureScale, title, charaType, price, subText, message, buttonType,
-                  [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+    dialog_->open(
+        picture, pictureScale, title, charaType, price, subText, message, buttonType,
+        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
     dimLayer_->setVisible(true);
     pauseAll();
 }
@@ -291,8 +323,9 @@ void HomeScene::openDialog(const std::string& picture, float pictureScale, const
 void HomeScene::openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) {
     dialogMainCallback_ = std::move(mainCallback);
     dialogCloseCallback_ = nullptr;
-    dialog_->openWall(picture, buttonType, [this](Node* s) { execDialogCallback(s); },
-                      [this](Node* s) { closeDialogCallback(s); });
+    dialog_->openWall(
+        picture, buttonType, [this](Node* s) { execDialogCallback(s); },
+        [this](Node* s) { closeDialogCallback(s); });
     dimLayer_->setVisible(true);
     pauseAll();
 }
@@ -302,35 +335,44 @@ void HomeScene::updateDialog(const std::string& picture, float pictureScale, con
                              const std::string& message, ButtonType buttonType, Callback mainCallback) {
     dialogMainCallback_ = std::move(mainCallback);
     dialogCloseCallback_ = nullptr;
-    dialog_->updateView(picture, pictureScale, title, charaType, price, subText, message, buttonType,
-                        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+    dialog_->updateView(
+        picture, pictureScale, title, charaType, price, subText, message, buttonType,
+        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
 }
 
 void HomeScene::closeDialog() {
-    if (dialog_ != nullptr && dialog_->isOpen()) dialog_->close(true);
+    if (dialog_ != nullptr && dialog_->isOpen())
+        dialog_->close(true);
 }
 
 void HomeScene::execDialogCallback(Node* sender) {
     Callback cb = dialogMainCallback_;  // the callback may replace the dialog and with it this one
-    if (cb) cb(sender);
+    if (cb)
+        cb(sender);
 }
 
 void HomeScene::closeDialogCallback(Node* sender) {
     resumeAll();
     dimLayer_->setVisible(false);
     Callback cb = dialogCloseCallback_;
-    if (cb) cb(sender);
+    if (cb)
+        cb(sender);
 }
 
 void HomeScene::onBackKey() {
-    if (dialog_ != nullptr && dialog_->isOpen()) dialog_->close(true);
+    if (dialog_ != nullptr && dialog_->isOpen())
+        dialog_->close(true);
 }
 
 // --- Events from the field and the tabs --------------------------------------------------------
 
-void HomeScene::save() { getSaveManager()->save(); }
+void HomeScene::save() {
+    getSaveManager()->save();
+}
 
-uint64_t HomeScene::enemyAttackdCallback() { return getGameManager()->killHeroByEnemy(); }
+uint64_t HomeScene::enemyAttackdCallback() {
+    return getGameManager()->killHeroByEnemy();
+}
 
 uint64_t HomeScene::enemyKillCallback() {
     uint64_t bonus = 0;
@@ -348,11 +390,13 @@ void HomeScene::startShareBoostCallback() {
     prodSpeedAnimationStart();
     updateViews();
     startFeverEffects();
-    if (gm->isScountManAppearing()) gm->disappearEnemy();
+    if (gm->isScountManAppearing())
+        gm->disappearEnemy();
 }
 
 void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
-    if (!getGameManager()->hasTutorialEnded() || badge == nullptr) return;
+    if (!getGameManager()->hasTutorialEnded() || badge == nullptr)
+        return;
     badge->stopAllActions();
     badge->runAction(in ? static_cast<engine::Action*>(engine::FadeIn::create(1.0f))
                         : static_cast<engine::Action*>(engine::FadeOut::create(1.0f)));
@@ -360,19 +404,27 @@ void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
 
 void HomeScene::showNewItemBadgeWithGenerator(int generator) {
     fadeBadge(newBadge_, true);
-    if (PowerupTab* tab = powerupTab()) tab->setNewBadgeWithGenerator(generator);
+    if (PowerupTab* tab = powerupTab())
+        tab->setNewBadgeWithGenerator(generator);
 }
 
 void HomeScene::showNewItemBadgeWithPowerupItem(int stage, int item) {
     fadeBadge(newBadge_, true);
-    if (PowerupTab* tab = powerupTab()) tab->setNewBadgeWithPowerupItem(stage, item);
+    if (PowerupTab* tab = powerupTab())
+        tab->setNewBadgeWithPowerupItem(stage, item);
 }
 
-void HomeScene::hideNewItemBadge() { fadeBadge(newBadge_, false); }
+void HomeScene::hideNewItemBadge() {
+    fadeBadge(newBadge_, false);
+}
 
-void HomeScene::showEnemyBadge() { fadeBadge(enemyBadge_, true); }
+void HomeScene::showEnemyBadge() {
+    fadeBadge(enemyBadge_, true);
+}
 
-void HomeScene::hideEnemyBadge() { fadeBadge(enemyBadge_, false); }
+void HomeScene::hideEnemyBadge() {
+    fadeBadge(enemyBadge_, false);
+}
 
 void HomeScene::playBgm() {
     GameManager* gm = getGameManager();
@@ -388,8 +440,8 @@ void HomeScene::playBgm() {
 void HomeScene::prodSpeedAnimationStart() {
     speedLabel_->stopAllActions();
     speedLabel_->setColor(engine::Color3B::yellow());
-    speedLabel_->runAction(engine::RepeatForever::create(
-        engine::Sequence::create(engine::ScaleTo::create(0.25f, 1.2f), engine::ScaleTo::create(0.25f, 1.0f))));
+    speedLabel_->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::ScaleTo::create(0.25f, 1.2f), engine::ScaleTo::create(0.25f, 1.0f))));
 }
 
 void HomeScene::prodSpeedAnimationEnd() {
@@ -400,30 +452,38 @@ void HomeScene::prodSpeedAnimationEnd() {
 
 void HomeScene::startFeverEffects() {
     ::playBgm("fever_bgm.mp3", true);
-    if (HomeFieldTab* field = homeField()) field->startFeverEffects();
+    if (HomeFieldTab* field = homeField())
+        field->startFeverEffects();
 }
 
 void HomeScene::endFeverEffects() {
     ::playBgm("main_bgm.mp3", true);
-    if (HomeFieldTab* field = homeField()) field->endFeverEffects();
+    if (HomeFieldTab* field = homeField())
+        field->endFeverEffects();
 }
 
-void HomeScene::showAds() { Native_AdBannerShow(); }
+void HomeScene::showAds() {
+    Native_AdBannerShow();
+}
 
-void HomeScene::hideAds() { Native_AdBannerHide(); }
+void HomeScene::hideAds() {
+    Native_AdBannerHide();
+}
 
 // --- GameManagerDelegate -----------------------------------------------------------------------
 
 void HomeScene::appearEnemy(EnemyType type) {
     save();
-    if (HomeFieldTab* field = homeField()) field->appearEnemy(type);
+    if (HomeFieldTab* field = homeField())
+        field->appearEnemy(type);
     enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
     showEnemyBadge();
 }
 
 void HomeScene::disappearEnemy() {
     save();
-    if (HomeFieldTab* field = homeField()) field->disappearEnemy();
+    if (HomeFieldTab* field = homeField())
+        field->disappearEnemy();
     hideEnemyBadge();
 }
 
@@ -436,39 +496,52 @@ void HomeScene::shareBoostEnded() {
 
 void HomeScene::predicated() {}
 
-void HomeScene::predicateRealized() { drawUpdate(); }
+void HomeScene::predicateRealized() {
+    drawUpdate();
+}
 
 void HomeScene::onEnterBackground(GameManager* manager) {
     Native_UnscheduleAllLocalNotifications();
     // Nothing is scheduled while the tutorial runs (there is no forecast yet).
-    if (manager->hasTutorialEnded()) scheduleLocalNotifications();
+    if (manager->hasTutorialEnded())
+        scheduleLocalNotifications();
 }
 
-void HomeScene::onEnterForeground(GameManager*) { Native_AnalyticsAppOpen(); }
+void HomeScene::onEnterForeground(GameManager*) {
+    Native_AnalyticsAppOpen();
+}
 
 // --- Per frame ---------------------------------------------------------------------------------
 
 void HomeScene::update(float dt) {
     // The time away has been replayed by the foreground sequence; it is not credited again.
-    if (GameApplication::takeFirstFrameAfterForeground()) dt = 0;
+    if (GameApplication::takeFirstFrameAfterForeground())
+        dt = 0;
 
     Native_CheckPollingAll();
-    if (dialog_->isOpen()) pauseAll();
+    if (dialog_->isOpen())
+        pauseAll();
     getGameManager()->update(static_cast<double>(dt));
     // A callback of one tab may remove another (the status tab), so each is read afresh.
-    if (homeLayer_ != nullptr) homeLayer_->update(dt);
-    if (powerupLayer_ != nullptr) powerupLayer_->update(dt);
-    if (statusLayer_ != nullptr) statusLayer_->update(dt);
+    if (homeLayer_ != nullptr)
+        homeLayer_->update(dt);
+    if (powerupLayer_ != nullptr)
+        powerupLayer_->update(dt);
+    if (statusLayer_ != nullptr)
+        statusLayer_->update(dt);
     updateEnemy(dt);
     updateViews();
-    if (!getGameManager()->hasTutorialEnded()) updateTutorial(dt);
+    if (!getGameManager()->hasTutorialEnded())
+        updateTutorial(dt);
 }
 
 void HomeScene::updateEnemy(float dt) {
-    if (!getGameManager()->isScountManAppearing()) return;
+    if (!getGameManager()->isScountManAppearing())
+        return;
     enemyAttackTimer_ -= dt;
     if (enemyAttackTimer_ < 0) {
-        if (HomeFieldTab* field = homeField()) field->enemyTryAttack();
+        if (HomeFieldTab* field = homeField())
+            field->enemyTryAttack();
         enemyAttackTimer_ += GameManager::getEnemyAttackInterval();
     }
 }
@@ -479,13 +552,16 @@ bool HomeScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 }
 
 void HomeScene::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchMoved(touch, event);
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->onTouchMoved(touch, event);
 }
 
 void HomeScene::onTouchEnded(engine::Touch* touch, engine::Event* event) {
-    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchEnded(touch, event);
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->onTouchEnded(touch, event);
 }
 
 void HomeScene::onTouchCancelled(engine::Touch* touch, engine::Event* event) {
-    if (BaseLayer* layer = getCurrentLayer()) layer->onTouchCancelled(touch, event);
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->onTouchCancelled(touch, event);
 }

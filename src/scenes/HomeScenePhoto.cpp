@@ -23,7 +23,8 @@ constexpr int kLastSharablePhoto = 10;
 
 void HomeScene::showPhoto(int index) {
     // One viewer at a time; a second request while one is shown is ignored.
-    if (photoNode_ != nullptr) return;
+    if (photoNode_ != nullptr)
+        return;
     engine::Sprite* backdrop = createSprite(this, "photo_bg.png", 0, Vec2(0, 0), Vec2(0, 0));
     backdrop->setGlobalZOrder(5.0f);
     const engine::Size bs = backdrop->getContentSize();
@@ -37,24 +38,25 @@ void HomeScene::showPhoto(int index) {
 
     // The buttons take the photo's global z-order with their images, or the backdrop would hide
     // them.
-    photoEnlargeButton_ = createOneMenu(photoNode_, "photo_enlarge_button.png",
-                                        [this](Node* s) { photoEnlargeButtonCallback(s); }, 1, Vec2(0.5f, 0),
-                                        Vec2(ps.width * 0.5f, 30));
+    photoEnlargeButton_ = createOneMenu(
+        photoNode_, "photo_enlarge_button.png", [this](Node* s) { photoEnlargeButtonCallback(s); }, 1,
+        Vec2(0.5f, 0), Vec2(ps.width * 0.5f, 30));
     if (photoEnlargeButton_ != nullptr) {
         photoEnlargeButton_->setTag(index);
         setGlobalZRecursive(photoEnlargeButton_->getParent(), 6.0f);
     }
     if (index <= kLastSharablePhoto) {
-        engine::MenuItemImage* tweet = createOneMenu(photoNode_, "twitter_button.png",
-                                                     [this](Node* s) { photoTweetButtonCallback(s); }, 1,
-                                                     Vec2(0.5f, 0), Vec2(ps.width - 100, 40));
+        engine::MenuItemImage* tweet = createOneMenu(
+            photoNode_, "twitter_button.png", [this](Node* s) { photoTweetButtonCallback(s); }, 1,
+            Vec2(0.5f, 0), Vec2(ps.width - 100, 40));
         if (tweet != nullptr) {
             tweet->setTag(index);
             setGlobalZRecursive(tweet->getParent(), 6.0f);
         }
     }
 
-    if (BaseLayer* layer = getCurrentLayer()) layer->pauseLayer();
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->pauseLayer();
     setEnableFooter(false);
     photoListener_ = createSingleTouchListener(
         backdrop, [](engine::Touch*, engine::Event*) { return true; }, nullptr,
@@ -64,16 +66,19 @@ void HomeScene::showPhoto(int index) {
 }
 
 void HomeScene::photoTouchEnded(engine::Touch* touch) {
-    if (photoNode_ == nullptr) return;
+    if (photoNode_ == nullptr)
+        return;
     if (enlargedPhoto_ != nullptr) {
         enlargedPhoto_->removeFromParentAndCleanup(true);
         enlargedPhoto_ = nullptr;
         playEffect("se_dakudaku.mp3");
         photoNode_->setVisible(true);
-        if (photoEnlargeButton_ != nullptr) photoEnlargeButton_->setVisible(true);
+        if (photoEnlargeButton_ != nullptr)
+            photoEnlargeButton_->setVisible(true);
         return;
     }
-    if (isTouchInside(photoNode_, touch)) return;
+    if (isTouchInside(photoNode_, touch))
+        return;
 
     Node* backdrop = photoNode_->getParent();
     destroySingleTouchListener(photoListener_, backdrop);
@@ -81,18 +86,21 @@ void HomeScene::photoTouchEnded(engine::Touch* touch) {
     photoNode_ = nullptr;
     photoEnlargeButton_ = nullptr;
     backdrop->removeFromParentAndCleanup(true);
-    if (BaseLayer* layer = getCurrentLayer()) layer->resumeLayer();
+    if (BaseLayer* layer = getCurrentLayer())
+        layer->resumeLayer();
     setEnableFooter(true);
     showAds();
 }
 
 void HomeScene::photoEnlargeButtonCallback(Node* sender) {
-    if (photoNode_ == nullptr || enlargedPhoto_ != nullptr) return;
+    if (photoNode_ == nullptr || enlargedPhoto_ != nullptr)
+        return;
     const int index = sender->getTag();
     enlargedPhoto_ = createSprite(this, getPhotoPortraitName(index), 0, Vec2(0.5f, 0.5f), Vec2(320, 568));
     enlargedPhoto_->setGlobalZOrder(8.0f);
     photoNode_->setVisible(false);
-    if (photoEnlargeButton_ != nullptr) photoEnlargeButton_->setVisible(false);
+    if (photoEnlargeButton_ != nullptr)
+        photoEnlargeButton_->setVisible(false);
     playEffect("se_ok.mp3");
 }
 

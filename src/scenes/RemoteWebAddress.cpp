@@ -9,9 +9,11 @@
 namespace {
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
     }
     return true;
 }
@@ -29,7 +31,8 @@ bool isOpenableWebAddress(const std::string& address) {
     }
     for (const char c : address) {
         const auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f) return false;
+        if (u <= 0x20 || u == 0x7f)
+            return false;
     }
     // A host must follow the scheme: "https:///x" or "https://?q" name none.
     const size_t hostEnd = rest.find_first_of("/?#");
@@ -41,15 +44,18 @@ bool isOpenableWebAddress(const std::string& address) {
 
 std::string getRemoteWebAddress(const std::string& key, const std::string& fallback) {
     const std::string value = Native_GetStringPronounce(key, fallback);
-    if (value.empty()) return fallback;
-    if (isOpenableWebAddress(value)) return value;
+    if (value.empty())
+        return fallback;
+    if (isOpenableWebAddress(value))
+        return value;
     engine::log("remote value \"" + key + "\" is not an http or https address; not opened: " + value);
     return {};
 }
 
 bool openRemoteWebView(const std::string& key, const std::string& fallback) {
     const std::string address = getRemoteWebAddress(key, fallback);
-    if (address.empty()) return false;
+    if (address.empty())
+        return false;
     Native_OpenWebView(address.c_str());
     return true;
 }

@@ -9,10 +9,10 @@ namespace {
 // null, and the home scene runs without that tab (its button does nothing).
 BaseLayer* createBuiltIn(TabType tab) {
     switch (tab) {
-    case TabType::HOME:     // return HomeLayer::create();    (field/HomeLayer.h)
-    case TabType::POWERUP:  // return PowerupLayer::create(); (tabs/PowerupLayer.h)
-    case TabType::STATUS:   // return StatusLayer::create();  (tabs/StatusLayer.h)
-        return nullptr;
+        case TabType::HOME:     // return HomeLayer::create();    (field/HomeLayer.h)
+        case TabType::POWERUP:  // return PowerupLayer::create(); (tabs/PowerupLayer.h)
+        case TabType::STATUS:   // return StatusLayer::create();  (tabs/StatusLayer.h)
+            return nullptr;
     }
     return nullptr;
 }
@@ -22,18 +22,24 @@ std::array<TabFactory::Builder, 3>& overrides() {
     return builders;
 }
 
-size_t slot(TabType tab) { return static_cast<size_t>(static_cast<int>(tab) - 1); }
+size_t slot(TabType tab) {
+    return static_cast<size_t>(static_cast<int>(tab) - 1);
+}
 
-bool valid(TabType tab) { return tab == TabType::HOME || tab == TabType::POWERUP || tab == TabType::STATUS; }
+bool valid(TabType tab) {
+    return tab == TabType::HOME || tab == TabType::POWERUP || tab == TabType::STATUS;
+}
 
 }  // namespace
 
 BaseLayer* TabFactory::create(TabType tab) {
-    if (!valid(tab)) return nullptr;
+    if (!valid(tab))
+        return nullptr;
     const Builder& builder = overrides()[slot(tab)];
     return builder ? builder() : createBuiltIn(tab);
 }
 
 void TabFactory::setBuilder(TabType tab, Builder builder) {
-    if (valid(tab)) overrides()[slot(tab)] = std::move(builder);
+    if (valid(tab))
+        overrides()[slot(tab)] = std::move(builder);
 }

@@ -12,7 +12,8 @@
 
 engine::Scene* TitleScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
-    if (TitleScene* layer = TitleScene::create()) scene->addChild(layer);
+    if (TitleScene* layer = TitleScene::create())
+        scene->addChild(layer);
     return scene;
 }
 
@@ -34,7 +35,8 @@ TitleScene::~TitleScene() {
 }
 
 bool TitleScene::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     createSprite(this, "title.png", 0, engine::Vec2(0, 0), engine::Vec2(0, 0));
     listener_ = createSingleTouchListener(
         this, [](engine::Touch*, engine::Event*) { return true; }, nullptr,
@@ -44,10 +46,13 @@ bool TitleScene::init() {
     return true;
 }
 
-void TitleScene::update(float) { Native_CheckPollingAll(); }
+void TitleScene::update(float) {
+    Native_CheckPollingAll();
+}
 
 void TitleScene::startTransition() {
-    if (listener_ == nullptr) return;
+    if (listener_ == nullptr)
+        return;
     destroySingleTouchListener(listener_, this);
     listener_ = nullptr;
     playEffect("se_ok.mp3");

@@ -7,19 +7,29 @@ bool BaseLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     return true;
 }
 
-void BaseLayer::setContext(HomeScene* scene) { context_ = scene; }
+void BaseLayer::setContext(HomeScene* scene) {
+    context_ = scene;
+}
 
-HomeScene* BaseLayer::getContext() const { return context_; }
+HomeScene* BaseLayer::getContext() const {
+    return context_;
+}
 
 void BaseLayer::drawUpdate() {}
 
-void BaseLayer::pauseLayer() { pause(); }
+void BaseLayer::pauseLayer() {
+    pause();
+}
 
-void BaseLayer::resumeLayer() { resume(); }
+void BaseLayer::resumeLayer() {
+    resume();
+}
 
 void BaseLayer::update(float) {}
 
-bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) { return true; }
+bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) {
+    return true;
+}
 
 void BaseLayer::onTouchMoved(engine::Touch*, engine::Event*) {}
 

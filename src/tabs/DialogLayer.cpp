@@ -50,7 +50,8 @@ DialogLayer* DialogLayer::create() {
 }
 
 bool DialogLayer::init() {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setVisible(false);
     open_ = false;
     return true;
@@ -99,8 +100,8 @@ void DialogLayer::updateView(const std::string& picture, float pictureScale, con
     build(c, std::move(mainCallback), std::move(closeCallback));
 }
 
-Node* DialogLayer::openWall(const std::string& picture, ButtonType /*buttonType*/,
-                            Callback mainCallback, Callback closeCallback) {
+Node* DialogLayer::openWall(const std::string& picture, ButtonType /*buttonType*/, Callback mainCallback,
+                            Callback closeCallback) {
     Content c;
     c.type = DialogType::WALL;
     c.card = picture;
@@ -126,19 +127,19 @@ void DialogLayer::build(const Content& c, Callback mainCallback, Callback closeC
     const float h = background_->getContentSize().height;
 
     if (c.withCloseButton) {
-        MenuItem* item = createMenuItemImage("dialog_close_button.png",
-                                             [this](Node*) { closeButtonPressed(); }, kMiddle,
-                                             Vec2(w, h));
+        MenuItem* item = createMenuItemImage(
+            "dialog_close_button.png", [this](Node*) { closeButtonPressed(); }, kMiddle, Vec2(w, h));
         closeButtonMenu_ = createMenu(background_, item, nullptr, nullptr, 3, Vec2(0, 0), Vec2(0, 0));
     }
 
     if (!c.picture.empty()) {
         picture_ = createSprite(background_, c.picture, 1, Vec2(0.5f, 0), Vec2(w / 2, 300));
-        if (picture_ != nullptr) picture_->setScale(c.pictureScale);
+        if (picture_ != nullptr)
+            picture_->setScale(c.pictureScale);
     }
 
-    titleLabel_ = createLabel(background_, c.title, 30, TextHAlignment::CENTER, 2, Vec2(0.5f, 0),
-                              Vec2(w / 2, 262));
+    titleLabel_ =
+        createLabel(background_, c.title, 30, TextHAlignment::CENTER, 2, Vec2(0.5f, 0), Vec2(w / 2, 262));
     titleLabel_->setDimensions(std::trunc(w - 20), 0);
     titleLabel_->setColor(kTextColour);
 
@@ -162,14 +163,13 @@ void DialogLayer::build(const Content& c, Callback mainCallback, Callback closeC
     float y = priceLabel_ != nullptr ? 190.0f : 230.0f;
     if (!c.subText.empty()) {
         y -= 17;
-        subTextLabel_ = createLabel(background_, c.subText, 24, TextHAlignment::LEFT, 2, Vec2(0, 0.5f),
-                                    Vec2(30, y));
+        subTextLabel_ =
+            createLabel(background_, c.subText, 24, TextHAlignment::LEFT, 2, Vec2(0, 0.5f), Vec2(30, y));
         subTextLabel_->setColor(kTextColour);
         y -= 17 + 5;
     }
 
-    messageLabel_ = createLabel(background_, c.message, 26, TextHAlignment::LEFT, 2, Vec2(0, 1),
-                                Vec2(30, y));
+    messageLabel_ = createLabel(background_, c.message, 26, TextHAlignment::LEFT, 2, Vec2(0, 1), Vec2(30, y));
     messageLabel_->setDimensions(400, 120);
     messageLabel_->setColor(kTextColour);
 
@@ -190,57 +190,66 @@ void DialogLayer::buildButton(ButtonType type, float w) {
     Vec2 at(w / 2, 40);
     std::function<void(Node*)> pressed = [this](Node*) { mainButtonPressed(); };
     switch (type) {
-    case ButtonType::NONE:
-        return;
-    case ButtonType::BUY:
-        image = "dialog_buy_button.png";
-        break;
-    case ButtonType::BUY_LOCKED:
-        image = "dialog_buy_locked_button.png";
-        pressed = nullptr;
-        break;
-    case ButtonType::TWITTER:
-        image = "twitter_button.png";
-        at = Vec2(w / 2, 70);
-        pressed = [this](Node*) { twitterButtonPressed(); };
-        break;
-    case ButtonType::OK:
-        image = "dialog_ok_button.png";
-        break;
+        case ButtonType::NONE:
+            return;
+        case ButtonType::BUY:
+            image = "dialog_buy_button.png";
+            break;
+        case ButtonType::BUY_LOCKED:
+            image = "dialog_buy_locked_button.png";
+            pressed = nullptr;
+            break;
+        case ButtonType::TWITTER:
+            image = "twitter_button.png";
+            at = Vec2(w / 2, 70);
+            pressed = [this](Node*) { twitterButtonPressed(); };
+            break;
+        case ButtonType::OK:
+            image = "dialog_ok_button.png";
+            break;
     }
     if (image.empty()) {
         engine::log("dialog: unknown button type " + std::to_string(static_cast<int>(type)));
         return;
     }
     MenuItem* item = createMenuItemImage(image, pressed, kMiddle, at);
-    if (type == ButtonType::TWITTER) item->setTag(1);
+    if (type == ButtonType::TWITTER)
+        item->setTag(1);
     mainButtonMenu_ = createMenu(background_, item, nullptr, nullptr, 3, Vec2(0, 0), Vec2(0, 0));
-    if (type == ButtonType::BUY_LOCKED) mainButtonMenu_->setEnabled(false);
+    if (type == ButtonType::BUY_LOCKED)
+        mainButtonMenu_->setEnabled(false);
 }
 
 void DialogLayer::close(bool callCloseCallback) {
-    if (!open_) return;
+    if (!open_)
+        return;
     const uint64_t serial = contentSerial_;
     if (callCloseCallback) {
         Callback cb = std::exchange(closeCallback_, nullptr);
-        if (cb) cb(getTopNode());
+        if (cb)
+            cb(getTopNode());
     }
     // The close callback may have opened other content; that one stays.
-    if (contentSerial_ == serial) procCloseWithAnim();
+    if (contentSerial_ == serial)
+        procCloseWithAnim();
 }
 
 void DialogLayer::procCloseWithAnim() {
-    if (!open_) return;
+    if (!open_)
+        return;
     open_ = false;
     closeCallback_ = nullptr;
-    if (mainButtonMenu_ != nullptr) mainButtonMenu_->setEnabled(false);
-    if (closeButtonMenu_ != nullptr) closeButtonMenu_->setEnabled(false);
+    if (mainButtonMenu_ != nullptr)
+        mainButtonMenu_->setEnabled(false);
+    if (closeButtonMenu_ != nullptr)
+        closeButtonMenu_->setEnabled(false);
     if (background_ == nullptr) {
         procClose();
         return;
     }
     auto* popOut = getSceneManager()->getDialogCloseScaleAction(background_);
-    background_->runAction(engine::Sequence::create(popOut, engine::CallFunc::create([this] { procClose(); })));
+    background_->runAction(
+        engine::Sequence::create(popOut, engine::CallFunc::create([this] { procClose(); })));
 }
 
 void DialogLayer::procClose() {
@@ -260,19 +269,23 @@ void DialogLayer::procClose() {
 }
 
 void DialogLayer::mainButtonPressed() {
-    if (!open_) return;
+    if (!open_)
+        return;
     Callback cb = mainCallback_;
-    if (cb) cb(getTopNode());
+    if (cb)
+        cb(getTopNode());
 }
 
 void DialogLayer::closeButtonPressed() {
-    if (!open_) return;
+    if (!open_)
+        return;
     playEffect("se_dakudaku.mp3");
     close(true);
 }
 
 void DialogLayer::twitterButtonPressed() {
-    if (!open_) return;
+    if (!open_)
+        return;
     playEffect("se_ok.mp3");
     const std::string text = getTextShare(getGameManager()->getTotalHeroNum());
     const std::string image = getShareImageName(0);
@@ -283,26 +296,34 @@ void DialogLayer::twitterButtonPressed() {
     Native_TwitterPost(text, image, "", [dialog, serial, shared] {
         std::shared_ptr<DialogLayer*> alive = dialog.lock();
         if (alive && (*alive)->open_ && (*alive)->contentSerial_ == serial) {
-            if (shared) shared((*alive)->getTopNode());
+            if (shared)
+                shared((*alive)->getTopNode());
         } else {
-            engine::log("dialog: a share succeeded after its dialog was closed or replaced; "
-                        "its action is not run");
+            engine::log(
+                "dialog: a share succeeded after its dialog was closed or replaced; "
+                "its action is not run");
         }
         Native_AnalyticsShareTwitter("dialog");
     });
 }
 
-void DialogLayer::playAnimationOfNoMoney() { playShortage(priceLabel_); }
+void DialogLayer::playAnimationOfNoMoney() {
+    playShortage(priceLabel_);
+}
 
-void DialogLayer::playAnimationOfFullPossess() { playShortage(subTextLabel_); }
+void DialogLayer::playAnimationOfFullPossess() {
+    playShortage(subTextLabel_);
+}
 
 void DialogLayer::playShortage(Label* label) {
-    if (label == nullptr) return;
+    if (label == nullptr)
+        return;
     label->stopAllActions();
     const engine::Color3B colour = label->getColor();
-    auto* once = engine::Sequence::create(
-        engine::Spawn::create(engine::TintTo::create(0.2f, engine::Color3B::red()),
-                              engine::ScaleTo::create(0.2f, 1.0f, 1.2f)),
-        engine::Spawn::create(engine::TintTo::create(0.2f, colour), engine::ScaleTo::create(0.2f, 1.0f, 1.0f)));
+    auto* once =
+        engine::Sequence::create(engine::Spawn::create(engine::TintTo::create(0.2f, engine::Color3B::red()),
+                                                       engine::ScaleTo::create(0.2f, 1.0f, 1.2f)),
+                                 engine::Spawn::create(engine::TintTo::create(0.2f, colour),
+                                                       engine::ScaleTo::create(0.2f, 1.0f, 1.0f)));
     label->runAction(engine::Repeat::create(once, 3));
 }

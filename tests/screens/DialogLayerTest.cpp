@@ -26,7 +26,8 @@ struct Counter {
 };
 
 engine::MenuItem* onlyItem(engine::Menu* menu) {
-    if (menu == nullptr || menu->getChildren().empty()) return nullptr;
+    if (menu == nullptr || menu->getChildren().empty())
+        return nullptr;
     return dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
 }
 
@@ -166,23 +167,28 @@ TEST_P(DialogButton, EachButtonTypeHasItsImagePlaceAndState) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, DialogButton,
-    ::testing::Values(ButtonCase{ButtonType::NONE, nullptr, 0, false},
-                      ButtonCase{ButtonType::BUY, "dialog_buy_button.png", 40, true},
-                      ButtonCase{ButtonType::BUY_LOCKED, "dialog_buy_locked_button.png", 40, false},
-                      ButtonCase{ButtonType::TWITTER, "twitter_button.png", 70, true},
-                      ButtonCase{ButtonType::OK, "dialog_ok_button.png", 40, true}),
-    [](const ::testing::TestParamInfo<ButtonCase>& p) {
-        switch (p.param.type) {
-        case ButtonType::NONE: return std::string("None");
-        case ButtonType::BUY: return std::string("Buy");
-        case ButtonType::BUY_LOCKED: return std::string("BuyLocked");
-        case ButtonType::TWITTER: return std::string("Twitter");
-        case ButtonType::OK: return std::string("Ok");
-        }
-        return std::string("Unknown");
-    });
+INSTANTIATE_TEST_SUITE_P(Buttons, DialogButton,
+                         ::testing::Values(ButtonCase{ButtonType::NONE, nullptr, 0, false},
+                                           ButtonCase{ButtonType::BUY, "dialog_buy_button.png", 40, true},
+                                           ButtonCase{ButtonType::BUY_LOCKED, "dialog_buy_locked_button.png",
+                                                      40, false},
+                                           ButtonCase{ButtonType::TWITTER, "twitter_button.png", 70, true},
+                                           ButtonCase{ButtonType::OK, "dialog_ok_button.png", 40, true}),
+                         [](const ::testing::TestParamInfo<ButtonCase>& p) {
+                             switch (p.param.type) {
+                                 case ButtonType::NONE:
+                                     return std::string("None");
+                                 case ButtonType::BUY:
+                                     return std::string("Buy");
+                                 case ButtonType::BUY_LOCKED:
+                                     return std::string("BuyLocked");
+                                 case ButtonType::TWITTER:
+                                     return std::string("Twitter");
+                                 case ButtonType::OK:
+                                     return std::string("Ok");
+                             }
+                             return std::string("Unknown");
+                         });
 
 TEST_F(DialogTest, ALockedBuyButtonNeverReachesTheMainCallback) {
     Counter main;
@@ -237,7 +243,8 @@ TEST_F(DialogTest, TheOpenAnimationStartsFromAlmostNothingAndSettlesAtFullSize) 
 TEST_F(DialogTest, OpeningOverAnOpenDialogReplacesItWithoutItsCloseCallback) {
     Counter firstClose, secondClose;
     openPlain(ButtonType::OK, {}, firstClose.fn());
-    home()->openDialog("", 1.0f, "second", CharaType::NONE, 0, "", "m", ButtonType::BUY, {}, secondClose.fn());
+    home()->openDialog("", 1.0f, "second", CharaType::NONE, 0, "", "m", ButtonType::BUY, {},
+                       secondClose.fn());
     EXPECT_EQ(firstClose.calls, 0);
     EXPECT_EQ(dialog()->getTitleLabel()->getString(), "second");
     // Only one card on the dialog.
@@ -284,8 +291,8 @@ TEST_F(DialogTest, ABuyCallbackMayRefreshTheDialogThatCalledIt) {
     buy = [&](Node*) {
         ++bought;
         // Replaces the stored callback and removes the pressed button while this runs.
-        home()->updateDialog("", 1.0f, "t", CharaType::HERO, 100u * static_cast<unsigned>(bought + 1), "", "m",
-                             ButtonType::BUY, buy);
+        home()->updateDialog("", 1.0f, "t", CharaType::HERO, 100u * static_cast<unsigned>(bought + 1), "",
+                             "m", ButtonType::BUY, buy);
     };
     home()->openDialog("", 1.0f, "t", CharaType::HERO, 100, "", "m", ButtonType::BUY, buy, {});
     wait(0.3);
@@ -365,8 +372,8 @@ class DialogShare : public DialogTest {
 protected:
     void share(Counter& main) {
         getGameManager()->addHeroNum(1234);
-        home()->openDialog("", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
-                           ButtonType::TWITTER, main.fn(), {});
+        home()->openDialog("", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "",
+                           TEXT_STAGE_OPEN_DESCRIPTION, ButtonType::TWITTER, main.fn(), {});
         wait(0.3);
         tap(onlyItem(dialog()->getMainButtonMenu()));
     }

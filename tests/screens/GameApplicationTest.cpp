@@ -33,7 +33,8 @@ protected:
     /// The running home scene, or null.
     static HomeScene* runningHome() {
         engine::Scene* scene = running();
-        if (scene == nullptr || scene->getChildren().empty()) return nullptr;
+        if (scene == nullptr || scene->getChildren().empty())
+            return nullptr;
         return dynamic_cast<HomeScene*>(scene->getChildren().front());
     }
     /// Launch, tap the title and wait for the fade.
@@ -51,9 +52,11 @@ protected:
         GameManager earlier;
         earlier.seedRandom(3);
         SaveManager store(&earlier);
-        while (!earlier.hasTutorialEnded()) earlier.proceedTutorialState();
+        while (!earlier.hasTutorialEnded())
+            earlier.proceedTutorialState();
         earlier.addHeroNum(1'000'000);
-        for (int i = 0; i < killers; ++i) ASSERT_TRUE(earlier.buyNextKiller());
+        for (int i = 0; i < killers; ++i)
+            ASSERT_TRUE(earlier.buyNextKiller());
         ASSERT_TRUE(earlier.buyNextStageItem(0));
         earlier.onEnterBackground();
         ASSERT_TRUE(store.save());
@@ -118,8 +121,9 @@ TEST_F(ApplicationTest, LaunchLoadsTheSaveBeforeReplayingTheTimeAwayAndTheHomeSc
     EXPECT_EQ(d->getTitleLabel()->getString(), TEXT_DIALOG_FROM_BACKGROUND_TITLE);
     EXPECT_EQ(d->getPicture(), nullptr);
     EXPECT_EQ(d->getMessageLabel()->getString(),
-              TEXT_ENEMY + "を2回撃退しました。\n「" + getCommaStringFromNumber(gm->getKilledHeroNumInBackground()) +
-                  TEXT_UNIT + "」のぽむたが" + TEXT_ENEMY + "にやられました。");
+              TEXT_ENEMY + "を2回撃退しました。\n「" +
+                  getCommaStringFromNumber(gm->getKilledHeroNumInBackground()) + TEXT_UNIT + "」のぽむたが" +
+                  TEXT_ENEMY + "にやられました。");
     EXPECT_TRUE(home->getDimLayer()->isVisible());
 }
 

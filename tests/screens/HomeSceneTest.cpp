@@ -35,7 +35,9 @@ protected:
     RecordingTab* homeTab() const { return tab(home()->getHomeLayer()); }
     RecordingTab* powerupTab() const { return tab(home()->getPowerupLayer()); }
     RecordingTab* statusTab() const { return tab(home()->getStatusLayer()); }
-    int logged(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
+    int logged(const std::string& line) const {
+        return static_cast<int>(std::count(log_.begin(), log_.end(), line));
+    }
     void clearLog() { log_.clear(); }
     /// Brings the foreground visit onto the field now.
     void bringEnemy() {

@@ -17,8 +17,8 @@
 #include "engine/AudioEngine.h"
 #include "engine/JniVm.h"
 #include "scenes/GameApplication.h"
-#include "scenes/RemoteWebAddress.h"
 #include "scenes/HomeScene.h"
+#include "scenes/RemoteWebAddress.h"
 #include "scenes/TitleScene.h"
 #include "screens/ScreenTestSupport.h"
 #include "toolkit/Texts.h"
@@ -32,7 +32,8 @@ namespace {
 class LifecycleWithHost : public ScreenTest {
 protected:
     void start() {
-        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        if (engine::JniVm::findLibjvm().empty())
+            GTEST_SKIP() << "no JDK on this machine";
         ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
 #if defined(__SANITIZE_ADDRESS__)
         // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
@@ -57,7 +58,8 @@ protected:
         tapAt(Vec2(320, 568));
         wait(TitleScene::TRANSITION_SECONDS + 0.1);
         engine::Scene* scene = running();
-        return scene->getChildren().empty() ? nullptr : dynamic_cast<HomeScene*>(scene->getChildren().front());
+        return scene->getChildren().empty() ? nullptr
+                                            : dynamic_cast<HomeScene*>(scene->getChildren().front());
     }
 
     /// The host's log lines of one kind, in order.
@@ -67,7 +69,8 @@ protected:
         std::string line;
         while (std::getline(in, line)) {
             json j = json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.value("kind", "") == kind) lines.push_back(j);
+            if (!j.is_discarded() && j.value("kind", "") == kind)
+                lines.push_back(j);
         }
         return lines;
     }
@@ -82,7 +85,8 @@ protected:
 
 TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     endTutorial();
     GameManager* gm = getGameManager();
     gm->addHeroNum(5'000'000);
@@ -104,27 +108,28 @@ TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
     int repelled = 0;
     for (const PredicateInfo& p : predicts) {
         switch (p.kind) {
-        case PredicateKind::EnemyKilled:
-            ++repelled;
-            expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyKilled());
-            break;
-        case PredicateKind::EnemyAppeared:
-            if (++attacks % 2 == 1) expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyAppeared());
-            break;
-        case PredicateKind::BuyNextStage:
-            expected.emplace_back(p.secSinceNow, getTextLocalNotificationBuyNextStage());
-            break;
-        case PredicateKind::BuyNextGenerator:
-            expected.emplace_back(p.secSinceNow, getTextLocalNotificaitonBuyNextGenerator());
-            break;
-        case PredicateKind::MaxTotalCharaNum:
-            expected.emplace_back(p.secSinceNow, getTextLocalNotificationMaxTotalCharaNum());
-            break;
-        case PredicateKind::CharaNumKiriban:
-            expected.emplace_back(p.secSinceNow, getTextLocalNotificationCharaNumKiriban(p.value));
-            break;
-        case PredicateKind::ShareBoostRecovered:
-            break;
+            case PredicateKind::EnemyKilled:
+                ++repelled;
+                expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyKilled());
+                break;
+            case PredicateKind::EnemyAppeared:
+                if (++attacks % 2 == 1)
+                    expected.emplace_back(p.secSinceNow, getTextLocalNotificationEnemyAppeared());
+                break;
+            case PredicateKind::BuyNextStage:
+                expected.emplace_back(p.secSinceNow, getTextLocalNotificationBuyNextStage());
+                break;
+            case PredicateKind::BuyNextGenerator:
+                expected.emplace_back(p.secSinceNow, getTextLocalNotificaitonBuyNextGenerator());
+                break;
+            case PredicateKind::MaxTotalCharaNum:
+                expected.emplace_back(p.secSinceNow, getTextLocalNotificationMaxTotalCharaNum());
+                break;
+            case PredicateKind::CharaNumKiriban:
+                expected.emplace_back(p.secSinceNow, getTextLocalNotificationCharaNumKiriban(p.value));
+                break;
+            case PredicateKind::ShareBoostRecovered:
+                break;
         }
     }
     EXPECT_EQ(repelled, 2);  // the two coins repel the first two visits
@@ -142,7 +147,8 @@ TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
 
 TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     endTutorialAndSave();
     ASSERT_NE(launchToHome(), nullptr);
     app_.applicationDidEnterBackground();
@@ -156,16 +162,19 @@ TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
 
 TEST_F(LifecycleWithHost, DuringTheTutorialLeavingSchedulesNothing) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_NE(launchToHome(), nullptr);
     const size_t before = hostLog("notification").size();
     app_.applicationDidEnterBackground();
-    for (const json& line : since("notification", before)) EXPECT_NE(line["event"], "schedule");
+    for (const json& line : since("notification", before))
+        EXPECT_NE(line["event"], "schedule");
 }
 
 TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     endTutorialAndSave();
     ASSERT_NE(launchToHome(), nullptr);
     std::string error;
@@ -200,7 +209,8 @@ TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
 
 TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     const std::string builtIn = "https://example.com/apps";
     std::string error;
     const auto opened = [&](const std::string& remote) {
@@ -219,12 +229,14 @@ TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
 
 TEST_F(LifecycleWithHost, TheBannerComesThreeSecondsAfterTheHomeSceneIsBuilt) {
     start();
-    if (IsSkipped() || HasFatalFailure()) return;
+    if (IsSkipped() || HasFatalFailure())
+        return;
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     frames(1);
     const auto bannerShown = [&] {
         for (const json& line : hostLog("ad")) {
-            if (line.value("event", "") == "banner" && line.value("visible", false)) return true;
+            if (line.value("event", "") == "banner" && line.value("visible", false))
+                return true;
         }
         return false;
     };

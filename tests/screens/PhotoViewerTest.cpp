@@ -31,7 +31,8 @@ protected:
     RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
     engine::MenuItem* button(const std::string& image) const {
         for (engine::Node* n : findAll(image, home()->getPhotoNode())) {
-            if (auto* item = dynamic_cast<engine::MenuItem*>(n)) return item;
+            if (auto* item = dynamic_cast<engine::MenuItem*>(n))
+                return item;
         }
         return nullptr;
     }

@@ -57,14 +57,18 @@ public:
         return true;
     }
 
-    void appearEnemy(EnemyType type) override { record("appearEnemy " + std::to_string(static_cast<int>(type))); }
+    void appearEnemy(EnemyType type) override {
+        record("appearEnemy " + std::to_string(static_cast<int>(type)));
+    }
     void disappearEnemy() override { record("disappearEnemy"); }
     void enemyTryAttack() override { record("enemyTryAttack"); }
     void startFeverEffects() override { record("startFeverEffects"); }
     void endFeverEffects() override { record("endFeverEffects"); }
     void scrollToTop() override { record("scrollToTop"); }
     bool hasAllGreenFinished() const override { return allGreenFinished; }
-    void setNewBadgeWithGenerator(int generator) override { record("newBadgeGenerator " + std::to_string(generator)); }
+    void setNewBadgeWithGenerator(int generator) override {
+        record("newBadgeGenerator " + std::to_string(generator));
+    }
     void setNewBadgeWithPowerupItem(int stage, int item) override {
         record("newBadgeItem " + std::to_string(stage) + " " + std::to_string(item));
     }
@@ -78,7 +82,8 @@ public:
 private:
     RecordingTab(std::string tabName, std::vector<std::string>* log) : name(std::move(tabName)), log_(log) {}
     void record(const std::string& what) {
-        if (log_ != nullptr) log_->push_back(name + ": " + what);
+        if (log_ != nullptr)
+            log_->push_back(name + ": " + what);
     }
     std::vector<std::string>* log_;
 };

@@ -21,13 +21,14 @@ TEST_P(WebAddress, OnlyAbsoluteHttpAndHttpsAddressesWithAHostAreOpenable) {
 INSTANTIATE_TEST_SUITE_P(
     Addresses, WebAddress,
     ::testing::Values(AddressCase{"https://example.com/apps", true}, AddressCase{"http://example.com", true},
-                      AddressCase{"HTTPS://Example.com/x?y=1#z", true}, AddressCase{"https://user@host:8080/", true},
-                      AddressCase{"", false}, AddressCase{"example.com/apps", false},
-                      AddressCase{"/relative/path", false}, AddressCase{"javascript:alert(1)", false},
-                      AddressCase{"file:///etc/passwd", false}, AddressCase{"intent://scan#Intent;end", false},
-                      AddressCase{"ftp://example.com", false}, AddressCase{"https://", false},
-                      AddressCase{"https:///path", false}, AddressCase{"https://?q=1", false},
-                      AddressCase{"https://exa mple.com", false}, AddressCase{"https://example.com/\n", false},
+                      AddressCase{"HTTPS://Example.com/x?y=1#z", true},
+                      AddressCase{"https://user@host:8080/", true}, AddressCase{"", false},
+                      AddressCase{"example.com/apps", false}, AddressCase{"/relative/path", false},
+                      AddressCase{"javascript:alert(1)", false}, AddressCase{"file:///etc/passwd", false},
+                      AddressCase{"intent://scan#Intent;end", false}, AddressCase{"ftp://example.com", false},
+                      AddressCase{"https://", false}, AddressCase{"https:///path", false},
+                      AddressCase{"https://?q=1", false}, AddressCase{"https://exa mple.com", false},
+                      AddressCase{"https://example.com/\n", false},
                       AddressCase{" https://example.com", false}, AddressCase{"https://:80/", false}));
 
 TEST(RemoteWebAddress, WithoutAHostAnswerTheBuiltInAddressIsUsed) {

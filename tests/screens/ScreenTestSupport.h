@@ -77,11 +77,15 @@ protected:
     static std::vector<engine::Node*> findAll(const std::string& name, engine::Node* root = nullptr) {
         std::vector<engine::Node*> found;
         std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
-            if (n->getName() == name) found.push_back(n);
-            for (engine::Node* c : n->getChildren()) walk(c);
+            if (n->getName() == name)
+                found.push_back(n);
+            for (engine::Node* c : n->getChildren())
+                walk(c);
         };
-        if (root == nullptr) root = running();
-        if (root != nullptr) walk(root);
+        if (root == nullptr)
+            root = running();
+        if (root != nullptr)
+            walk(root);
         return found;
     }
     static engine::Node* find(const std::string& name, engine::Node* root = nullptr) {
@@ -91,7 +95,8 @@ protected:
 
     /// Ends the tutorial the way its last page does, without the pages.
     static void endTutorial() {
-        while (!getGameManager()->hasTutorialEnded()) getGameManager()->proceedTutorialState();
+        while (!getGameManager()->hasTutorialEnded())
+            getGameManager()->proceedTutorialState();
     }
     /// Ends the tutorial and saves, so that a launch (which loads the save) finds it ended.
     static void endTutorialAndSave() {
@@ -110,7 +115,8 @@ protected:
     int effectCount(const std::string& file) const {
         int n = 0;
         for (const std::string& e : backend_->audio().effects) {
-            if (e.size() >= file.size() && e.compare(e.size() - file.size(), file.size(), file) == 0) ++n;
+            if (e.size() >= file.size() && e.compare(e.size() - file.size(), file.size(), file) == 0)
+                ++n;
         }
         return n;
     }
@@ -132,7 +138,8 @@ class HomeTest : public ScreenTest {
 protected:
     /// Builds the home scene as the running scene and runs its first frame.
     HomeScene* startHome(bool tutorialEnded = true) {
-        if (tutorialEnded) endTutorial();
+        if (tutorialEnded)
+            endTutorial();
         engine::Scene* scene = HomeScene::createScene();
         EXPECT_FALSE(scene->getChildren().empty());
         home_ = dynamic_cast<HomeScene*>(scene->getChildren().front());

@@ -32,7 +32,8 @@ protected:
     RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
     engine::MenuItem* okButton() const {
         engine::Sprite* panel = home()->getTutorialPanel();
-        if (panel == nullptr) return nullptr;
+        if (panel == nullptr)
+            return nullptr;
         for (engine::Node* child : panel->getChildren()) {
             if (auto* menu = dynamic_cast<engine::Menu*>(child)) {
                 return dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
@@ -76,7 +77,8 @@ TEST_F(TutorialTest, EachPageWaitsForWhatThePageBeforeAsked) {
     EXPECT_FALSE(home()->isOpenTutorial());
     EXPECT_FALSE(home()->isPausingNow());
 
-    while (gm->getTotalHeroNumByTap() < 14) gm->tapGenerator();
+    while (gm->getTotalHeroNumByTap() < 14)
+        gm->tapGenerator();
     frames(2);
     EXPECT_FALSE(home()->isOpenTutorial());
     gm->tapGenerator();
@@ -109,7 +111,8 @@ TEST_F(TutorialTest, EachPageWaitsForWhatThePageBeforeAsked) {
 TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogCloses) {
     startHome(false);
     GameManager* gm = getGameManager();
-    while (gm->getTutorialState() != TUTORIAL_STATE_STEP3) gm->proceedTutorialState();
+    while (gm->getTutorialState() != TUTORIAL_STATE_STEP3)
+        gm->proceedTutorialState();
     field()->allGreenFinished = true;
     // The first visit of the tutorial came and went.
     gm->addHeroNum(10);
@@ -121,7 +124,8 @@ TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogClose
     EXPECT_TRUE(gm->hasTutorialEnded());
     EXPECT_TRUE(home()->getPowerupTabItem()->isEnabled());
     EXPECT_TRUE(home()->getStatusTabItem()->isEnabled());
-    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("tutorialState", -1), TUTORIAL_STATE_ENDED);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("tutorialState", -1),
+              TUTORIAL_STATE_ENDED);
 
     DialogLayer* d = dialog();
     ASSERT_TRUE(d->isOpen());
