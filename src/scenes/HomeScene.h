@@ -4,7 +4,9 @@
 // dialog with its dimming layer, and the per-frame order of the game (host callbacks, game state,
 // tabs, the enemy's attack rhythm, counters). It is the one GameManagerDelegate: enemy visits,
 // the end of a share boost, the forecast and the replay of the time away become field actions,
-// badges, music, saves and local notifications here.
+// badges, music, saves and local notifications here. It also runs the first-run tutorial and the
+// photo viewer, each over the current tab (sources HomeSceneTutorial.cpp, HomeScenePhoto.cpp; the
+// away summary and the notifications are in HomeSceneAway.cpp).
 //
 // Ownership: entered from the title scene and kept until the process ends. The scene graph owns
 // every child; the pointers below are non-owning. The dialog callbacks are owned copies. While it
