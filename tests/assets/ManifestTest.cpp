@@ -88,6 +88,11 @@ TEST(Manifest, RejectsFaultyEntriesNamingThem) {
          wrap(
              R"({"name": "a_{n}.png", "each": {"n": [3, 1]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),
          "range of \"n\" is empty"},
+        {"frame in two sheets",
+         wrap(
+             R"({"name": "a.plist", "kind": "sheet", "texture": "a.png", "about": "a", "frames": [{"name": "f.png", "size": [1, 1], "art": {}}]},
+                 {"name": "b.plist", "kind": "sheet", "texture": "b.png", "about": "b", "frames": [{"name": "f.png", "size": [1, 1], "art": {}}]})"),
+         "frame \"f.png\" is in another sheet too"},
         {"unknown placeholder",
          wrap(
              R"({"name": "a_{m}.png", "each": {"n": [1, 2]}, "kind": "image", "about": "x", "size": [1, 1], "art": {}})"),

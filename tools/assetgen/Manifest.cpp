@@ -224,6 +224,7 @@ Manifest parseManifest(const std::string& text) {
 
     Manifest m;
     std::set<std::string> files;
+    std::set<std::string> frames;  // the engine keeps one frame cache, so names are unique across sheets
     const json& list = root.at("assets");
     for (size_t i = 0; i < list.size(); ++i) {
         std::string where = "asset " + std::to_string(i);
@@ -260,6 +261,10 @@ Manifest parseManifest(const std::string& text) {
                         a.licenceName = requireString(e, "licenceName", awhere);
                     }
                     break;
+            }
+            for (const Frame& f : a.frames) {
+                if (!frames.insert(f.name).second)
+                    fail(awhere, "frame \"" + f.name + "\" is in another sheet too");
             }
             for (const std::string& f : {a.name, a.texture, a.licenceName}) {
                 if (!f.empty() && !files.insert(f).second)
