@@ -22,6 +22,7 @@
 #include "support/RawSqlite.h"
 
 using json = nlohmann::json;
+using savetest::savedPart;
 
 namespace {
 
@@ -34,16 +35,6 @@ void applyStep(GameManager& gm, int s) {
     gm.addEnemyHistory(static_cast<EnemyType>(s % 6), savetest::kStart + s, static_cast<uint64_t>(s) * 7u,
                        s % 2 == 0, s % 3 == 0);
     gm.rareCharaGotCount[static_cast<size_t>(s % 10)] += 1;
-}
-
-json savedPart(const GameManager& gm) {
-    json d = savetest::dump(gm);
-    for (const char* notSaved : {"heroNumFraction", "appearingEnemyType", "appearingEnemyAttackCount",
-                                 "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyPredicate",
-                                 "predicts", "killEnemyNumInBackground", "killedHeroNumInBackground", "delegate"}) {
-        d.erase(notSaved);
-    }
-    return d;
 }
 
 struct Message {

@@ -90,16 +90,6 @@ std::string asStoredText(const json& v) {
     return v.dump();
 }
 
-// The fields that a save carries; the rest of the dump is not saved.
-json savedPart(json d) {
-    for (const char* notSaved : {"heroNumFraction", "appearingEnemyType", "appearingEnemyAttackCount",
-                                 "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyPredicate",
-                                 "predicts", "killEnemyNumInBackground", "killedHeroNumInBackground", "delegate"}) {
-        d.erase(notSaved);
-    }
-    return d;
-}
-
 TEST_F(SaveManagerTest, FirstLaunchReadsOnlyTheTutorialState) {
     Game game;
     const json before = dump(*game.gm);
@@ -161,6 +151,7 @@ TEST_F(SaveManagerTest, EveryKeyIsStoredUnderItsNameWithItsEncoding) {
 
 TEST_F(SaveManagerTest, ARestartRestoresEverySavedFieldAndStartsTheRestFresh) {
     json saved;
+    json savedFields;
     {
         Game game;
         savetest::buildRichState(*game.gm);
@@ -168,13 +159,14 @@ TEST_F(SaveManagerTest, ARestartRestoresEverySavedFieldAndStartsTheRestFresh) {
         ASSERT_TRUE(game.saver.save());
         saved = dump(*game.gm);
         ASSERT_NE(saved["heroNumFraction"], 0.0);
+        savedFields = savetest::savedPart(*game.gm);
     }
     restartStore();
     now_ = kStart + 100;
     Game fresh;
     EXPECT_TRUE(fresh.saver.load());
     const json loaded = dump(*fresh.gm);
-    EXPECT_EQ(savedPart(loaded), savedPart(saved));
+    EXPECT_EQ(savetest::savedPart(*fresh.gm), savedFields);
     EXPECT_EQ(loaded["heroNumFraction"], 0.0);
     EXPECT_EQ(loaded["appearingEnemyType"], -1);
     EXPECT_TRUE(logs_.empty()) << allLogs();
