@@ -26,8 +26,9 @@ std::string writeImage() {
     const auto dir = std::filesystem::temp_directory_path() / "pomuta-bench-engine";
     std::filesystem::create_directories(dir);
     std::ofstream out(dir / "hero.png", std::ios::binary);
-    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                 0, 0, 0, 40, 0, 0, 0, 60, 8, 6, 0, 0, 0, 0, 0, 0, 0};
+    const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,  0, 0,
+                                 13,   'I', 'H', 'D', 'R',  0,    0,    0,    40, 0, 0,
+                                 0,    60,  8,   6,   0,    0,    0,    0,    0,  0, 0};
     out.write(reinterpret_cast<const char*>(png), sizeof png);
     return dir.string();
 }
@@ -65,19 +66,25 @@ void frame(benchmark::State& state, int sprites) {
     d->end();
 }
 
-void BM_EmptySceneFrame(benchmark::State& state) { frame(state, 0); }
-void BM_ThousandSpriteFrame(benchmark::State& state) { frame(state, kSprites); }
+void BM_EmptySceneFrame(benchmark::State& state) {
+    frame(state, 0);
+}
+void BM_ThousandSpriteFrame(benchmark::State& state) {
+    frame(state, kSprites);
+}
 
 // Update alone and visit alone, to see where the time goes.
 void BM_ThousandSpriteUpdateOnly(benchmark::State& state) {
     buildScene(kSprites);
-    for (auto _ : state) engine::Director::getInstance()->runFrame(1.0f / 60);
+    for (auto _ : state)
+        engine::Director::getInstance()->runFrame(1.0f / 60);
     engine::Director::getInstance()->end();
 }
 
 void BM_ThousandSpriteVisitOnly(benchmark::State& state) {
     buildScene(kSprites);
-    for (auto _ : state) engine::Director::getInstance()->drawFrame();
+    for (auto _ : state)
+        engine::Director::getInstance()->drawFrame();
     engine::Director::getInstance()->end();
 }
 

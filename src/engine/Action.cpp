@@ -9,7 +9,9 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 bool ActionInterval::initWithDuration(float d) {
     duration_ = d < 0 ? 0 : d;
@@ -24,13 +26,13 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     elapsed_ += dt;
     const double d = duration_;
-    const float t = (d <= 0 || elapsed_ + kActionTimeEpsilon >= d)
-                        ? 1.0f
-                        : static_cast<float>(elapsed_ / d);
+    const float t = (d <= 0 || elapsed_ + kActionTimeEpsilon >= d) ? 1.0f : static_cast<float>(elapsed_ / d);
     update(t < 0 ? 0 : t);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kActionTimeEpsilon >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsed_ + kActionTimeEpsilon >= duration_;
+}
 
 void ActionInstant::startWithTarget(Node* target) {
     Action::startWithTarget(target);

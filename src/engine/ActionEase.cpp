@@ -5,7 +5,8 @@
 namespace engine {
 
 ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
+    if (inner_)
+        inner_->release();
 }
 
 bool ActionEase::initWithAction(ActionInterval* inner, float rate) {
@@ -32,7 +33,9 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     return a;
 }
 
-void EaseIn::update(float t) { inner_->update(std::pow(t, rate_)); }
+void EaseIn::update(float t) {
+    inner_->update(std::pow(t, rate_));
+}
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     auto* a = new EaseOut();
@@ -41,7 +44,9 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return a;
 }
 
-void EaseOut::update(float t) { inner_->update(std::pow(t, 1.0f / rate_)); }
+void EaseOut::update(float t) {
+    inner_->update(std::pow(t, 1.0f / rate_));
+}
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
     auto* a = new EaseInOut();

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(const Node* target) {
     auto it = index_.find(target);
@@ -18,7 +20,8 @@ const ActionManager::Entry* ActionManager::find(const Node* target) const {
 }
 
 void ActionManager::addAction(Action* action, Node* target) {
-    if (!action || !target) return;
+    if (!action || !target)
+        return;
     action->retain();
     Entry* e = find(target);
     if (!e) {
@@ -33,66 +36,82 @@ void ActionManager::addAction(Action* action, Node* target) {
 
 void ActionManager::releaseSlot(Entry& e, size_t i) {
     Action* a = e.actions[i];
-    if (!a) return;
+    if (!a)
+        return;
     e.actions[i] = nullptr;
-    if (a->getTarget()) a->stop();
+    if (a->getTarget())
+        a->stop();
     a->release();
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
+    if (!action)
+        return;
     Node* target = action->getOriginalTarget();
     Entry* e = find(target);
-    if (!e) return;
+    if (!e)
+        return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] == action) {
             releaseSlot(*e, i);
             break;
         }
     }
-    if (!locked_) compact();
+    if (!locked_)
+        compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* e = find(target);
-    if (!e) return;
+    if (!e)
+        return;
     for (size_t i = 0; i < e->actions.size(); ++i) {
         if (e->actions[i] && e->actions[i]->getTag() == tag) {
             releaseSlot(*e, i);
             break;
         }
     }
-    if (!locked_) compact();
+    if (!locked_)
+        compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
-    if (!e) return;
-    for (size_t i = 0; i < e->actions.size(); ++i) releaseSlot(*e, i);
-    if (!locked_) compact();
+    if (!e)
+        return;
+    for (size_t i = 0; i < e->actions.size(); ++i)
+        releaseSlot(*e, i);
+    if (!locked_)
+        compact();
 }
 
 void ActionManager::removeAllActions() {
     for (size_t k = 0; k < entries_.size(); ++k) {
-        for (size_t i = 0; i < entries_[k].actions.size(); ++i) releaseSlot(entries_[k], i);
+        for (size_t i = 0; i < entries_[k].actions.size(); ++i)
+            releaseSlot(entries_[k], i);
     }
-    if (!locked_) compact();
+    if (!locked_)
+        compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     const Entry* e = find(target);
-    if (!e) return nullptr;
+    if (!e)
+        return nullptr;
     for (Action* a : e->actions) {
-        if (a && a->getTag() == tag) return a;
+        if (a && a->getTag() == tag)
+            return a;
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
     const Entry* e = find(target);
-    if (!e) return 0;
+    if (!e)
+        return 0;
     size_t n = 0;
-    for (Action* a : e->actions) n += a != nullptr;
+    for (Action* a : e->actions)
+        n += a != nullptr;
     return n;
 }
 
@@ -100,19 +119,24 @@ void ActionManager::update(float dt) {
     locked_ = true;
     const size_t nEntries = entries_.size();
     counts_.resize(nEntries);
-    for (size_t k = 0; k < nEntries; ++k) counts_[k] = entries_[k].actions.size();
+    for (size_t k = 0; k < nEntries; ++k)
+        counts_[k] = entries_[k].actions.size();
     for (size_t k = 0; k < nEntries; ++k) {
         Node* target = entries_[k].target;
-        if (!target || !target->isActive()) continue;
+        if (!target || !target->isActive())
+            continue;
         const size_t nActions = counts_[k];
         for (size_t i = 0; i < nActions; ++i) {
             // Index again each time: a step may add actions and grow the vectors.
             Action* a = entries_[k].actions[i];
-            if (!a) continue;
-            if (!target->isActive()) break;  // a call paused the node or took it off the scene
+            if (!a)
+                continue;
+            if (!target->isActive())
+                break;  // a call paused the node or took it off the scene
             RefGuard keep(a);
             a->step(dt);
-            if (entries_[k].actions[i] == a && a->isDone()) releaseSlot(entries_[k], i);
+            if (entries_[k].actions[i] == a && a->isDone())
+                releaseSlot(entries_[k], i);
         }
     }
     locked_ = false;
@@ -133,10 +157,12 @@ void ActionManager::compact() {
     if (changed) {
         std::erase_if(entries_, [](const Entry& e) { return e.target == nullptr; });
         index_.clear();
-        for (size_t i = 0; i < entries_.size(); ++i) index_[entries_[i].target] = i;
+        for (size_t i = 0; i < entries_.size(); ++i)
+            index_[entries_[i].target] = i;
     }
     // Released last: a node's destructor comes back here to remove its (already gone) actions.
-    for (Node* n : emptied) n->release();
+    for (Node* n : emptied)
+        n->release();
 }
 
 }  // namespace engine

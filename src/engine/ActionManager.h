@@ -32,7 +32,7 @@ public:
 
 private:
     struct Entry {
-        Node* target = nullptr;  // null once every action is gone
+        Node* target = nullptr;        // null once every action is gone
         std::vector<Action*> actions;  // null slots are removed actions
     };
 

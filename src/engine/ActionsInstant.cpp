@@ -39,19 +39,28 @@ void CallFuncN::update(float) {
     }
 }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return autoreleased(new Show());
+}
 void Show::update(float) {
-    if (target_) target_->setVisible(true);
+    if (target_)
+        target_->setVisible(true);
 }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return autoreleased(new Hide());
+}
 void Hide::update(float) {
-    if (target_) target_->setVisible(false);
+    if (target_)
+        target_->setVisible(false);
 }
 
-RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+RemoveSelf* RemoveSelf::create() {
+    return autoreleased(new RemoveSelf());
+}
 void RemoveSelf::update(float) {
-    if (target_) target_->removeFromParentAndCleanup(true);
+    if (target_)
+        target_->removeFromParentAndCleanup(true);
 }
 
 FlipX* FlipX::create(bool flipped) {
@@ -61,7 +70,8 @@ FlipX* FlipX::create(bool flipped) {
 }
 
 void FlipX::update(float) {
-    if (auto* s = dynamic_cast<Sprite*>(target_)) s->setFlippedX(flipped_);
+    if (auto* s = dynamic_cast<Sprite*>(target_))
+        s->setFlippedX(flipped_);
 }
 
 Place* Place::create(const Vec2& position) {
@@ -71,7 +81,8 @@ Place* Place::create(const Vec2& position) {
 }
 
 void Place::update(float) {
-    if (target_) target_->setPosition(position_);
+    if (target_)
+        target_->setPosition(position_);
 }
 
 }  // namespace engine

@@ -27,7 +27,9 @@ float cubic(float a, float b, float c, float d, float t) {
 
 // Starts or finishes one member of a composite; false when the composite was stopped meanwhile
 // (a call removed the node).
-bool alive(const Action* composite) { return composite->getTarget() != nullptr; }
+bool alive(const Action* composite) {
+    return composite->getTarget() != nullptr;
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ void MoveBy::startWithTarget(Node* target) {
 }
 
 void MoveBy::update(float t) {
-    if (target_) target_->setPosition(start_ + delta_ * t);
+    if (target_)
+        target_->setPosition(start_ + delta_ * t);
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
@@ -74,7 +77,8 @@ void BezierBy::startWithTarget(Node* target) {
 }
 
 void BezierBy::update(float t) {
-    if (!target_) return;
+    if (!target_)
+        return;
     const Vec2 c1 = config_.controlPoint_1, c2 = config_.controlPoint_2, e = config_.endPosition;
     target_->setPosition(start_ + Vec2(cubic(0, c1.x, c2.x, e.x, t), cubic(0, c1.y, c2.y, e.y, t)));
 }
@@ -108,7 +112,8 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) {
-    if (target_) target_->setOpacity(lerpByte(from_, to_, t));
+    if (target_)
+        target_->setOpacity(lerpByte(from_, to_, t));
 }
 
 FadeIn* FadeIn::create(float duration) {
@@ -142,14 +147,17 @@ void TintTo::startWithTarget(Node* target) {
 }
 
 void TintTo::update(float t) {
-    if (!target_) return;
-    target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t),
-                       lerpByte(from_.b, to_.b, t)});
+    if (!target_)
+        return;
+    target_->setColor(
+        {lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
 }
 
 // --- Scale and rotation ---------------------------------------------------------------------------
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float sx, float sy) {
     auto* a = new ScaleTo();
@@ -166,10 +174,13 @@ void ScaleTo::startWithTarget(Node* target) {
 }
 
 void ScaleTo::update(float t) {
-    if (target_) target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+    if (target_)
+        target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
 }
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     auto* a = new ScaleBy();
@@ -196,12 +207,15 @@ void RotateTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     start_ = std::fmod(target->getRotation(), 360.0f);
     diff_ = std::fmod(to_ - start_, 360.0f);
-    if (diff_ > 180) diff_ -= 360;
-    if (diff_ < -180) diff_ += 360;
+    if (diff_ > 180)
+        diff_ -= 360;
+    if (diff_ < -180)
+        diff_ += 360;
 }
 
 void RotateTo::update(float t) {
-    if (target_) target_->setRotation(start_ + diff_ * t);
+    if (target_)
+        target_->setRotation(start_ + diff_ * t);
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
@@ -217,7 +231,8 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (target_) target_->setRotation(start_ + by_ * t);
+    if (target_)
+        target_->setRotation(start_ + by_ * t);
 }
 
 DelayTime* DelayTime::create(float duration) {
@@ -232,7 +247,8 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
     auto* s = new Sequence();
     double total = 0;
     for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
+        if (!a)
+            continue;
         a->retain();
         s->actions_.push_back(a);
         s->starts_.push_back(total);
@@ -243,7 +259,8 @@ Sequence* Sequence::createWithList(const std::vector<FiniteTimeAction*>& actions
 }
 
 Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
+    for (FiniteTimeAction* a : actions_)
+        a->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -253,7 +270,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
+    if (current_ < actions_.size() && currentStarted_)
+        actions_[current_]->stop();
     currentStarted_ = false;
     ActionInterval::stop();
 }
@@ -272,7 +290,8 @@ void Sequence::update(float t) {
         const double end = starts_[current_] + d;
         if (t >= 1 || now + kActionTimeEpsilon >= end) {
             a->update(1);
-            if (!alive(this)) return;  // the member's call stopped the whole sequence
+            if (!alive(this))
+                return;  // the member's call stopped the whole sequence
             a->stop();
             currentStarted_ = false;
             ++current_;
@@ -289,7 +308,8 @@ Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
     auto* s = new Spawn();
     float longest = 0;
     for (FiniteTimeAction* a : actions) {
-        if (!a) continue;
+        if (!a)
+            continue;
         a->retain();
         s->actions_.push_back(a);
         longest = std::max(longest, a->getDuration());
@@ -300,7 +320,8 @@ Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Spawn::~Spawn() {
-    for (FiniteTimeAction* a : actions_) a->release();
+    for (FiniteTimeAction* a : actions_)
+        a->release();
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -308,13 +329,15 @@ void Spawn::startWithTarget(Node* target) {
     finished_.assign(actions_.size(), false);
     for (FiniteTimeAction* a : actions_) {
         a->startWithTarget(target);
-        if (!alive(this)) return;
+        if (!alive(this))
+            return;
     }
 }
 
 void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i) {
-        if (!finished_[i]) actions_[i]->stop();
+        if (!finished_[i])
+            actions_[i]->stop();
         finished_[i] = true;
     }
     ActionInterval::stop();
@@ -324,7 +347,8 @@ void Spawn::update(float t) {
     RefGuard keep(this);
     const double now = static_cast<double>(t) * duration_;
     for (size_t i = 0; i < actions_.size() && alive(this); ++i) {
-        if (finished_[i]) continue;
+        if (finished_[i])
+            continue;
         const double d = actions_[i]->getDuration();
         const bool end = t >= 1 || d <= 0 || now + kActionTimeEpsilon >= d;
         actions_[i]->update(end ? 1.0f : static_cast<float>(now / d));
@@ -347,7 +371,8 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
 }
 
 Repeat::~Repeat() {
-    if (inner_) inner_->release();
+    if (inner_)
+        inner_->release();
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -357,7 +382,8 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
-    if (innerRunning_) inner_->stop();
+    if (innerRunning_)
+        inner_->stop();
     innerRunning_ = false;
     ActionInterval::stop();
 }
@@ -375,7 +401,8 @@ void Repeat::update(float t) {
         const double cycleEnd = d * (done_ + 1);
         if (t >= 1 || d <= 0 || now + kActionTimeEpsilon >= cycleEnd) {
             inner_->update(1);
-            if (!alive(this)) return;
+            if (!alive(this))
+                return;
             inner_->stop();
             innerRunning_ = false;
             ++done_;
@@ -395,7 +422,8 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 }
 
 RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
+    if (inner_)
+        inner_->release();
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -417,7 +445,8 @@ void RepeatForever::step(float dt) {
         const double over = inner_->getElapsed() - inner_->getDuration();
         inner_->stop();
         inner_->startWithTarget(target);
-        if (over > kActionTimeEpsilon && inner_->getDuration() > 0) inner_->step(static_cast<float>(over));
+        if (over > kActionTimeEpsilon && inner_->getDuration() > 0)
+            inner_->step(static_cast<float>(over));
     }
 }
 

@@ -20,18 +20,21 @@ Animation* Animation::create() {
 Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {
     Animation* a = create();
-    for (SpriteFrame* f : frames) a->addSpriteFrame(f);
+    for (SpriteFrame* f : frames)
+        a->addSpriteFrame(f);
     a->delay_ = delayPerUnit;
     a->loops_ = loops;
     return a;
 }
 
 Animation::~Animation() {
-    for (SpriteFrame* f : frames_) f->release();
+    for (SpriteFrame* f : frames_)
+        f->release();
 }
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     frames_.push_back(frame);
 }
@@ -44,7 +47,8 @@ bool Animation::addSpriteFrameWithName(const std::string& name) {
 
 bool Animation::addSpriteFrameWithFile(const std::string& filename) {
     Texture* t = Director::getInstance()->getTextureCache()->addImage(filename);
-    if (!t) return false;
+    if (!t)
+        return false;
     addSpriteFrame(SpriteFrame::createWithTexture(t));
     return true;
 }
@@ -54,7 +58,8 @@ float Animation::getDuration() const {
 }
 
 Animate* Animate::create(Animation* animation) {
-    if (!animation) return nullptr;
+    if (!animation)
+        return nullptr;
     auto* a = new Animate();
     a->animation_ = animation;
     animation->retain();
@@ -64,24 +69,29 @@ Animate* Animate::create(Animation* animation) {
 }
 
 Animate::~Animate() {
-    if (animation_) animation_->release();
-    if (original_) original_->release();
+    if (animation_)
+        animation_->release();
+    if (original_)
+        original_->release();
 }
 
 void Animate::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (original_) original_->release();
+    if (original_)
+        original_->release();
     original_ = nullptr;
     if (auto* s = dynamic_cast<Sprite*>(target)) {
         original_ = s->getSpriteFrame();
-        if (original_) original_->retain();
+        if (original_)
+            original_->retain();
     }
     shown_ = -1;
 }
 
 void Animate::stop() {
     if (animation_->getRestoreOriginalFrame() && original_) {
-        if (auto* s = dynamic_cast<Sprite*>(target_)) s->setSpriteFrame(original_);
+        if (auto* s = dynamic_cast<Sprite*>(target_))
+            s->setSpriteFrame(original_);
     }
     ActionInterval::stop();
 }
@@ -89,12 +99,14 @@ void Animate::stop() {
 void Animate::update(float t) {
     auto* s = dynamic_cast<Sprite*>(target_);
     const auto& frames = animation_->getFrames();
-    if (!s || frames.empty()) return;
+    if (!s || frames.empty())
+        return;
     const size_t n = frames.size();
     const double units = static_cast<double>(t) * static_cast<double>(n) * animation_->getLoops();
     // Frame k shows from k * delay on; the end shows the last frame.
     size_t k = static_cast<size_t>(std::floor(units + kActionTimeEpsilon)) % n;
-    if (t >= 1) k = n - 1;
+    if (t >= 1)
+        k = n - 1;
     if (static_cast<int>(k) != shown_) {
         s->setSpriteFrame(frames[k]);
         shown_ = static_cast<int>(k);

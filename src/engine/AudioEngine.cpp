@@ -15,12 +15,16 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 std::string AudioEngine::resolve(const std::string& file) {
-    const std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
-    if (path.empty()) logOnce("sound:" + file, "sound not found: " + file + " (plays silence)");
+    const std::string path =
+        file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    if (path.empty())
+        logOnce("sound:" + file, "sound not found: " + file + " (plays silence)");
     return path;
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) { resolve(file); }
+void AudioEngine::preloadBackgroundMusic(const std::string& file) {
+    resolve(file);
+}
 
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Backend* b = Director::getInstance()->getBackend();
@@ -42,13 +46,15 @@ void AudioEngine::stopBackgroundMusic(bool) {
 }
 
 void AudioEngine::pauseBackgroundMusic() {
-    if (!musicPlaying_) return;
+    if (!musicPlaying_)
+        return;
     musicPaused_ = true;
     Director::getInstance()->getBackend()->pauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
-    if (!musicPlaying_ || !musicPaused_) return;
+    if (!musicPlaying_ || !musicPaused_)
+        return;
     musicPaused_ = false;
     Director::getInstance()->getBackend()->resumeMusic();
 }
@@ -60,12 +66,14 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
 
 void AudioEngine::preloadEffect(const std::string& file) {
     const std::string path = resolve(file);
-    if (!path.empty()) Director::getInstance()->getBackend()->preloadEffect(path);
+    if (!path.empty())
+        Director::getInstance()->getBackend()->preloadEffect(path);
 }
 
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = nextEffect_++;
-    if (nextEffect_ == 0) nextEffect_ = 1;
+    if (nextEffect_ == 0)
+        nextEffect_ = 1;
     const std::string path = resolve(file);
     if (!path.empty()) {
         Director::getInstance()->getBackend()->playEffect(id, path, loop, pitch, std::clamp(pan, -1.0f, 1.0f),
@@ -74,7 +82,9 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     return id;
 }
 
-void AudioEngine::stopEffect(unsigned id) { Director::getInstance()->getBackend()->stopEffect(id); }
+void AudioEngine::stopEffect(unsigned id) {
+    Director::getInstance()->getBackend()->stopEffect(id);
+}
 
 void AudioEngine::pauseAllEffects() {
     effectsPaused_ = true;
@@ -86,7 +96,9 @@ void AudioEngine::resumeAllEffects() {
     Director::getInstance()->getBackend()->resumeAllEffects();
 }
 
-void AudioEngine::stopAllEffects() { Director::getInstance()->getBackend()->stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    Director::getInstance()->getBackend()->stopAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);

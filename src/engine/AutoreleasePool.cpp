@@ -11,12 +11,15 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     return &pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    objects_.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     std::vector<Ref*> pending;
     pending.swap(objects_);
-    for (Ref* r : pending) r->release();
+    for (Ref* r : pending)
+        r->release();
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

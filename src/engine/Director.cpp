@@ -36,17 +36,20 @@ void Director::setBackend(std::unique_ptr<Backend> backend) {
 }
 
 void Director::setDesignResolutionSize(const Size& size) {
-    if (size.width > 0 && size.height > 0) designSize_ = size;
+    if (size.width > 0 && size.height > 0)
+        designSize_ = size;
 }
 
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
-    if (frameSize_.width <= 0 || frameSize_.height <= 0) return pixel;
+    if (frameSize_.width <= 0 || frameSize_.height <= 0)
+        return pixel;
     return {pixel.x / frameSize_.width * designSize_.width,
             (1.0f - pixel.y / frameSize_.height) * designSize_.height};
 }
 
 void Director::runWithScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (runningScene_) {
         replaceScene(scene);
         return;
@@ -58,13 +61,15 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene)
+        return;
     if (!runningScene_) {
         runWithScene(scene);
         return;
     }
     scene->retain();
-    if (nextScene_) nextScene_->release();
+    if (nextScene_)
+        nextScene_->release();
     nextScene_ = scene;
 }
 
@@ -86,8 +91,10 @@ void Director::setNextScene() {
         }
         old->release();
     }
-    if (!next->isRunning()) next->onEnter();
-    if (!toTransition) next->onEnterTransitionDidFinish();
+    if (!next->isRunning())
+        next->onEnter();
+    if (!toTransition)
+        next->onEnterTransitionDidFinish();
 }
 
 void Director::end() {
@@ -98,7 +105,8 @@ void Director::end() {
     if (runningScene_) {
         Scene* s = runningScene_;
         runningScene_ = nullptr;
-        if (s->isRunning()) s->onExit();
+        if (s->isRunning())
+            s->onExit();
         s->cleanup();
         s->release();
     }
@@ -116,22 +124,26 @@ void Director::end() {
 void Director::runFrame(float dt) {
     totalTime_ += dt;
     ++frames_;
-    if (!paused_) scheduler_->update(dt);
+    if (!paused_)
+        scheduler_->update(dt);
     // A switch asked for during the updates (or between frames) happens before the frame is drawn.
-    while (nextScene_) setNextScene();
+    while (nextScene_)
+        setNextScene();
     AutoreleasePool::getInstance()->clear();
 }
 
 void Director::drawFrame() {
     renderer_->clear();
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity(), 255, {255, 255, 255});
+    if (runningScene_)
+        runningScene_->visit(*renderer_, AffineTransform::identity(), 255, {255, 255, 255});
     renderer_->render(*backend_);
 }
 
 // --- Input ------------------------------------------------------------------------------------------
 
 void Director::touchBegan(const Vec2& designPoint) {
-    if (touch_ || dynamic_cast<TransitionFade*>(runningScene_)) return;
+    if (touch_ || dynamic_cast<TransitionFade*>(runningScene_))
+        return;
     touch_ = Touch::create(++touchId_, designPoint);
     touch_->retain();
     eventDispatcher_->dispatchTouchBegan(touch_);
@@ -143,13 +155,15 @@ void Director::touchBegan(const Vec2& designPoint) {
 }
 
 void Director::touchMoved(const Vec2& designPoint) {
-    if (!touch_) return;
+    if (!touch_)
+        return;
     touch_->setLocation(designPoint);
     eventDispatcher_->dispatchTouchMoved(touch_);
 }
 
 void Director::touchEnded(const Vec2& designPoint) {
-    if (!touch_) return;
+    if (!touch_)
+        return;
     Touch* t = touch_;
     touch_ = nullptr;
     t->setLocation(designPoint);
@@ -158,7 +172,8 @@ void Director::touchEnded(const Vec2& designPoint) {
 }
 
 void Director::touchCancelled(const Vec2& designPoint) {
-    if (!touch_) return;
+    if (!touch_)
+        return;
     Touch* t = touch_;
     touch_ = nullptr;
     t->setLocation(designPoint);
@@ -167,12 +182,14 @@ void Director::touchCancelled(const Vec2& designPoint) {
 }
 
 void Director::keyPressed(KeyCode key) {
-    if (dynamic_cast<TransitionFade*>(runningScene_)) return;
+    if (dynamic_cast<TransitionFade*>(runningScene_))
+        return;
     eventDispatcher_->dispatchKey(key, true);
 }
 
 void Director::keyReleased(KeyCode key) {
-    if (dynamic_cast<TransitionFade*>(runningScene_)) return;
+    if (dynamic_cast<TransitionFade*>(runningScene_))
+        return;
     eventDispatcher_->dispatchKey(key, false);
 }
 

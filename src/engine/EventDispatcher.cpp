@@ -19,10 +19,12 @@ class ListenerSnapshot {
 public:
     template <class It>
     ListenerSnapshot(It begin, It end) : items_(begin, end) {
-        for (EventListener* l : items_) l->retain();
+        for (EventListener* l : items_)
+            l->retain();
     }
     ~ListenerSnapshot() {
-        for (EventListener* l : items_) l->release();
+        for (EventListener* l : items_)
+            l->release();
     }
     ListenerSnapshot(const ListenerSnapshot&) = delete;
     ListenerSnapshot& operator=(const ListenerSnapshot&) = delete;
@@ -34,7 +36,7 @@ private:
 
 struct NodeOrder {
     float globalZ = 0;
-    double index = 0;      // draw position
+    double index = 0;         // draw position
     double afterSubtree = 0;  // just above the last descendant
     bool clipped = false;
 };
@@ -47,27 +49,34 @@ Rect intersect(const Rect& a, const Rect& b) {
 
 void walkOrder(Node* n, const std::optional<Rect>& clip, const Vec2* point, int& counter,
                std::unordered_map<const Node*, NodeOrder>& out) {
-    if (!n->isVisible()) return;
+    if (!n->isVisible())
+        return;
     std::optional<Rect> childClip = clip;
     Rect own;
-    if (n->getChildClipRect(own)) childClip = clip ? intersect(*clip, own) : own;
+    if (n->getChildClipRect(own))
+        childClip = clip ? intersect(*clip, own) : own;
     const std::vector<Node*> kids = n->getSortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walkOrder(kids[i], childClip, point, counter, out);
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        walkOrder(kids[i], childClip, point, counter, out);
     NodeOrder& o = out[n];
     o.globalZ = n->getGlobalZOrder();
     o.index = counter++;
     o.clipped = clip && point && !clip->containsPoint(*point);
-    for (; i < kids.size(); ++i) walkOrder(kids[i], childClip, point, counter, out);
+    for (; i < kids.size(); ++i)
+        walkOrder(kids[i], childClip, point, counter, out);
     out[n].afterSubtree = counter - 0.5;
 }
 
 }  // namespace
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
+    if (!listener || !node)
+        return;
     if (listener->registered_) {
         log("event listener registered twice; the second registration is ignored");
         return;
@@ -81,7 +90,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
-    if (!listener) return;
+    if (!listener)
+        return;
     if (listener->registered_) {
         log("event listener registered twice; the second registration is ignored");
         return;
@@ -99,9 +109,11 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->registered_) return;
+    if (!listener || !listener->registered_)
+        return;
     auto it = std::find(listeners_.begin(), listeners_.end(), listener);
-    if (it == listeners_.end()) return;
+    if (it == listeners_.end())
+        return;
     listeners_.erase(it);
     listener->registered_ = false;
     listener->node_ = nullptr;
@@ -109,27 +121,36 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    if (!node) return;
+    if (!node)
+        return;
     std::vector<EventListener*> doomed;
     for (EventListener* l : listeners_) {
-        if (l->node_ == node) doomed.push_back(l);
+        if (l->node_ == node)
+            doomed.push_back(l);
     }
-    for (EventListener* l : doomed) removeEventListener(l);
+    for (EventListener* l : doomed)
+        removeEventListener(l);
     if (recursive) {
-        for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);
+        for (Node* c : node->getChildren())
+            removeEventListenersForTarget(c, true);
     }
 }
 
 void EventDispatcher::removeAllEventListeners() {
     const std::vector<EventListener*> all = listeners_;
-    for (EventListener* l : all) removeEventListener(l);
-    for (EventListener* l : claims_) l->release();
+    for (EventListener* l : all)
+        removeEventListener(l);
+    for (EventListener* l : claims_)
+        l->release();
     claims_.clear();
-    if (touch_) touch_->release();
+    if (touch_)
+        touch_->release();
     touch_ = nullptr;
 }
 
-size_t EventDispatcher::getListenerCount() const { return listeners_.size(); }
+size_t EventDispatcher::getListenerCount() const {
+    return listeners_.size();
+}
 
 bool EventDispatcher::isLive(const EventListener* l) {
     return l->registered_ && l->enabled_ && (!l->node_ || l->node_->isActive());
@@ -143,9 +164,12 @@ std::vector<EventDispatcher::Ordered> EventDispatcher::orderedListeners(const Ve
         walkOrder(scene, std::nullopt, touchPoint, counter, order);
     }
     for (EventListener* l : listeners_) {
-        if (l->fixedPriority_ < 0) before.push_back({l, false});
-        else if (l->fixedPriority_ > 0) after.push_back({l, false});
-        else if (order.count(l->node_)) graph.push_back({l, order[l->node_].clipped});
+        if (l->fixedPriority_ < 0)
+            before.push_back({l, false});
+        else if (l->fixedPriority_ > 0)
+            after.push_back({l, false});
+        else if (order.count(l->node_))
+            graph.push_back({l, order[l->node_].clipped});
     }
     auto byPriority = [](const Ordered& a, const Ordered& b) {
         return a.listener->fixedPriority_ != b.listener->fixedPriority_
@@ -161,9 +185,11 @@ std::vector<EventDispatcher::Ordered> EventDispatcher::orderedListeners(const Ve
     };
     std::sort(graph.begin(), graph.end(), [&](const Ordered& a, const Ordered& b) {
         const float za = order[a.listener->node_].globalZ, zb = order[b.listener->node_].globalZ;
-        if (za != zb) return za > zb;
+        if (za != zb)
+            return za > zb;
         const double ka = key(a.listener), kb = key(b.listener);
-        if (ka != kb) return ka > kb;
+        if (ka != kb)
+            return ka > kb;
         return a.listener->order_ > b.listener->order_;
     });
     before.insert(before.end(), graph.begin(), graph.end());
@@ -172,18 +198,21 @@ std::vector<EventDispatcher::Ordered> EventDispatcher::orderedListeners(const Ve
 }
 
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
-    if (!enabled_ || !touch || touch_) return;
+    if (!enabled_ || !touch || touch_)
+        return;
     touch->retain();
     touch_ = touch;
     const Vec2 p = touch->getLocation();
     const std::vector<Ordered> order = orderedListeners(&p);
     std::vector<EventListener*> ls;
-    for (const Ordered& o : order) ls.push_back(o.listener);
+    for (const Ordered& o : order)
+        ls.push_back(o.listener);
     ListenerSnapshot snap(ls.begin(), ls.end());
     Event ev;
     for (const Ordered& o : order) {
         auto* t = dynamic_cast<EventListenerTouchOneByOne*>(o.listener);
-        if (!t || o.clipped || !isLive(t) || !t->onTouchBegan) continue;
+        if (!t || o.clipped || !isLive(t) || !t->onTouchBegan)
+            continue;
         bool claimed = false;
         {
             RefGuard keepNode(t->node_);
@@ -193,37 +222,45 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
         if (claimed && t->registered_) {
             t->retain();
             claims_.push_back(t);
-            if (t->isSwallowTouches()) break;
+            if (t->isSwallowTouches())
+                break;
         }
-        if (ev.isStopped()) break;
+        if (ev.isStopped())
+            break;
     }
-    if (claims_.empty()) finishTouch(touch, false);
+    if (claims_.empty())
+        finishTouch(touch, false);
 }
 
 void EventDispatcher::dispatchTouchMoved(Touch* touch) {
-    if (!enabled_ || !touch || touch != touch_) return;
+    if (!enabled_ || !touch || touch != touch_)
+        return;
     ListenerSnapshot snap(claims_.begin(), claims_.end());
     Event ev;
     for (EventListener* l : snap.items()) {
         auto* t = static_cast<EventListenerTouchOneByOne*>(l);
         // A listener cancelled by cancelTouchForOthers during this loop has left claims_.
-        if (!isLive(t) || std::find(claims_.begin(), claims_.end(), l) == claims_.end()) continue;
+        if (!isLive(t) || std::find(claims_.begin(), claims_.end(), l) == claims_.end())
+            continue;
         if (t->onTouchMoved) {
             RefGuard keepNode(t->node_);
             auto fn = t->onTouchMoved;
             fn(touch, &ev);
         }
-        if (ev.isStopped()) break;
+        if (ev.isStopped())
+            break;
     }
 }
 
 void EventDispatcher::dispatchTouchEnded(Touch* touch) {
-    if (!touch || touch != touch_) return;
+    if (!touch || touch != touch_)
+        return;
     finishTouch(touch, !enabled_);
 }
 
 void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
-    if (!touch || touch != touch_) return;
+    if (!touch || touch != touch_)
+        return;
     finishTouch(touch, true);
 }
 
@@ -253,7 +290,8 @@ void EventDispatcher::finishTouch(Touch* touch, bool cancelled) {
 void EventDispatcher::cancelTouchForOthers(EventListenerTouchOneByOne* keep, Touch* touch) {
     std::vector<EventListener*> others;
     std::vector<EventListener*> kept;
-    for (EventListener* l : claims_) (l == keep ? kept : others).push_back(l);
+    for (EventListener* l : claims_)
+        (l == keep ? kept : others).push_back(l);
     claims_.swap(kept);
     Event ev;
     for (EventListener* l : others) {
@@ -268,21 +306,25 @@ void EventDispatcher::cancelTouchForOthers(EventListenerTouchOneByOne* keep, Tou
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    if (!enabled_) return;
+    if (!enabled_)
+        return;
     const std::vector<Ordered> order = orderedListeners(nullptr);
     std::vector<EventListener*> ls;
-    for (const Ordered& o : order) ls.push_back(o.listener);
+    for (const Ordered& o : order)
+        ls.push_back(o.listener);
     ListenerSnapshot snap(ls.begin(), ls.end());
     Event ev;
     for (EventListener* l : snap.items()) {
         auto* k = dynamic_cast<EventListenerKeyboard*>(l);
-        if (!k || !isLive(k)) continue;
+        if (!k || !isLive(k))
+            continue;
         auto fn = pressed ? k->onKeyPressed : k->onKeyReleased;
         if (fn) {
             RefGuard keepNode(k->node_);
             fn(key, &ev);
         }
-        if (ev.isStopped()) break;
+        if (ev.isStopped())
+            break;
     }
 }
 

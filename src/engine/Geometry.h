@@ -19,8 +19,16 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     constexpr bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -73,18 +81,17 @@ struct AffineTransform {
 
     static constexpr AffineTransform identity() { return {}; }
 
-    constexpr Vec2 apply(const Vec2& p) const {
-        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-    }
+    constexpr Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// this applied after `first`: result(p) = this(first(p)).
     constexpr AffineTransform concat(const AffineTransform& first) const {
-        return {a * first.a + c * first.b,   b * first.a + d * first.b,
-                a * first.c + c * first.d,   b * first.c + d * first.d,
+        return {a * first.a + c * first.b,        b * first.a + d * first.b,
+                a * first.c + c * first.d,        b * first.c + d * first.d,
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     AffineTransform inverse() const {
         const float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
+        if (det == 0)
+            return {0, 0, 0, 0, 0, 0};
         const float inv = 1.0f / det;
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
@@ -97,8 +104,10 @@ inline Rect AffineTransform::applyToRect(const Rect& r) const {
                        apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (const Vec2& q : p) {
-        minX = std::fmin(minX, q.x); maxX = std::fmax(maxX, q.x);
-        minY = std::fmin(minY, q.y); maxY = std::fmax(maxY, q.y);
+        minX = std::fmin(minX, q.x);
+        maxX = std::fmax(maxX, q.x);
+        minY = std::fmin(minY, q.y);
+        maxY = std::fmax(maxY, q.y);
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }

@@ -65,7 +65,8 @@ void Label::relayout() {
 }
 
 void Label::setString(const std::string& text) {
-    if (text == text_) return;
+    if (text == text_)
+        return;
     text_ = text;
     relayout();
 }
@@ -81,7 +82,9 @@ void Label::setDimensions(float width, float height) {
     relayout();
 }
 
-void Label::setAlignment(TextHAlignment h) { setAlignment(h, style_.vAlign); }
+void Label::setAlignment(TextHAlignment h) {
+    setAlignment(h, style_.vAlign);
+}
 
 void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     style_.hAlign = h;
@@ -89,7 +92,9 @@ void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     relayout();
 }
 
-void Label::setTextColor(const Color4B& color) { setColor(color.rgb()); }
+void Label::setTextColor(const Color4B& color) {
+    setColor(color.rgb());
+}
 
 void Label::enableOutline(const Color4B& color, float size) {
     style_.outline = size;
@@ -111,7 +116,8 @@ void Label::disableEffects() {
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                  const Color3B& color) {
-    if (text_.empty() || opacity == 0) return;
+    if (text_.empty() || opacity == 0)
+        return;
     const Size& s = getContentSize();
     const Vec2 pos[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};

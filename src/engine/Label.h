@@ -17,8 +17,7 @@ public:
     /// `fontFile` is a resource name ("fonts/x.ttf"); a missing file is logged once and the
     /// system font is used instead.
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                                const Size& dimensions = Size(),
-                                TextHAlignment hAlign = TextHAlignment::LEFT,
+                                const Size& dimensions = Size(), TextHAlignment hAlign = TextHAlignment::LEFT,
                                 TextVAlignment vAlign = TextVAlignment::TOP);
     static Label* createWithSystemFont(const std::string& text, const std::string& font, float size,
                                        const Size& dimensions = Size(),

@@ -21,7 +21,8 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setColor(color.rgb());
     setOpacity(color.a);
     setContentSize({width, height});
@@ -30,7 +31,8 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                       const Color3B& color) {
-    if (opacity == 0) return;
+    if (opacity == 0)
+        return;
     const Size& s = getContentSize();
     const Vec2 pos[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     Quad q;

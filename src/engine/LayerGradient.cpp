@@ -23,7 +23,8 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, c
 
 bool LayerGradient::initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction) {
     const Size s = Director::getInstance()->getDesignSize();
-    if (!initWithColor({255, 255, 255, 255}, s.width, s.height)) return false;
+    if (!initWithColor({255, 255, 255, 255}, s.width, s.height))
+        return false;
     start_ = start;
     end_ = end;
     direction_ = direction;
@@ -38,7 +39,8 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
     const float m = 0.5f * (std::fabs(u.x) + std::fabs(u.y));
     const float f[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     auto mix = [](uint8_t a, uint8_t b, float t) {
-        return static_cast<uint8_t>(std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
+        return static_cast<uint8_t>(
+            std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
     };
     Quad q;
     for (int i = 0; i < 4; ++i) {

@@ -11,7 +11,8 @@ void log(const std::string& message) {
 
 bool logOnce(const std::string& key, const std::string& message) {
     static std::unordered_set<std::string> seen;
-    if (!seen.insert(key).second) return false;
+    if (!seen.insert(key).second)
+        return false;
     log(message);
     return true;
 }

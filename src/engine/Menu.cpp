@@ -7,7 +7,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
@@ -20,9 +22,11 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     for (MenuItem* item : items) {
-        if (item) addChild(item, item->getLocalZOrder());
+        if (item)
+            addChild(item, item->getLocalZOrder());
     }
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(true);
@@ -35,37 +39,46 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
 }
 
 Menu::~Menu() {
-    if (selectedItem_) selectedItem_->release();
+    if (selectedItem_)
+        selectedItem_->release();
 }
 
-void Menu::addChild(Node* child, int localZOrder) { Node::addChild(child, localZOrder); }
+void Menu::addChild(Node* child, int localZOrder) {
+    Node::addChild(child, localZOrder);
+}
 
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) {
     const Vec2 p = convertToNodeSpace(worldPoint);
     const std::vector<Node*>& kids = getSortedChildren();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
-        if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(p)) return item;
+        if (item && item->isVisible() && item->isEnabled() && item->rect().containsPoint(p))
+            return item;
     }
     return nullptr;
 }
 
 void Menu::setSelected(MenuItem* item) {
-    if (item == selectedItem_) return;
+    if (item == selectedItem_)
+        return;
     MenuItem* old = selectedItem_;
     selectedItem_ = item;
-    if (item) item->retain();
+    if (item)
+        item->retain();
     if (old) {
         old->unselected();
         old->release();
     }
-    if (item) item->selected();
+    if (item)
+        item->selected();
 }
 
 bool Menu::onBegan(Touch* touch) {
-    if (!enabled_ || !isShown() || selectedItem_) return false;
+    if (!enabled_ || !isShown() || selectedItem_)
+        return false;
     MenuItem* item = itemForTouch(touch->getLocation());
-    if (!item) return false;
+    if (!item)
+        return false;
     setSelected(item);
     return true;
 }
@@ -76,19 +89,24 @@ void Menu::onMoved(Touch* touch) {
 
 void Menu::onEnded(Touch* touch) {
     MenuItem* item = selectedItem_;
-    if (!item) return;
+    if (!item)
+        return;
     RefGuard keep(item);
     // Released elsewhere (without a move in between) is no tap.
     const bool onItem = itemForTouch(touch->getLocation()) == item;
     setSelected(nullptr);
-    if (enabled_ && onItem && item->getParent() == this) item->activate();
+    if (enabled_ && onItem && item->getParent() == this)
+        item->activate();
 }
 
-void Menu::onCancelled() { setSelected(nullptr); }
+void Menu::onCancelled() {
+    setSelected(nullptr);
+}
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     float width = -padding;
-    for (Node* c : getChildren()) width += c->getContentSize().width * c->getScaleX() + padding;
+    for (Node* c : getChildren())
+        width += c->getContentSize().width * c->getScaleX() + padding;
     float x = -width / 2;
     for (Node* c : getChildren()) {
         const float w = c->getContentSize().width * c->getScaleX();
@@ -99,7 +117,8 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
 
 void Menu::alignItemsVerticallyWithPadding(float padding) {
     float height = -padding;
-    for (Node* c : getChildren()) height += c->getContentSize().height * c->getScaleY() + padding;
+    for (Node* c : getChildren())
+        height += c->getContentSize().height * c->getScaleY() + padding;
     float y = height / 2;
     for (Node* c : getChildren()) {
         const float h = c->getContentSize().height * c->getScaleY();

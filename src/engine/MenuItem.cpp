@@ -27,15 +27,22 @@ bool MenuItem::initWithCallback(Callback callback) {
 }
 
 void MenuItem::activate() {
-    if (!enabled_ || !callback_) return;
+    if (!enabled_ || !callback_)
+        return;
     RefGuard keep(this);
     Callback fn = callback_;  // the callback may replace or drop itself
     fn(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
                                      const std::string& disabled, Callback callback) {
@@ -48,7 +55,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return nullptr;
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                     Callback callback) {
     return create(normal, selected, "", std::move(callback));
 }
 
@@ -58,18 +66,24 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, Callback callbac
 
 bool MenuItemImage::initWithImages(const std::string& normal, const std::string& selected,
                                    const std::string& disabled, Callback callback) {
-    if (!initWithCallback(std::move(callback))) return false;
+    if (!initWithCallback(std::move(callback)))
+        return false;
     Sprite* n = Sprite::create(normal);
-    if (!n) return false;
+    if (!n)
+        return false;
     setNormalImage(n);
-    if (!selected.empty()) setSelectedImage(Sprite::create(selected));
-    if (!disabled.empty()) setDisabledImage(Sprite::create(disabled));
+    if (!selected.empty())
+        setSelectedImage(Sprite::create(selected));
+    if (!disabled.empty())
+        setDisabledImage(Sprite::create(disabled));
     return true;
 }
 
 void MenuItemImage::replaceImage(Node*& slot, Node* image, int z) {
-    if (slot == image) return;
-    if (slot) removeChild(slot, true);
+    if (slot == image)
+        return;
+    if (slot)
+        removeChild(slot, true);
     slot = image;
     if (image) {
         image->setAnchorPoint({0, 0});
@@ -81,7 +95,8 @@ void MenuItemImage::replaceImage(Node*& slot, Node* image, int z) {
 void MenuItemImage::setNormalImage(Node* image) {
     shrunk_ = false;
     replaceImage(normal_, image, kNormalZ);
-    if (normal_) setContentSize(normal_->getContentSize());
+    if (normal_)
+        setContentSize(normal_->getContentSize());
     setEnabled(isEnabled());  // tints the new image as the state asks
 }
 
@@ -102,10 +117,13 @@ void MenuItemImage::setGreyWhenDisabled(bool on) {
 
 void MenuItemImage::updateImagesVisibility() {
     Node* shown = normal_;
-    if (!isEnabled() && disabled_) shown = disabled_;
-    else if (isEnabled() && isSelected() && selected_) shown = selected_;
+    if (!isEnabled() && disabled_)
+        shown = disabled_;
+    else if (isEnabled() && isSelected() && selected_)
+        shown = selected_;
     for (Node* img : {normal_, selected_, disabled_}) {
-        if (img) img->setVisible(img == shown);
+        if (img)
+            img->setVisible(img == shown);
     }
 }
 
@@ -120,7 +138,8 @@ void MenuItemImage::selected() {
         const Size s = normal_->getContentSize();
         const Vec2 a = normal_->getAnchorPoint();
         normal_->setScale(savedScaleX_ * 0.95f, savedScaleY_ * 0.95f);
-        normal_->setPosition(savedPosition_ + Vec2(s.width * 0.05f * (0.5f - a.x), s.height * 0.05f * (0.5f - a.y)));
+        normal_->setPosition(savedPosition_ +
+                             Vec2(s.width * 0.05f * (0.5f - a.x), s.height * 0.05f * (0.5f - a.y)));
         shrunk_ = true;
     }
 }

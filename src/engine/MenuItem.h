@@ -49,8 +49,8 @@ public:
                                  const std::string& disabled, Callback callback);
     static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback callback);
     static MenuItemImage* create(const std::string& normal, Callback callback);
-    bool initWithImages(const std::string& normal, const std::string& selected,
-                        const std::string& disabled, Callback callback);
+    bool initWithImages(const std::string& normal, const std::string& selected, const std::string& disabled,
+                        Callback callback);
 
     /// Replaces an image (the old one is removed); the item takes the normal image's size.
     void setNormalImage(Node* image);

@@ -28,10 +28,12 @@ const std::string kUpdateKey = "__update";
 class ChildSnapshot {
 public:
     explicit ChildSnapshot(const std::vector<Node*>& children) : nodes_(children) {
-        for (Node* n : nodes_) n->retain();
+        for (Node* n : nodes_)
+            n->retain();
     }
     ~ChildSnapshot() {
-        for (Node* n : nodes_) n->release();
+        for (Node* n : nodes_)
+            n->release();
     }
     ChildSnapshot(const ChildSnapshot&) = delete;
     ChildSnapshot& operator=(const ChildSnapshot&) = delete;
@@ -66,35 +68,44 @@ Node* Node::create() {
     return nullptr;
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 // --- Tree -------------------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child) return;
+    if (!child)
+        return;
     child->tag_ = tag;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child) return;
+    if (!child)
+        return;
     child->name_ = name;
     addChild(child, localZOrder);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
-    if (!child) return;
+    if (!child)
+        return;
     if (child->parent_) {
         log("addChild: node \"" + child->name_ + "\" already has a parent; not added again");
         return;
     }
-    if (child == this) return;
+    if (child == this)
+        return;
     insertChild(child, localZOrder);
     if (running_) {
         child->onEnter();
-        if (child->parent_ == this) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this)
+            child->onEnterTransitionDidFinish();
     }
 }
 
@@ -108,9 +119,11 @@ void Node::insertChild(Node* child, int z) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child || child->parent_ != this) return;
+    if (!child || child->parent_ != this)
+        return;
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
 }
 
@@ -120,10 +133,12 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
-    if (cleanup) child->cleanup();
+    if (cleanup)
+        child->cleanup();
     // onExit or cleanup may have moved things; find the child again.
     auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    if (it == children_.end())
+        return;
     (void)index;
     children_.erase(it);
     child->parent_ = nullptr;
@@ -132,50 +147,61 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
-    if (Node* n = getChildByTag(tag)) removeChild(n, cleanup);
+    if (Node* n = getChildByTag(tag))
+        removeChild(n, cleanup);
 }
 
 void Node::removeChildByName(const std::string& name, bool cleanup) {
-    if (Node* n = getChildByName(name)) removeChild(n, cleanup);
+    if (Node* n = getChildByName(name))
+        removeChild(n, cleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ChildSnapshot snap(children_);
-    for (Node* child : snap.nodes()) removeChild(child, cleanup);
+    for (Node* child : snap.nodes())
+        removeChild(child, cleanup);
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
-    if (parent_) parent_->removeChild(this, cleanup);
+    if (parent_)
+        parent_->removeChild(this, cleanup);
 }
 
 Node* Node::getChildByTag(int tag) const {
     for (Node* c : children_) {
-        if (c->tag_ == tag) return c;
+        if (c->tag_ == tag)
+            return c;
     }
     return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
     for (Node* c : children_) {
-        if (c->name_ == name) return c;
+        if (c->name_ == name)
+            return c;
     }
     return nullptr;
 }
 
 void Node::reorderChild(Node* child, int localZOrder) {
-    if (child && child->parent_ == this) child->setLocalZOrder(localZOrder);
+    if (child && child->parent_ == this)
+        child->setLocalZOrder(localZOrder);
 }
 
 void Node::sortAllChildren() {
-    if (!sortDirty_) return;
+    if (!sortDirty_)
+        return;
     sorted_ = children_;
     std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
-        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_
-                                        : a->orderOfArrival_ < b->orderOfArrival_;
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->orderOfArrival_ < b->orderOfArrival_;
     });
     sortDirty_ = false;
 }
@@ -186,10 +212,12 @@ const std::vector<Node*>& Node::getSortedChildren() {
 }
 
 void Node::setLocalZOrder(int z) {
-    if (localZ_ == z) return;
+    if (localZ_ == z)
+        return;
     localZ_ = z;
     orderOfArrival_ = nextArrival();
-    if (parent_) parent_->sortDirty_ = true;
+    if (parent_)
+        parent_->sortDirty_ = true;
 }
 
 // --- Transform --------------------------------------------------------------------------------------
@@ -218,7 +246,9 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     transformDirty_ = true;
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float sx, float sy) {
     scaleX_ = sx;
@@ -226,8 +256,12 @@ void Node::setScale(float sx, float sy) {
     transformDirty_ = true;
 }
 
-void Node::setScaleX(float sx) { setScale(sx, scaleY_); }
-void Node::setScaleY(float sy) { setScale(scaleX_, sy); }
+void Node::setScaleX(float sx) {
+    setScale(sx, scaleY_);
+}
+void Node::setScaleY(float sy) {
+    setScale(scaleX_, sy);
+}
 
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
@@ -250,7 +284,8 @@ const AffineTransform& Node::getNodeToParentTransform() const {
         t.c = scaleY_ * sn;
         t.d = scaleY_ * cs;
         Vec2 pos = position_;
-        if (ignoreAnchor_) pos += ap;
+        if (ignoreAnchor_)
+            pos += ap;
         t.tx = pos.x - (t.a * ap.x + t.c * ap.y);
         t.ty = pos.y - (t.b * ap.x + t.d * ap.y);
         toParent_ = t;
@@ -259,15 +294,20 @@ const AffineTransform& Node::getNodeToParentTransform() const {
     return toParent_;
 }
 
-AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
+AffineTransform Node::getParentToNodeTransform() const {
+    return getNodeToParentTransform().inverse();
+}
 
 AffineTransform Node::getNodeToWorldTransform() const {
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = parent_; p; p = p->parent_) t = p->getNodeToParentTransform().concat(t);
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform().concat(t);
     return t;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
@@ -299,26 +339,35 @@ Rect Node::getWorldBoundingBox() const {
 
 // --- Look ---------------------------------------------------------------------------------------------
 
-void Node::setVisible(bool visible) { visible_ = visible; }
+void Node::setVisible(bool visible) {
+    visible_ = visible;
+}
 
 bool Node::isShown() const {
     for (const Node* n = this; n; n = n->parent_) {
-        if (!n->visible_) return false;
+        if (!n->visible_)
+            return false;
     }
     return true;
 }
 
-void Node::setOpacity(uint8_t opacity) { opacity_ = opacity; }
+void Node::setOpacity(uint8_t opacity) {
+    opacity_ = opacity;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
-    if (!parent_ || !parent_->cascadeOpacity_) return opacity_;
+    if (!parent_ || !parent_->cascadeOpacity_)
+        return opacity_;
     return static_cast<uint8_t>(opacity_ * parent_->getDisplayedOpacity() / 255);
 }
 
-void Node::setColor(const Color3B& color) { color_ = color; }
+void Node::setColor(const Color3B& color) {
+    color_ = color;
+}
 
 Color3B Node::getDisplayedColor() const {
-    if (!parent_ || !parent_->cascadeColor_) return color_;
+    if (!parent_ || !parent_->cascadeColor_)
+        return color_;
     const Color3B p = parent_->getDisplayedColor();
     return {static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
             static_cast<uint8_t>(color_.b * p.b / 255)};
@@ -330,21 +379,24 @@ void Node::onEnter() {
     running_ = true;
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes()) {
-        if (c->parent_ == this && !c->running_) c->onEnter();
+        if (c->parent_ == this && !c->running_)
+            c->onEnter();
     }
 }
 
 void Node::onEnterTransitionDidFinish() {
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes()) {
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        if (c->parent_ == this)
+            c->onEnterTransitionDidFinish();
     }
 }
 
 void Node::onExitTransitionDidStart() {
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes()) {
-        if (c->parent_ == this) c->onExitTransitionDidStart();
+        if (c->parent_ == this)
+            c->onExitTransitionDidStart();
     }
 }
 
@@ -352,7 +404,8 @@ void Node::onExit() {
     running_ = false;
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes()) {
-        if (c->parent_ == this && c->running_) c->onExit();
+        if (c->parent_ == this && c->running_)
+            c->onExit();
     }
 }
 
@@ -360,20 +413,26 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     ChildSnapshot snap(children_);
-    for (Node* c : snap.nodes()) c->cleanup();
+    for (Node* c : snap.nodes())
+        c->cleanup();
 }
 
 Scene* Node::getScene() const {
     const Node* n = this;
-    while (n->parent_) n = n->parent_;
+    while (n->parent_)
+        n = n->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
 // --- Frame callbacks and actions ------------------------------------------------------------------
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -399,9 +458,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::getInstance()->getActionManager()->removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
@@ -415,16 +478,23 @@ size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
-void Node::pause() { paused_ = true; }
-void Node::resume() { paused_ = false; }
+void Node::pause() {
+    paused_ = true;
+}
+void Node::resume() {
+    paused_ = false;
+}
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // --- Drawing ------------------------------------------------------------------------------------------
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                  const Color3B& parentColor) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
     const auto opacity = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
     const Color3B color{static_cast<uint8_t>(color_.r * parentColor.r / 255),
@@ -434,20 +504,25 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     const Color3B childColor = cascadeColor_ ? color : Color3B::white();
     const std::vector<Node*>& kids = getSortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->visit(renderer, world, childOpacity, childColor);
+    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i)
+        kids[i]->visit(renderer, world, childOpacity, childColor);
     draw(renderer, world, opacity, color);
-    for (; i < kids.size(); ++i) kids[i]->visit(renderer, world, childOpacity, childColor);
+    for (; i < kids.size(); ++i)
+        kids[i]->visit(renderer, world, childOpacity, childColor);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, const Color3B&) {}
 
 void Node::walkShownInDrawOrder(const std::function<void(Node*)>& fn) {
-    if (!visible_) return;
+    if (!visible_)
+        return;
     const std::vector<Node*> kids = getSortedChildren();
     size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i) kids[i]->walkShownInDrawOrder(fn);
+    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i)
+        kids[i]->walkShownInDrawOrder(fn);
     fn(this);
-    for (; i < kids.size(); ++i) kids[i]->walkShownInDrawOrder(fn);
+    for (; i < kids.size(); ++i)
+        kids[i]->walkShownInDrawOrder(fn);
 }
 
 }  // namespace engine

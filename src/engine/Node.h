@@ -189,8 +189,8 @@ public:
 
     // --- Drawing --------------------------------------------------------------------------------
     /// Draws the subtree: children with negative local z, the node itself, the rest.
-    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld,
-                       uint8_t parentOpacity, const Color3B& parentColor);
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                       const Color3B& parentColor);
     /// Draws the node alone with its world transform and displayed colour / opacity.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                       const Color3B& color);
@@ -199,7 +199,10 @@ public:
 
     /// A node that clips its children (a scroll view) returns its clipping rectangle in world
     /// space; touches outside it do not reach the listeners of its descendants.
-    virtual bool getChildClipRect(Rect& worldRect) const { (void)worldRect; return false; }
+    virtual bool getChildClipRect(Rect& worldRect) const {
+        (void)worldRect;
+        return false;
+    }
 
     /// Text shown by the node (labels), for the scene dump.
     virtual std::string getDescriptionText() const { return {}; }

@@ -20,10 +20,10 @@ struct NodeSnapshot {
     /// Visible together with all its ancestors.
     bool shown = true;
     int opacity = 255;
-    float x = 0, y = 0;  // position in the parent's space
-    Rect box;            // world bounding box in design points
-    std::string text;    // labels only
-    bool enabled = true; // menus and menu items; true for other nodes
+    float x = 0, y = 0;                  // position in the parent's space
+    Rect box;                            // world bounding box in design points
+    std::string text;                    // labels only
+    bool enabled = true;                 // menus and menu items; true for other nodes
     std::vector<NodeSnapshot> children;  // in child (insertion) order
 };
 

@@ -15,7 +15,8 @@ void Ref::retain() {
 
 void Ref::release() {
     assert(refCount_ > 0);
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ == 0)
+        delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -33,8 +33,14 @@ private:
 /// that may drop the last other reference (a handler that removes its own node).
 class RefGuard {
 public:
-    explicit RefGuard(Ref* r) : r_(r) { if (r_) r_->retain(); }
-    ~RefGuard() { if (r_) r_->release(); }
+    explicit RefGuard(Ref* r) : r_(r) {
+        if (r_)
+            r_->retain();
+    }
+    ~RefGuard() {
+        if (r_)
+            r_->release();
+    }
     RefGuard(const RefGuard&) = delete;
     RefGuard& operator=(const RefGuard&) = delete;
 
@@ -47,11 +53,20 @@ template <class T>
 class RefPtr {
 public:
     RefPtr() = default;
-    RefPtr(T* p) : p_(p) { if (p_) p_->retain(); }  // NOLINT: implicit by design
+    RefPtr(T* p) : p_(p) {
+        if (p_)
+            p_->retain();
+    }  // NOLINT: implicit by design
     RefPtr(const RefPtr& o) : RefPtr(o.p_) {}
     RefPtr(RefPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-    RefPtr& operator=(RefPtr o) noexcept { swapPtr(p_, o.p_); return *this; }
-    ~RefPtr() { if (p_) p_->release(); }
+    RefPtr& operator=(RefPtr o) noexcept {
+        swapPtr(p_, o.p_);
+        return *this;
+    }
+    ~RefPtr() {
+        if (p_)
+            p_->release();
+    }
 
     T* get() const { return p_; }
     T* operator->() const { return p_; }
@@ -60,9 +75,13 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
 
 private:
-    template <class U> static void swapPtr(U*& a, U*& b) { U* t = a; a = b; b = t; }
+    template <class U>
+    static void swapPtr(U*& a, U*& b) {
+        U* t = a;
+        a = b;
+        b = t;
+    }
     T* p_ = nullptr;
 };
 
 }  // namespace engine
-

@@ -12,12 +12,15 @@ void Renderer::clear() {
 }
 
 void Renderer::addQuad(float globalZ, TextureId texture, const Quad& quad) {
-    if (globalZ != 0) needsSort_ = true;
-    commands_.push_back({globalZ, clipStack_.empty() ? -1 : clipStack_.back(), texture, nullptr, nullptr, quad});
+    if (globalZ != 0)
+        needsSort_ = true;
+    commands_.push_back(
+        {globalZ, clipStack_.empty() ? -1 : clipStack_.back(), texture, nullptr, nullptr, quad});
 }
 
 void Renderer::addText(float globalZ, const std::string* text, const TextStyle* style, const Quad& quad) {
-    if (globalZ != 0) needsSort_ = true;
+    if (globalZ != 0)
+        needsSort_ = true;
     commands_.push_back({globalZ, clipStack_.empty() ? -1 : clipStack_.back(), 0, text, style, quad});
 }
 
@@ -34,7 +37,8 @@ void Renderer::pushClip(const Rect& worldRect) {
 }
 
 void Renderer::popClip() {
-    if (!clipStack_.empty()) clipStack_.pop_back();
+    if (!clipStack_.empty())
+        clipStack_.pop_back();
 }
 
 void Renderer::render(Backend& backend) {
@@ -46,14 +50,19 @@ void Renderer::render(Backend& backend) {
     int active = -1;
     for (const Command& c : commands_) {
         if (c.clip != active) {
-            if (active >= 0) backend.popClip();
-            if (c.clip >= 0) backend.pushClip(clips_[static_cast<size_t>(c.clip)]);
+            if (active >= 0)
+                backend.popClip();
+            if (c.clip >= 0)
+                backend.pushClip(clips_[static_cast<size_t>(c.clip)]);
             active = c.clip;
         }
-        if (c.text) backend.drawText(*c.text, *c.style, c.quad);
-        else backend.drawQuad(c.texture, c.quad);
+        if (c.text)
+            backend.drawText(*c.text, *c.style, c.quad);
+        else
+            backend.drawQuad(c.texture, c.quad);
     }
-    if (active >= 0) backend.popClip();
+    if (active >= 0)
+        backend.popClip();
     backend.endFrame();
 }
 

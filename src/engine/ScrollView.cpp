@@ -16,7 +16,9 @@ namespace {
 constexpr int kScrollActionTag = 0x5c011;
 }  // namespace
 
-ScrollView* ScrollView::create() { return create({200, 200}, nullptr); }
+ScrollView* ScrollView::create() {
+    return create({200, 200}, nullptr);
+}
 
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* s = new ScrollView();
@@ -29,14 +31,16 @@ ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
 }
 
 bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
-    if (!Layer::init()) return false;
+    if (!Layer::init())
+        return false;
     setContainer(container ? container : Node::create());
     setViewSize(viewSize);
     listener_ = EventListenerTouchOneByOne::create();
     listener_->setSwallowTouches(false);
     listener_->setBeforeDescendants(true);
     listener_->onTouchBegan = [this](Touch* t, Event*) {
-        if (!touchEnabled_ || !container_ || !viewRectInWorld().containsPoint(t->getLocation())) return false;
+        if (!touchEnabled_ || !container_ || !viewRectInWorld().containsPoint(t->getLocation()))
+            return false;
         container_->stopActionByTag(kScrollActionTag);
         touching_ = true;
         dragging_ = false;
@@ -45,15 +49,19 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
         return true;
     };
     listener_->onTouchMoved = [this](Touch* t, Event*) {
-        if (!touching_ || !touchEnabled_) return;
+        if (!touching_ || !touchEnabled_)
+            return;
         Vec2 delta = t->getLocation() - touchStart_;
-        if (direction_ == Direction::VERTICAL) delta.x = 0;
-        if (direction_ == Direction::HORIZONTAL) delta.y = 0;
+        if (direction_ == Direction::VERTICAL)
+            delta.x = 0;
+        if (direction_ == Direction::HORIZONTAL)
+            delta.y = 0;
         if (!dragging_ && delta.length() > kDragThreshold) {
             dragging_ = true;
             getEventDispatcher()->cancelTouchForOthers(listener_, t);
         }
-        if (dragging_) setContentOffset(offsetAtStart_ + delta, false);
+        if (dragging_)
+            setContentOffset(offsetAtStart_ + delta, false);
     };
     auto finish = [this](Touch*, Event*) {
         touching_ = false;
@@ -66,8 +74,10 @@ bool ScrollView::initWithViewSize(const Size& viewSize, Node* container) {
 }
 
 void ScrollView::setContainer(Node* container) {
-    if (!container || container == container_) return;
-    if (container_) removeChild(container_, true);
+    if (!container || container == container_)
+        return;
+    if (container_)
+        removeChild(container_, true);
     container_ = container;
     container_->setIgnoreAnchorPointForPosition(false);
     container_->setAnchorPoint({0, 0});
@@ -87,17 +97,21 @@ void ScrollView::setTouchEnabled(bool on) {
     }
 }
 
-Vec2 ScrollView::getContentOffset() const { return container_ ? container_->getPosition() : Vec2(); }
+Vec2 ScrollView::getContentOffset() const {
+    return container_ ? container_->getPosition() : Vec2();
+}
 
 Vec2 ScrollView::minContainerOffset() const {
-    if (!container_) return {};
+    if (!container_)
+        return {};
     const Size c = container_->getContentSize();
     return {std::min(0.0f, viewSize_.width - c.width * container_->getScaleX()),
             std::min(0.0f, viewSize_.height - c.height * container_->getScaleY())};
 }
 
 Vec2 ScrollView::maxContainerOffset() const {
-    if (!container_) return {};
+    if (!container_)
+        return {};
     const Size c = container_->getContentSize();
     return {std::max(0.0f, viewSize_.width - c.width * container_->getScaleX()),
             std::max(0.0f, viewSize_.height - c.height * container_->getScaleY())};
@@ -107,10 +121,14 @@ Vec2 ScrollView::clamp(const Vec2& offset) const {
     const Vec2 lo = minContainerOffset(), hi = maxContainerOffset();
     Vec2 r = offset;
     const Vec2 now = getContentOffset();
-    if (direction_ == Direction::VERTICAL) r.x = now.x;
-    else r.x = std::clamp(r.x, lo.x, hi.x);
-    if (direction_ == Direction::HORIZONTAL) r.y = now.y;
-    else r.y = std::clamp(r.y, lo.y, hi.y);
+    if (direction_ == Direction::VERTICAL)
+        r.x = now.x;
+    else
+        r.x = std::clamp(r.x, lo.x, hi.x);
+    if (direction_ == Direction::HORIZONTAL)
+        r.y = now.y;
+    else
+        r.y = std::clamp(r.y, lo.y, hi.y);
     return r;
 }
 
@@ -119,13 +137,15 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
         setContentOffsetInDuration(offset, kAnimationSeconds);
         return;
     }
-    if (!container_) return;
+    if (!container_)
+        return;
     container_->stopActionByTag(kScrollActionTag);
     container_->setPosition(clamp(offset));
 }
 
 void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
-    if (!container_) return;
+    if (!container_)
+        return;
     container_->stopActionByTag(kScrollActionTag);
     Action* a = EaseOut::create(MoveTo::create(seconds, clamp(offset)), 2);
     a->setTag(kScrollActionTag);
@@ -133,13 +153,16 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 }
 
 void ScrollView::scrollToTop(bool animated) {
-    if (!container_) return;
+    if (!container_)
+        return;
     const Size c = container_->getContentSize();
     const Vec2 top(getContentOffset().x, viewSize_.height - c.height * container_->getScaleY());
     setContentOffset(top, animated);
 }
 
-void ScrollView::scrollToBottom(bool animated) { setContentOffset({getContentOffset().x, 0}, animated); }
+void ScrollView::scrollToBottom(bool animated) {
+    setContentOffset({getContentOffset().x, 0}, animated);
+}
 
 Rect ScrollView::viewRectInWorld() const {
     return getNodeToWorldTransform().applyToRect({0, 0, viewSize_.width, viewSize_.height});
@@ -152,7 +175,8 @@ bool ScrollView::getChildClipRect(Rect& worldRect) const {
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        const Color3B& parentColor) {
-    if (!isVisible()) return;
+    if (!isVisible())
+        return;
     const AffineTransform world = parentToWorld.concat(getNodeToParentTransform());
     renderer.pushClip(world.applyToRect({0, 0, viewSize_.width, viewSize_.height}));
     Node::visit(renderer, parentToWorld, parentOpacity, parentColor);

@@ -21,7 +21,8 @@ SpriteFrame* frameOfFile(const std::string& filename) {
 
 SpriteFrame* frameNamed(const std::string& name) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-    if (!f) logOnce("frame:" + name, "sprite frame not in the cache: " + name);
+    if (!f)
+        logOnce("frame:" + name, "sprite frame not in the cache: " + name);
     return f;
 }
 
@@ -62,7 +63,8 @@ Sprite* Sprite::createWithTexture(Texture* texture) {
 }
 
 Sprite::~Sprite() {
-    if (frame_) frame_->release();
+    if (frame_)
+        frame_->release();
 }
 
 bool Sprite::init() {
@@ -81,49 +83,60 @@ bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame || !init()) return false;
+    if (!frame || !init())
+        return false;
     setSpriteFrame(frame);
     return true;
 }
 
 void Sprite::setTexture(const std::string& filename) {
-    if (SpriteFrame* f = frameOfFile(filename)) setSpriteFrame(f);
+    if (SpriteFrame* f = frameOfFile(filename))
+        setSpriteFrame(f);
 }
 
 void Sprite::setTexture(Texture* texture) {
-    if (texture) setSpriteFrame(SpriteFrame::createWithTexture(texture));
+    if (texture)
+        setSpriteFrame(SpriteFrame::createWithTexture(texture));
 }
 
-Texture* Sprite::getTexture() const { return frame_ ? frame_->getTexture() : nullptr; }
+Texture* Sprite::getTexture() const {
+    return frame_ ? frame_->getTexture() : nullptr;
+}
 
 void Sprite::setSpriteFrame(const std::string& frameName) {
-    if (SpriteFrame* f = frameNamed(frameName)) setSpriteFrame(f);
+    if (SpriteFrame* f = frameNamed(frameName))
+        setSpriteFrame(f);
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
-    if (!frame || frame == frame_) return;
+    if (!frame || frame == frame_)
+        return;
     frame->retain();
-    if (frame_) frame_->release();
+    if (frame_)
+        frame_->release();
     frame_ = frame;
     setContentSize(frame->getOriginalSize());
     quadDirty_ = true;
 }
 
 void Sprite::setFlippedX(bool flipped) {
-    if (flippedX_ == flipped) return;
+    if (flippedX_ == flipped)
+        return;
     flippedX_ = flipped;
     quadDirty_ = true;
 }
 
 void Sprite::setFlippedY(bool flipped) {
-    if (flippedY_ == flipped) return;
+    if (flippedY_ == flipped)
+        return;
     flippedY_ = flipped;
     quadDirty_ = true;
 }
 
 void Sprite::updateQuad() {
     quadDirty_ = false;
-    if (!frame_ || !frame_->getTexture()) return;
+    if (!frame_ || !frame_->getTexture())
+        return;
     Texture* tex = frame_->getTexture();
     const float tw = static_cast<float>(tex->getPixelsWide()), th = static_cast<float>(tex->getPixelsHigh());
     const Rect& r = frame_->getRect();
@@ -175,11 +188,14 @@ void Sprite::updateQuad() {
 
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                   const Color3B& color) {
-    if (!frame_) return;
-    if (quadDirty_) updateQuad();
+    if (!frame_)
+        return;
+    if (quadDirty_)
+        updateQuad();
     Texture* tex = frame_->getTexture();
     const TextureId id = tex ? tex->getId() : 0;
-    if (!id) return;
+    if (!id)
+        return;
     Quad q = local_;
     const Color4B c(color, opacity);
     for (Vertex& v : q.v) {

@@ -13,7 +13,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect, 
                                             const Vec2& offset, const Size& originalSize) {
     auto* f = new SpriteFrame();
     f->texture_ = texture;
-    if (texture) texture->retain();
+    if (texture)
+        texture->retain();
     f->rect_ = rect;
     f->rotated_ = rotated;
     f->offset_ = offset;
@@ -23,7 +24,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, const Rect& rect, 
 }
 
 SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
+    if (texture_)
+        texture_->release();
 }
 
 }  // namespace engine

@@ -40,7 +40,8 @@ std::unordered_map<std::string, pugi::xml_node> dictOf(const pugi::xml_node& dic
     std::unordered_map<std::string, pugi::xml_node> out;
     for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
         pugi::xml_node v = k.next_sibling();
-        if (v) out[k.text().as_string()] = v;
+        if (v)
+            out[k.text().as_string()] = v;
     }
     return out;
 }
@@ -77,7 +78,8 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
-    if (isSpriteFramesWithFileLoaded(plist)) return true;
+    if (isSpriteFramesWithFileLoaded(plist))
+        return true;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(plist);
     if (path.empty()) {
         logOnce("plist:" + plist, "frame sheet not found: " + plist);
@@ -96,15 +98,16 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         if (meta != root.end()) {
             const auto m = dictOf(meta->second);
             std::string name = textOf(m, "textureFileName");
-            if (name.empty()) name = textOf(m, "realTextureFileName");
-            if (!name.empty()) texture = directoryOf(plist) + name;
+            if (name.empty())
+                name = textOf(m, "realTextureFileName");
+            if (!name.empty())
+                texture = directoryOf(plist) + name;
         }
     }
     return addSpriteFramesWithString(*text, texture, plist);
 }
 
-bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText,
-                                                 const std::string& textureName,
+bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, const std::string& textureName,
                                                  const std::string& sheetKey) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_string(plistText.c_str());
@@ -143,20 +146,27 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText,
             const auto r = numbersIn(textOf(f, "frame"));
             const auto o = numbersIn(textOf(f, "offset"));
             const auto s = numbersIn(textOf(f, "sourceSize"));
-            if (r.size() == 4) rect = {r[0], r[1], r[2], r[3]};
-            if (o.size() == 2) offset = {o[0], o[1]};
-            if (s.size() == 2) original = {s[0], s[1]};
+            if (r.size() == 4)
+                rect = {r[0], r[1], r[2], r[3]};
+            if (o.size() == 2)
+                offset = {o[0], o[1]};
+            if (s.size() == 2)
+                original = {s[0], s[1]};
             rotated = format == 2 && boolOf(f, "rotated");
         } else {
             const auto r = numbersIn(textOf(f, "textureRect"));
             const auto o = numbersIn(textOf(f, "spriteOffset"));
             const auto s = numbersIn(textOf(f, "spriteSourceSize"));
-            if (r.size() == 4) rect = {r[0], r[1], r[2], r[3]};
-            if (o.size() == 2) offset = {o[0], o[1]};
-            if (s.size() == 2) original = {s[0], s[1]};
+            if (r.size() == 4)
+                rect = {r[0], r[1], r[2], r[3]};
+            if (o.size() == 2)
+                offset = {o[0], o[1]};
+            if (s.size() == 2)
+                original = {s[0], s[1]};
             rotated = boolOf(f, "textureRotated");
         }
-        if (original.width <= 0 || original.height <= 0) original = rect.size;
+        if (original.width <= 0 || original.height <= 0)
+            original = rect.size;
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         addSpriteFrame(frame, name);
         names.push_back(name);
@@ -166,13 +176,16 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText,
 
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(plist);
-    if (it == sheets_.end()) return;
-    for (const std::string& name : it->second) removeSpriteFrameByName(name);
+    if (it == sheets_.end())
+        return;
+    for (const std::string& name : it->second)
+        removeSpriteFrameByName(name);
     sheets_.erase(it);
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (!frame) return;
+    if (!frame)
+        return;
     frame->retain();
     auto it = frames_.find(name);
     if (it != frames_.end()) {
@@ -185,13 +198,15 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto it = frames_.find(name);
-    if (it == frames_.end()) return;
+    if (it == frames_.end())
+        return;
     it->second->release();
     frames_.erase(it);
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& [name, f] : frames_) f->release();
+    for (auto& [name, f] : frames_)
+        f->release();
     frames_.clear();
     sheets_.clear();
 }

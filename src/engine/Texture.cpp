@@ -20,15 +20,18 @@ Texture* Texture::createWithFile(const std::string& name, const std::string& ful
 
 Texture::~Texture() {
     Director* d = Director::getInstance();
-    if (id_ && d->getBackend() && d->getBackendGeneration() == generation_) d->getBackend()->releaseTexture(id_);
+    if (id_ && d->getBackend() && d->getBackendGeneration() == generation_)
+        d->getBackend()->releaseTexture(id_);
 }
 
 bool Texture::load() {
     Backend* b = Director::getInstance()->getBackend();
-    if (!b) return false;
+    if (!b)
+        return false;
     int w = 0, h = 0;
     const TextureId id = b->loadTexture(path_, w, h);
-    if (!id) return false;
+    if (!id)
+        return false;
     id_ = id;
     width_ = w;
     height_ = h;
@@ -39,7 +42,8 @@ bool Texture::load() {
 TextureId Texture::getId() {
     if (generation_ != Director::getInstance()->getBackendGeneration()) {
         id_ = 0;
-        if (!load()) logOnce("texture:" + path_, "cannot load image " + path_);
+        if (!load())
+            logOnce("texture:" + path_, "cannot load image " + path_);
     }
     return id_;
 }

@@ -6,19 +6,24 @@
 
 namespace engine {
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+    removeAllTextures();
+}
 
 Texture* TextureCache::addImage(const std::string& name) {
-    if (name.empty()) return nullptr;
+    if (name.empty())
+        return nullptr;
     auto it = textures_.find(name);
-    if (it != textures_.end()) return it->second;
+    if (it != textures_.end())
+        return it->second;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(name);
     if (path.empty()) {
         logOnce("image:" + name, "image not found: " + name);
         return nullptr;
     }
     Texture* t = Texture::createWithFile(name, path);
-    if (!t) return nullptr;
+    if (!t)
+        return nullptr;
     t->retain();
     textures_[name] = t;
     return t;
@@ -47,7 +52,8 @@ void TextureCache::removeUnusedTextures() {
 void TextureCache::removeAllTextures() {
     auto all = std::move(textures_);
     textures_.clear();
-    for (auto& [name, t] : all) t->release();
+    for (auto& [name, t] : all)
+        t->release();
 }
 
 }  // namespace engine

@@ -10,7 +10,8 @@
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-    if (!scene) return nullptr;
+    if (!scene)
+        return nullptr;
     auto* t = new TransitionFade();
     if (!t->init()) {
         delete t;
@@ -20,7 +21,8 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
     t->in_ = scene;
     scene->retain();
     t->out_ = Director::getInstance()->getRunningScene();
-    if (t->out_) t->out_->retain();
+    if (t->out_)
+        t->out_->retain();
     t->cover_ = LayerColor::create(Color4B(color, 0));
     t->addChild(t->cover_);
     t->autorelease();
@@ -28,8 +30,10 @@ TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color
 }
 
 TransitionFade::~TransitionFade() {
-    if (in_) in_->release();
-    if (out_) out_->release();
+    if (in_)
+        in_->release();
+    if (out_)
+        out_->release();
 }
 
 Scene* TransitionFade::getShownScene() const {
@@ -38,10 +42,13 @@ Scene* TransitionFade::getShownScene() const {
 
 void TransitionFade::onEnter() {
     Scene::onEnter();
-    if (out_) out_->onExitTransitionDidStart();
-    if (!in_->isRunning()) in_->onEnter();
+    if (out_)
+        out_->onExitTransitionDidStart();
+    if (!in_->isRunning())
+        in_->onEnter();
     scheduleUpdate();
-    if (duration_ <= 0) finish();
+    if (duration_ <= 0)
+        finish();
 }
 
 void TransitionFade::onExit() {
@@ -59,16 +66,19 @@ void TransitionFade::onExit() {
 }
 
 void TransitionFade::update(float dt) {
-    if (finished_) return;
+    if (finished_)
+        return;
     elapsed_ += dt;
     const double t = duration_ > 0 ? std::min(1.0, elapsed_ / duration_) : 1.0;
     const double cover = t < 0.5 ? t * 2 : (1 - t) * 2;
     cover_->setOpacity(static_cast<uint8_t>(std::lround(255 * std::clamp(cover, 0.0, 1.0))));
-    if (elapsed_ + kActionTimeEpsilon >= duration_) finish();
+    if (elapsed_ + kActionTimeEpsilon >= duration_)
+        finish();
 }
 
 void TransitionFade::finish() {
-    if (finished_) return;
+    if (finished_)
+        return;
     finished_ = true;
     unscheduleUpdate();
     if (out_ && out_->isRunning()) {
@@ -80,7 +90,8 @@ void TransitionFade::finish() {
 
 void TransitionFade::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                            const Color3B& parentColor) {
-    if (Scene* shown = getShownScene()) shown->visit(renderer, parentToWorld, parentOpacity, parentColor);
+    if (Scene* shown = getShownScene())
+        shown->visit(renderer, parentToWorld, parentOpacity, parentColor);
     Scene::visit(renderer, parentToWorld, parentOpacity, parentColor);
 }
 

@@ -20,13 +20,15 @@ template <class T>
 T* place(engine::Node* parent, T* node, int z, const Vec2& anchor, const Vec2& pos) {
     node->setAnchorPoint(anchor);
     node->setPosition(pos);
-    if (parent) parent->addChild(node, z);
+    if (parent)
+        parent->addChild(node, z);
     return node;
 }
 
 engine::MenuItemImage* namedItem(engine::MenuItemImage* item, const std::string& normal, const Vec2& anchor,
                                  const Vec2& pos) {
-    if (!item) return nullptr;
+    if (!item)
+        return nullptr;
     item->setName(normal);
     item->setAnchorPoint(anchor);
     item->setPosition(pos);
@@ -38,12 +40,14 @@ engine::MenuItemImage* namedItem(engine::MenuItemImage* item, const std::string&
 engine::Sprite* createSprite(engine::Node* parent, const std::string& name, int z, const Vec2& anchor,
                              const Vec2& pos) {
     engine::Sprite* s = nullptr;
-    if (engine::TextureCache::imageExists(name)) s = engine::Sprite::create(name);
+    if (engine::TextureCache::imageExists(name))
+        s = engine::Sprite::create(name);
     if (!s && engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         s = engine::Sprite::createWithSpriteFrameName(name);
     }
     if (!s) {
-        engine::logOnce("createSprite:" + name, "no image file or sprite frame named " + name + "; empty sprite");
+        engine::logOnce("createSprite:" + name,
+                        "no image file or sprite frame named " + name + "; empty sprite");
         s = engine::Sprite::create();
     }
     s->setName(name);
@@ -53,19 +57,24 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& name, int 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
                                            const std::string& disabled, const MenuCallback& callback,
                                            const Vec2& anchor, const Vec2& pos) {
-    return namedItem(engine::MenuItemImage::create(normal, selected, disabled, callback), normal, anchor, pos);
+    return namedItem(engine::MenuItemImage::create(normal, selected, disabled, callback), normal, anchor,
+                     pos);
 }
 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
-                                           const MenuCallback& callback, const Vec2& anchor, const Vec2& pos) {
-    engine::MenuItemImage* item = namedItem(engine::MenuItemImage::create(normal, selected, callback), normal, anchor, pos);
-    if (item) item->setGreyWhenDisabled(true);
+                                           const MenuCallback& callback, const Vec2& anchor,
+                                           const Vec2& pos) {
+    engine::MenuItemImage* item =
+        namedItem(engine::MenuItemImage::create(normal, selected, callback), normal, anchor, pos);
+    if (item)
+        item->setGreyWhenDisabled(true);
     return item;
 }
 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const MenuCallback& callback,
                                            const Vec2& anchor, const Vec2& pos) {
-    engine::MenuItemImage* item = namedItem(engine::MenuItemImage::create(normal, callback), normal, anchor, pos);
+    engine::MenuItemImage* item =
+        namedItem(engine::MenuItemImage::create(normal, callback), normal, anchor, pos);
     if (item) {
         item->setShrinkWhenPressed(true);
         item->setGreyWhenDisabled(true);
@@ -84,8 +93,8 @@ engine::Label* createSystemLabel(engine::Node* parent, std::string font, const s
     return place(parent, l, z, anchor, pos);
 }
 
-engine::Label* createLabel(engine::Node* parent, const std::string& text, float size, engine::TextHAlignment hAlign,
-                           int z, const Vec2& anchor, const Vec2& pos) {
+engine::Label* createLabel(engine::Node* parent, const std::string& text, float size,
+                           engine::TextHAlignment hAlign, int z, const Vec2& anchor, const Vec2& pos) {
     return createSystemLabel(parent, kDefaultSystemFont, text, size, hAlign, z, anchor, pos);
 }
 
@@ -109,7 +118,8 @@ engine::Menu* createMenu(engine::Node* parent, engine::MenuItem* item1, engine::
                          engine::MenuItem* item3, int z, const Vec2& anchor, const Vec2& pos) {
     std::vector<engine::MenuItem*> items;
     for (engine::MenuItem* item : {item1, item2, item3}) {
-        if (!item) break;
+        if (!item)
+            break;
         items.push_back(item);
     }
     return createMenu(parent, items, z, anchor, pos);
@@ -119,17 +129,20 @@ engine::Menu* createMenu(engine::Node* parent, const std::vector<engine::MenuIte
                          const Vec2& anchor, const Vec2& pos) {
     std::vector<engine::MenuItem*> present;
     for (engine::MenuItem* item : items) {
-        if (item) present.push_back(item);
+        if (item)
+            present.push_back(item);
     }
     engine::Menu* m = engine::Menu::createWithArray(present);
     m->setName("menu" + (present.empty() ? std::string() : present.front()->getName()));
     return place(parent, m, z, anchor, pos);
 }
 
-engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& normal, const MenuCallback& callback,
-                                     int z, const Vec2& anchor, const Vec2& pos) {
+engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& normal,
+                                     const MenuCallback& callback, int z, const Vec2& anchor,
+                                     const Vec2& pos) {
     engine::MenuItemImage* item = createMenuItemImage(normal, callback, anchor, pos);
-    if (!item) return nullptr;
+    if (!item)
+        return nullptr;
     createMenu(parent, item, nullptr, nullptr, z, Vec2(0, 0), Vec2(0, 0));
     return item;
 }
@@ -144,10 +157,9 @@ Vec2 convertNodeCenterPosToAnotherNodeSpace(engine::Node* node, engine::Node* ot
     return other->convertToNodeSpace(world);
 }
 
-engine::EventListenerTouchOneByOne* createSingleTouchListener(engine::Node* node, const TouchBeganCallback& began,
-                                                              const TouchCallback& moved, const TouchCallback& ended,
-                                                              const TouchCallback& cancelled, bool swallow,
-                                                              int priority) {
+engine::EventListenerTouchOneByOne* createSingleTouchListener(
+    engine::Node* node, const TouchBeganCallback& began, const TouchCallback& moved,
+    const TouchCallback& ended, const TouchCallback& cancelled, bool swallow, int priority) {
     auto* l = engine::EventListenerTouchOneByOne::create();
     l->onTouchBegan = began;
     l->onTouchMoved = moved;
@@ -155,8 +167,10 @@ engine::EventListenerTouchOneByOne* createSingleTouchListener(engine::Node* node
     l->onTouchCancelled = cancelled;
     l->setSwallowTouches(swallow);
     engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
-    if (priority != 0) d->addEventListenerWithFixedPriority(l, priority);
-    else d->addEventListenerWithSceneGraphPriority(l, node);
+    if (priority != 0)
+        d->addEventListenerWithFixedPriority(l, priority);
+    else
+        d->addEventListenerWithSceneGraphPriority(l, node);
     return l;
 }
 
@@ -166,20 +180,25 @@ void destroySingleTouchListener(engine::EventListener* listener, engine::Node* n
 }
 
 bool isTouchInside(engine::Node* node, engine::Touch* touch) {
-    if (!node || !touch) return false;
+    if (!node || !touch)
+        return false;
     engine::Node* parent = node->getParent();
     const Vec2 p = parent ? parent->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
     return node->getBoundingBox().containsPoint(p);
 }
 
 void recursiveCallFunc(engine::Node* node, const std::function<void(engine::Node*)>& fn) {
-    if (!node) return;
+    if (!node)
+        return;
     engine::RefGuard keep(node);
     fn(node);
     const std::vector<engine::Node*> children = node->getChildren();
-    for (engine::Node* c : children) c->retain();
-    for (engine::Node* c : children) recursiveCallFunc(c, fn);
-    for (engine::Node* c : children) c->release();
+    for (engine::Node* c : children)
+        c->retain();
+    for (engine::Node* c : children)
+        recursiveCallFunc(c, fn);
+    for (engine::Node* c : children)
+        c->release();
 }
 
 void setGlobalZRecursive(engine::Node* node, float z) {
@@ -187,5 +206,6 @@ void setGlobalZRecursive(engine::Node* node, float z) {
 }
 
 engine::Action* delayedExecution(engine::Node* node, float seconds, const std::function<void()>& fn) {
-    return node->runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(fn)));
+    return node->runAction(
+        engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(fn)));
 }

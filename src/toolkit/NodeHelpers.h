@@ -60,8 +60,9 @@ engine::Label* createSystemLabel(engine::Node* parent, std::string font, const s
                                  engine::TextHAlignment hAlign, int z, const engine::Vec2& anchor,
                                  const engine::Vec2& pos);
 /// createSystemLabel with kDefaultSystemFont.
-engine::Label* createLabel(engine::Node* parent, const std::string& text, float size, engine::TextHAlignment hAlign,
-                           int z, const engine::Vec2& anchor, const engine::Vec2& pos);
+engine::Label* createLabel(engine::Node* parent, const std::string& text, float size,
+                           engine::TextHAlignment hAlign, int z, const engine::Vec2& anchor,
+                           const engine::Vec2& pos);
 /// A label with a TrueType font file (a resource name), at the given size.
 engine::Label* createTTFLabel(engine::Node* parent, std::string fontFile, const std::string& text, float size,
                               engine::TextHAlignment hAlign, int z, const engine::Vec2& anchor,
@@ -69,7 +70,8 @@ engine::Label* createTTFLabel(engine::Node* parent, std::string fontFile, const 
 
 /// A colour layer that honours its anchor point.
 engine::LayerColor* createLayerColor(engine::Node* parent, const engine::Color4B& color, int z,
-                                     const engine::Size& size, const engine::Vec2& anchor, const engine::Vec2& pos);
+                                     const engine::Size& size, const engine::Vec2& anchor,
+                                     const engine::Vec2& pos);
 
 /// A menu of up to three items; a null item ends the list.
 engine::Menu* createMenu(engine::Node* parent, engine::MenuItem* item1, engine::MenuItem* item2,
@@ -80,8 +82,9 @@ engine::Menu* createMenu(engine::Node* parent, const std::vector<engine::MenuIte
 /// A one-image item at `pos` with `anchor`, in a menu at (0, 0) on the parent, so the item's
 /// position is in the parent's coordinates. Returns the item (null when its image is missing;
 /// no menu is added then).
-engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& normal, const MenuCallback& callback,
-                                     int z, const engine::Vec2& anchor, const engine::Vec2& pos);
+engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& normal,
+                                     const MenuCallback& callback, int z, const engine::Vec2& anchor,
+                                     const engine::Vec2& pos);
 
 /// The middle of the rectangle.
 engine::Vec2 getRectMidPos(const engine::Rect& rect);
@@ -91,10 +94,9 @@ engine::Vec2 convertNodeCenterPosToAnotherNodeSpace(engine::Node* node, engine::
 /// A single-touch listener with the four handlers (empty ones leave that phase unhandled) and the
 /// swallow flag, registered with fixed priority `priority` when it is non-zero, else with the
 /// scene-graph priority of `node`.
-engine::EventListenerTouchOneByOne* createSingleTouchListener(engine::Node* node, const TouchBeganCallback& began,
-                                                              const TouchCallback& moved, const TouchCallback& ended,
-                                                              const TouchCallback& cancelled, bool swallow,
-                                                              int priority);
+engine::EventListenerTouchOneByOne* createSingleTouchListener(
+    engine::Node* node, const TouchBeganCallback& began, const TouchCallback& moved,
+    const TouchCallback& ended, const TouchCallback& cancelled, bool swallow, int priority);
 /// Unregisters the listener (either kind). Safe during dispatch and with a null listener.
 void destroySingleTouchListener(engine::EventListener* listener, engine::Node* node);
 /// Whether the touch, in the node's parent's space, lies inside the node's bounding box.

@@ -14,7 +14,8 @@ std::string& currentBgm() {
 bool playBgm(const std::string& file, bool loop) {
     if (file != currentBgm()) {
         engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-        if (audio->isBackgroundMusicPlaying()) audio->stopBackgroundMusic(false);
+        if (audio->isBackgroundMusicPlaying())
+            audio->stopBackgroundMusic(false);
         audio->playBackgroundMusic(file, loop);
     }
     currentBgm() = file;
@@ -26,9 +27,13 @@ void stopBgm() {
     currentBgm().clear();
 }
 
-void pauseBgm() { engine::AudioEngine::getInstance()->pauseBackgroundMusic(); }
+void pauseBgm() {
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
 
-void resumeBgm() { engine::AudioEngine::getInstance()->resumeBackgroundMusic(); }
+void resumeBgm() {
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
 
 unsigned playEffect(const std::string& file) {
     return engine::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);

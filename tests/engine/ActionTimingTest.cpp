@@ -27,37 +27,105 @@ struct TimingCase {
     std::vector<Sample> samples;
 };
 
-float posX(Node* n) { return n->getPositionX(); }
-float posY(Node* n) { return n->getPositionY(); }
-float scaleX(Node* n) { return n->getScaleX(); }
-float opacity(Node* n) { return n->getOpacity(); }
-float rotation(Node* n) { return n->getRotation(); }
-float red(Node* n) { return n->getColor().r; }
+float posX(Node* n) {
+    return n->getPositionX();
+}
+float posY(Node* n) {
+    return n->getPositionY();
+}
+float scaleX(Node* n) {
+    return n->getScaleX();
+}
+float opacity(Node* n) {
+    return n->getOpacity();
+}
+float rotation(Node* n) {
+    return n->getRotation();
+}
+float red(Node* n) {
+    return n->getColor().r;
+}
 
 TEST_F(ActionTiming, EachKindReachesItsStatesAtTheExpectedFrames) {
     const std::vector<TimingCase> cases = {
-        {"MoveTo 1 s", [] { return MoveTo::create(1, {60, 0}); }, posX, {{0, 0}, {1, 1}, {30, 30}, {59, 59}, {60, 60}, {90, 60}}},
-        {"MoveBy 0.5 s", [] { return MoveBy::create(0.5f, {0, -30}); }, posY, {{15, -15}, {30, -30}, {31, -30}}},
-        {"FadeOut 1 s from opaque", [] { return FadeOut::create(1); }, opacity, {{0, 255}, {30, 128}, {60, 0}}},
+        {"MoveTo 1 s",
+         [] {
+             return MoveTo::create(1, {60, 0});
+         },
+         posX,
+         {{0, 0}, {1, 1}, {30, 30}, {59, 59}, {60, 60}, {90, 60}}},
+        {"MoveBy 0.5 s",
+         [] {
+             return MoveBy::create(0.5f, {0, -30});
+         },
+         posY,
+         {{15, -15}, {30, -30}, {31, -30}}},
+        {"FadeOut 1 s from opaque",
+         [] { return FadeOut::create(1); },
+         opacity,
+         {{0, 255}, {30, 128}, {60, 0}}},
         {"FadeTo 0.5 s", [] { return FadeTo::create(0.5f, 55); }, opacity, {{15, 155}, {30, 55}}},
         {"ScaleTo 0.25 s", [] { return ScaleTo::create(0.25f, 1.2f); }, scaleX, {{0, 1}, {15, 1.2f}}},
         {"ScaleBy 1 s", [] { return ScaleBy::create(1, 3); }, scaleX, {{30, 2}, {60, 3}}},
-        {"RotateBy -45 deg in 0.8 s", [] { return RotateBy::create(0.8f, -45); }, rotation, {{24, -22.5f}, {48, -45}}},
-        {"RotateTo takes the short way", [] { return RotateTo::create(1, 270); }, rotation, {{30, -45}, {60, -90}}},
+        {"RotateBy -45 deg in 0.8 s",
+         [] { return RotateBy::create(0.8f, -45); },
+         rotation,
+         {{24, -22.5f}, {48, -45}}},
+        {"RotateTo takes the short way",
+         [] { return RotateTo::create(1, 270); },
+         rotation,
+         {{30, -45}, {60, -90}}},
         {"TintTo red channel", [] { return TintTo::create(0.2f, 0, 0, 0); }, red, {{6, 128}, {12, 0}}},
-        {"DelayTime then move", [] { return Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, {30, 0})); },
-         posX, {{30, 0}, {45, 15}, {60, 30}}},
-        {"Sequence of moves", [] { return Sequence::create(MoveBy::create(0.5f, {30, 0}), MoveBy::create(0.25f, {-15, 0}), nullptr); },
-         posX, {{15, 15}, {30, 30}, {36, 24}, {45, 15}, {50, 15}}},
-        {"Spawn lasts as long as its longest part", [] { return Spawn::create(MoveBy::create(1, {60, 0}), FadeOut::create(0.5f)); },
-         posX, {{30, 30}, {60, 60}}},
-        {"Repeat 3 times", [] { return Repeat::create(Sequence::create(MoveBy::create(0.2f, {12, 0}), MoveBy::create(0.2f, {-12, 0})), 3); },
-         posX, {{6, 6}, {12, 12}, {24, 0}, {30, 6}, {72, 0}}},
-        {"RepeatForever carries leftover time", [] { return RepeatForever::create(Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1.0f))); },
-         scaleX, {{15, 1.2f}, {30, 1.0f}, {45, 1.2f}, {600, 1.0f}}},
-        {"EaseIn starts slowly", [] { return EaseIn::create(MoveBy::create(1, {100, 0}), 2); }, posX, {{30, 25}, {60, 100}}},
-        {"EaseOut ends slowly", [] { return EaseOut::create(MoveBy::create(1, {100, 0}), 2); }, posX, {{15, 50}, {60, 100}}},
-        {"BezierBy reaches its end", [] { return BezierBy::create(1, {{90, 0}, {30, 100}, {60, 100}}); }, posY, {{30, 75}, {60, 0}}},
+        {"DelayTime then move",
+         [] {
+             return Sequence::create(DelayTime::create(0.5f), MoveBy::create(0.5f, {30, 0}));
+         },
+         posX,
+         {{30, 0}, {45, 15}, {60, 30}}},
+        {"Sequence of moves",
+         [] {
+             return Sequence::create(MoveBy::create(0.5f, {30, 0}), MoveBy::create(0.25f, {-15, 0}), nullptr);
+         },
+         posX,
+         {{15, 15}, {30, 30}, {36, 24}, {45, 15}, {50, 15}}},
+        {"Spawn lasts as long as its longest part",
+         [] {
+             return Spawn::create(MoveBy::create(1, {60, 0}), FadeOut::create(0.5f));
+         },
+         posX,
+         {{30, 30}, {60, 60}}},
+        {"Repeat 3 times",
+         [] {
+             return Repeat::create(
+                 Sequence::create(MoveBy::create(0.2f, {12, 0}), MoveBy::create(0.2f, {-12, 0})), 3);
+         },
+         posX,
+         {{6, 6}, {12, 12}, {24, 0}, {30, 6}, {72, 0}}},
+        {"RepeatForever carries leftover time",
+         [] {
+             return RepeatForever::create(
+                 Sequence::create(ScaleTo::create(0.25f, 1.2f), ScaleTo::create(0.25f, 1.0f)));
+         },
+         scaleX,
+         {{15, 1.2f}, {30, 1.0f}, {45, 1.2f}, {600, 1.0f}}},
+        {"EaseIn starts slowly",
+         [] {
+             return EaseIn::create(MoveBy::create(1, {100, 0}), 2);
+         },
+         posX,
+         {{30, 25}, {60, 100}}},
+        {"EaseOut ends slowly",
+         [] {
+             return EaseOut::create(MoveBy::create(1, {100, 0}), 2);
+         },
+         posX,
+         {{15, 50}, {60, 100}}},
+        {"BezierBy reaches its end",
+         [] {
+             return BezierBy::create(1, {{90, 0}, {30, 100}, {60, 100}});
+         },
+         posY,
+         {{30, 75}, {60, 0}}},
     };
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,9 +172,10 @@ TEST_F(ActionTiming, InstantActionsInASequenceActInOrderInTheirFrame) {
     Node* n = Node::create();
     scene->addChild(n);
     std::vector<std::string> log;
-    n->runAction(Sequence::create(CallFunc::create([&] { log.push_back("a"); }), Hide::create(),
-                                  CallFunc::create([&] { log.push_back(n->isVisible() ? "shown" : "hidden"); }),
-                                  DelayTime::create(0.1f), Show::create(), Place::create({5, 6})));
+    n->runAction(
+        Sequence::create(CallFunc::create([&] { log.push_back("a"); }), Hide::create(),
+                         CallFunc::create([&] { log.push_back(n->isVisible() ? "shown" : "hidden"); }),
+                         DelayTime::create(0.1f), Show::create(), Place::create({5, 6})));
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a", "hidden"}));
     EXPECT_FALSE(n->isVisible());

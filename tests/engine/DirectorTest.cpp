@@ -43,7 +43,8 @@ TEST_F(DirectorFrames, TheStandardDisplayIsSixtyFramesOnThePortraitDesignScreen)
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60);
     EXPECT_EQ(director()->getDesignSize(), Size(640, 1136));
     const double t0 = director()->getTotalTime();
-    for (int i = 0; i < 60; ++i) director()->stepFrame();
+    for (int i = 0; i < 60; ++i)
+        director()->stepFrame();
     EXPECT_NEAR(director()->getTotalTime() - t0, 1.0, 1e-6);
 }
 

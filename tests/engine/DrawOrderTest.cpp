@@ -18,7 +18,8 @@ class DrawOrder : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* n : {"a.png", "b.png", "c.png", "d.png", "e.png"}) image(n, 10, 10);
+        for (const char* n : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+            image(n, 10, 10);
     }
     Sprite* sprite(Node* parent, const char* name, int z) {
         Sprite* s = Sprite::create(name);
@@ -29,7 +30,8 @@ protected:
     std::vector<std::string> drawn() {
         std::vector<std::string> out;
         for (const auto& c : draw()) {
-            if (c.kind != NullBackend::DrawCall::Kind::QUAD || !c.texture) continue;
+            if (c.kind != NullBackend::DrawCall::Kind::QUAD || !c.texture)
+                continue;
             const std::string p = backend->texturePath(c.texture);
             out.push_back(p.substr(p.find_last_of('/') + 1));
         }

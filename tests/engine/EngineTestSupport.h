@@ -63,13 +63,16 @@ protected:
     static engine::Director* director() { return engine::Director::getInstance(); }
 
     /// Writes an image of that size into the resource root.
-    void image(const std::string& name, uint32_t w, uint32_t h) { writePngHeader(dir.str() + "/" + name, w, h); }
+    void image(const std::string& name, uint32_t w, uint32_t h) {
+        writePngHeader(dir.str() + "/" + name, w, h);
+    }
     void file(const std::string& name, const std::string& text) {
         std::ofstream(dir.str() + "/" + name) << text;
     }
 
     void frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) director()->runFrame(dt);
+        for (int i = 0; i < n; ++i)
+            director()->runFrame(dt);
     }
     void tap(float x, float y) {
         director()->touchBegan({x, y});

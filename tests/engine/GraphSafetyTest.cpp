@@ -21,15 +21,18 @@ namespace {
 
 class GraphSafety : public enginetest::EngineTest {
 protected:
-    EventListenerTouchOneByOne* claimAll(Node* node, std::function<void()> onBegan, std::function<void()> onEnded = {}) {
+    EventListenerTouchOneByOne* claimAll(Node* node, std::function<void()> onBegan,
+                                         std::function<void()> onEnded = {}) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(false);
         l->onTouchBegan = [onBegan](Touch*, Event*) {
-            if (onBegan) onBegan();
+            if (onBegan)
+                onBegan();
             return true;
         };
         l->onTouchEnded = [onEnded](Touch*, Event*) {
-            if (onEnded) onEnded();
+            if (onEnded)
+                onEnded();
         };
         director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
@@ -56,7 +59,8 @@ TEST_F(GraphSafety, ACallThatRemovesTheParentOfItsNode) {
     parent->addChild(sibling);
     int siblingSteps = 0;
     child->runAction(CallFunc::create([parent] { parent->removeFromParent(); }));
-    sibling->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++siblingSteps; }))));
+    sibling->runAction(RepeatForever::create(
+        Sequence::create(DelayTime::create(0), CallFunc::create([&] { ++siblingSteps; }))));
     frames(3);
     EXPECT_EQ(scene->getChildrenCount(), 0u);
     EXPECT_LE(siblingSteps, 1);  // at most the frame in which the parent went
@@ -86,9 +90,9 @@ TEST_F(GraphSafety, ARepeatedCallThatStopsItsOwnRepeat) {
     scene->addChild(n);
     int calls = 0;
     n->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&, n] {
-                                    ++calls;
-                                    n->stopAllActions();
-                                })),
+                                                     ++calls;
+                                                     n->stopAllActions();
+                                                 })),
                                 5));
     frames(60);
     EXPECT_EQ(calls, 1);
@@ -97,7 +101,10 @@ TEST_F(GraphSafety, ARepeatedCallThatStopsItsOwnRepeat) {
 TEST_F(GraphSafety, AnUpdateThatRemovesTheNextNodeToUpdate) {
     struct Updating : Node {
         std::function<void()> fn;
-        void update(float) override { if (fn) fn(); }
+        void update(float) override {
+            if (fn)
+                fn();
+        }
     };
     auto* a = new Updating();
     a->autorelease();
@@ -107,7 +114,8 @@ TEST_F(GraphSafety, AnUpdateThatRemovesTheNextNodeToUpdate) {
     scene->addChild(b);
     int bUpdates = 0;
     a->fn = [b, done = false]() mutable {
-        if (!done) b->removeFromParent();
+        if (!done)
+            b->removeFromParent();
         done = true;
     };
     b->fn = [&] { ++bUpdates; };
@@ -121,11 +129,13 @@ TEST_F(GraphSafety, ATimerThatUnschedulesItselfAndSchedulesAnother) {
     Node* n = Node::create();
     scene->addChild(n);
     int first = 0, second = 0;
-    n->schedule([&, n](float) {
-        ++first;
-        n->unschedule("first");
-        n->schedule([&](float) { ++second; }, 0, "second");
-    }, 0, "first");
+    n->schedule(
+        [&, n](float) {
+            ++first;
+            n->unschedule("first");
+            n->schedule([&](float) { ++second; }, 0, "second");
+        },
+        0, "first");
     frames(1);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 0);  // starts in the next frame
@@ -149,7 +159,8 @@ TEST_F(GraphSafety, ATouchHandlerThatRemovesTheParentOfItsNode) {
     parent->addChild(child);
     scene->addChild(parent);
     bool ended = false;
-    claimAll(child, [parent] { parent->removeFromParent(); }, [&] { ended = true; });
+    claimAll(
+        child, [parent] { parent->removeFromParent(); }, [&] { ended = true; });
     tap(1, 1);
     frames(1);
     EXPECT_FALSE(ended);  // the node left the scene: no end for it

@@ -83,9 +83,9 @@ TEST_F(SpriteFrames, ARotatedFrameMapsItsCornersToTheTurnedRegion) {
     // The region lies 10 wide and 30 high at (20, 0); the picture's lower left is its top left.
     EXPECT_FLOAT_EQ(q.v[0].u, 20 / 64.0f);
     EXPECT_FLOAT_EQ(q.v[0].v, 0);
-    EXPECT_FLOAT_EQ(q.v[1].u, 20 / 64.0f);   // lower right: region's lower left
+    EXPECT_FLOAT_EQ(q.v[1].u, 20 / 64.0f);  // lower right: region's lower left
     EXPECT_FLOAT_EQ(q.v[1].v, 30 / 64.0f);
-    EXPECT_FLOAT_EQ(q.v[2].u, 30 / 64.0f);   // upper left: region's upper right
+    EXPECT_FLOAT_EQ(q.v[2].u, 30 / 64.0f);  // upper left: region's upper right
     EXPECT_FLOAT_EQ(q.v[2].v, 0);
     EXPECT_FLOAT_EQ(q.v[3].u, 30 / 64.0f);
     EXPECT_FLOAT_EQ(q.v[3].v, 30 / 64.0f);
@@ -153,7 +153,8 @@ TEST_F(SpriteFrames, AnEmptyAnimationEndsAtOnceAndChangesNothing) {
     Sprite* s = Sprite::create("stand.png");
     scene->addChild(s);
     bool done = false;
-    s->runAction(Sequence::create(Animate::create(Animation::create()), CallFunc::create([&] { done = true; })));
+    s->runAction(
+        Sequence::create(Animate::create(Animation::create()), CallFunc::create([&] { done = true; })));
     frames(1);
     EXPECT_TRUE(done);
     EXPECT_EQ(s->getContentSize(), Size(5, 5));

@@ -19,7 +19,8 @@ protected:
     EventDispatcher* dispatcher() { return director()->getEventDispatcher(); }
 
     // A square node with a listener that records every phase under `name`.
-    Node* box(Node* parent, const std::string& name, Rect r, bool claim = true, bool swallow = true, int z = 0) {
+    Node* box(Node* parent, const std::string& name, Rect r, bool claim = true, bool swallow = true,
+              int z = 0) {
         Node* n = Node::create();
         n->setName(name);
         n->setPosition(r.origin);
@@ -28,19 +29,24 @@ protected:
         listen(n, name, claim, swallow, 0);
         return n;
     }
-    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow, int priority) {
+    EventListenerTouchOneByOne* listen(Node* node, const std::string& name, bool claim, bool swallow,
+                                       int priority) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallow);
         l->onTouchBegan = [this, node, name, claim](Touch* t, Event*) {
-            if (node && !node->getBoundingBox().containsPoint(node->getParent()->convertToNodeSpace(t->getLocation()))) return false;
+            if (node && !node->getBoundingBox().containsPoint(
+                            node->getParent()->convertToNodeSpace(t->getLocation())))
+                return false;
             log.push_back(name + ":began");
             return claim;
         };
         l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
         l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
         l->onTouchCancelled = [this, name](Touch*, Event*) { log.push_back(name + ":cancelled"); };
-        if (priority) dispatcher()->addEventListenerWithFixedPriority(l, priority);
-        else dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        if (priority)
+            dispatcher()->addEventListenerWithFixedPriority(l, priority);
+        else
+            dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
         return l;
     }
     using Log = std::vector<std::string>;

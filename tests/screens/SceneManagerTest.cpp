@@ -77,8 +77,12 @@ TEST_F(SceneServices, TheOpenAnimationStartsTinyOvershootsAndSettlesInOne28Secon
     frames(5, 0.01f);
     EXPECT_EQ(card->getScale(), 3);  // not running until the caller runs it
     card->runAction(open.get());
-    const Step steps[] = {{1, 0.01f + (1.12f - 0.01f) * 0.125f, true}, {8, 1.12f, true}, {16, 0.9f, true},
-                          {21, 1.05f, true}, {25, 0.98f, true}, {28, 1.0f, true}};
+    const Step steps[] = {{1, 0.01f + (1.12f - 0.01f) * 0.125f, true},
+                          {8, 1.12f, true},
+                          {16, 0.9f, true},
+                          {21, 1.05f, true},
+                          {25, 0.98f, true},
+                          {28, 1.0f, true}};
     int at = 0;
     for (const Step& s : steps) {
         frames(s.frame - at, 0.01f);
@@ -94,7 +98,8 @@ TEST_F(SceneServices, TheCloseAnimationGrowsShrinksAndHidesTheNodeInPlace) {
     engine::Node* card = engine::Node::create();
     scene->addChild(card);
     card->runAction(sm()->getDialogCloseScaleAction(card));
-    const Step steps[] = {{13, 1.08f, true}, {25, 1.08f + (0.05f - 1.08f) * 12 / 13.0f, true}, {26, 0.05f, false}};
+    const Step steps[] = {
+        {13, 1.08f, true}, {25, 1.08f + (0.05f - 1.08f) * 12 / 13.0f, true}, {26, 0.05f, false}};
     int at = 0;
     for (const Step& s : steps) {
         frames(s.frame - at, 0.01f);

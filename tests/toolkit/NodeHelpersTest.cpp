@@ -66,8 +66,12 @@ TEST_F(NodeHelpers, MenuItemBuildersSetTheFeedbackFlagsByTheirImages) {
         bool shrink, grey;
     };
     const Case cases[] = {
-        {"three images", createMenuItemImage("button.png", "pressed.png", "off.png", nullptr, Vec2(0.5f, 0.5f), Vec2(1, 2)), false, false},
-        {"normal and selected", createMenuItemImage("button.png", "pressed.png", nullptr, Vec2(0.5f, 0.5f), Vec2(1, 2)), false, true},
+        {"three images",
+         createMenuItemImage("button.png", "pressed.png", "off.png", nullptr, Vec2(0.5f, 0.5f), Vec2(1, 2)),
+         false, false},
+        {"normal and selected",
+         createMenuItemImage("button.png", "pressed.png", nullptr, Vec2(0.5f, 0.5f), Vec2(1, 2)), false,
+         true},
         {"normal only", createMenuItemImage("button.png", nullptr, Vec2(0.5f, 0.5f), Vec2(1, 2)), true, true},
     };
     for (const Case& c : cases) {
@@ -81,7 +85,8 @@ TEST_F(NodeHelpers, MenuItemBuildersSetTheFeedbackFlagsByTheirImages) {
 }
 
 TEST_F(NodeHelpers, LabelBuildersUseTheirFontsAndNameTheLabelAfterItsText) {
-    engine::Label* l = createLabel(scene, "レアぽむた発見！", 30, engine::TextHAlignment::CENTER, 2, Vec2(0.5f, 0), Vec2(320, 262));
+    engine::Label* l = createLabel(scene, "レアぽむた発見！", 30, engine::TextHAlignment::CENTER, 2,
+                                   Vec2(0.5f, 0), Vec2(320, 262));
     EXPECT_EQ(l->getName(), "レアぽむた発見！");
     EXPECT_EQ(l->getStyle().font, "HiraKakuPro-W6");
     EXPECT_FALSE(l->getStyle().ttf);
@@ -90,14 +95,16 @@ TEST_F(NodeHelpers, LabelBuildersUseTheirFontsAndNameTheLabelAfterItsText) {
     EXPECT_EQ(l->getVerticalAlignment(), engine::TextVAlignment::TOP);
     EXPECT_EQ(l->getHorizontalAlignment(), engine::TextHAlignment::CENTER);
     file("font.ttf", "x");
-    engine::Label* t = createTTFLabel(scene, "font.ttf", "Lv.", 25, engine::TextHAlignment::LEFT, 8, Vec2(0, 1), Vec2(10, 194));
+    engine::Label* t = createTTFLabel(scene, "font.ttf", "Lv.", 25, engine::TextHAlignment::LEFT, 8,
+                                      Vec2(0, 1), Vec2(10, 194));
     EXPECT_TRUE(t->getStyle().ttf);
     EXPECT_EQ(t->getStyle().size, 25);
     EXPECT_EQ(t->getLocalZOrder(), 8);
 }
 
 TEST_F(NodeHelpers, LayerColorHonoursItsAnchorPoint) {
-    engine::LayerColor* l = createLayerColor(scene, {0, 0, 0, 127}, 14, {200, 100}, Vec2(0.5f, 0.5f), Vec2(0, 0));
+    engine::LayerColor* l =
+        createLayerColor(scene, {0, 0, 0, 127}, 14, {200, 100}, Vec2(0.5f, 0.5f), Vec2(0, 0));
     EXPECT_EQ(l->getName(), "layerColor");
     EXPECT_EQ(l->getOpacity(), 127);
     const engine::Rect box = l->getBoundingBox();
@@ -121,8 +128,8 @@ TEST_F(NodeHelpers, OneMenuShrinksAroundItsCentreWhenPressedAndGreysWhenDisabled
     parent->setPosition(100, 100);
     scene->addChild(parent);
     int taps = 0;
-    engine::MenuItemImage* item = createOneMenu(parent, "button.png", [&](engine::Node*) { ++taps; }, 2,
-                                                Vec2(0.5f, 0), Vec2(320, 30));
+    engine::MenuItemImage* item = createOneMenu(
+        parent, "button.png", [&](engine::Node*) { ++taps; }, 2, Vec2(0.5f, 0), Vec2(320, 30));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getParent()->getName(), "menubutton.png");
     EXPECT_EQ(item->getParent()->getPosition(), Vec2(0, 0));
@@ -160,11 +167,20 @@ TEST_F(NodeHelpers, TouchListenersTakeAFixedPriorityOrTheNodesPlaceInTheGraph) {
     engine::Node* n = engine::Node::create();
     n->setContentSize({100, 100});
     scene->addChild(n);
-    auto* graph = createSingleTouchListener(n, [&](engine::Touch*, engine::Event*) { log.push_back("graph"); return true; },
-                                            nullptr, nullptr, nullptr, false, 0);
-    auto* fixed = createSingleTouchListener(n, [&](engine::Touch*, engine::Event*) { log.push_back("fixed"); return true; },
-                                            nullptr, [&](engine::Touch*, engine::Event*) { log.push_back("ended"); },
-                                            nullptr, true, 100);
+    auto* graph = createSingleTouchListener(
+        n,
+        [&](engine::Touch*, engine::Event*) {
+            log.push_back("graph");
+            return true;
+        },
+        nullptr, nullptr, nullptr, false, 0);
+    auto* fixed = createSingleTouchListener(
+        n,
+        [&](engine::Touch*, engine::Event*) {
+            log.push_back("fixed");
+            return true;
+        },
+        nullptr, [&](engine::Touch*, engine::Event*) { log.push_back("ended"); }, nullptr, true, 100);
     EXPECT_EQ(graph->getAssociatedNode(), n);
     EXPECT_EQ(fixed->getAssociatedNode(), nullptr);
     EXPECT_EQ(fixed->getFixedPriority(), 100);
@@ -213,11 +229,13 @@ TEST_F(NodeHelpers, RecursiveCallVisitsDepthFirstInChildOrderAndSetsGlobalZ) {
 TEST_F(NodeHelpers, RecursiveCallSurvivesRemovingNodesOnTheWay) {
     engine::Node* root = engine::Node::create();
     scene->addChild(root);
-    for (int i = 0; i < 3; ++i) root->addChild(engine::Node::create());
+    for (int i = 0; i < 3; ++i)
+        root->addChild(engine::Node::create());
     int calls = 0;
     recursiveCallFunc(root, [&](engine::Node* n) {
         ++calls;
-        if (n != root) n->removeFromParent();
+        if (n != root)
+            n->removeFromParent();
     });
     EXPECT_EQ(calls, 4);
     EXPECT_EQ(root->getChildrenCount(), 0u);

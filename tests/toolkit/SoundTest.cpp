@@ -11,7 +11,8 @@ class Sound : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        for (const char* f : {"main_bgm.mp3", "enemy_bgm.mp3", "se_ok.mp3"}) file(f, "x");
+        for (const char* f : {"main_bgm.mp3", "enemy_bgm.mp3", "se_ok.mp3"})
+            file(f, "x");
         stopBgm();
         resumeBgm();
     }

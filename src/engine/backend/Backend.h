@@ -92,8 +92,8 @@ public:
     virtual void setMusicVolume(float volume) = 0;
     /// Plays an effect; returns the engine-chosen id back for stopEffect. pitch 1 is unchanged,
     /// pan -1 (left) .. 1 (right), gain 0..1.
-    virtual void playEffect(unsigned id, const std::string& fullPath, bool loop, float pitch,
-                            float pan, float gain) = 0;
+    virtual void playEffect(unsigned id, const std::string& fullPath, bool loop, float pitch, float pan,
+                            float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;

@@ -13,18 +13,22 @@ namespace {
 bool readPngSize(const std::string& path, int& width, int& height) {
     std::ifstream in(path, std::ios::binary);
     unsigned char h[24];
-    if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h))
+        return false;
     static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     for (int i = 0; i < 8; ++i) {
-        if (h[i] != sig[i]) return false;
+        if (h[i] != sig[i])
+            return false;
     }
-    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R') return false;
+    if (h[12] != 'I' || h[13] != 'H' || h[14] != 'D' || h[15] != 'R')
+        return false;
     auto be32 = [&](int at) {
         return (uint32_t{h[at]} << 24) | (uint32_t{h[at + 1]} << 16) | (uint32_t{h[at + 2]} << 8) |
                uint32_t{h[at + 3]};
     };
     const uint32_t w = be32(16), hh = be32(20);
-    if (w == 0 || hh == 0 || w > 1u << 16 || hh > 1u << 16) return false;
+    if (w == 0 || hh == 0 || w > 1u << 16 || hh > 1u << 16)
+        return false;
     width = static_cast<int>(w);
     height = static_cast<int>(hh);
     return true;
@@ -36,7 +40,8 @@ std::vector<std::string> codePoints(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
         size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-        if (i + n > s.size()) n = 1;
+        if (i + n > s.size())
+            n = 1;
         out.push_back(s.substr(i, n));
         i += n;
     }
@@ -50,13 +55,16 @@ float advanceOf(const std::string& cp, float size) {
 }  // namespace
 
 TextureId NullBackend::loadTexture(const std::string& fullPath, int& width, int& height) {
-    if (!readPngSize(fullPath, width, height)) return 0;
+    if (!readPngSize(fullPath, width, height))
+        return 0;
     const TextureId id = nextTexture_++;
     textures_[id] = fullPath;
     return id;
 }
 
-void NullBackend::releaseTexture(TextureId id) { textures_.erase(id); }
+void NullBackend::releaseTexture(TextureId id) {
+    textures_.erase(id);
+}
 
 std::string NullBackend::texturePath(TextureId id) const {
     auto it = textures_.find(id);
@@ -100,7 +108,9 @@ void NullBackend::popClip() {
     --clipDepth_;
 }
 
-void NullBackend::endFrame() { ++framesDrawn_; }
+void NullBackend::endFrame() {
+    ++framesDrawn_;
+}
 
 bool NullBackend::saveScreenshot(const std::string& path) {
     log("screenshot " + path + " not written: the null backend has no pixels");
@@ -132,7 +142,8 @@ Size NullBackend::measureText(const std::string& utf8, const TextStyle& style) {
     float widest = 0;
     for (const std::string& line : lines) {
         float w = 0;
-        for (const std::string& cp : codePoints(line)) w += advanceOf(cp, style.size);
+        for (const std::string& cp : codePoints(line))
+            w += advanceOf(cp, style.size);
         widest = std::max(widest, w);
     }
     const float h = static_cast<float>(lines.size()) * style.size * 1.25f;
@@ -153,21 +164,32 @@ void NullBackend::stopMusic() {
 }
 
 void NullBackend::pauseMusic() {
-    if (audio_.musicPlaying) audio_.musicPaused = true;
+    if (audio_.musicPlaying)
+        audio_.musicPaused = true;
 }
 
-void NullBackend::resumeMusic() { audio_.musicPaused = false; }
-void NullBackend::setMusicVolume(float volume) { audio_.musicVolume = volume; }
+void NullBackend::resumeMusic() {
+    audio_.musicPaused = false;
+}
+void NullBackend::setMusicVolume(float volume) {
+    audio_.musicVolume = volume;
+}
 
 void NullBackend::playEffect(unsigned, const std::string& fullPath, bool, float, float, float) {
     audio_.effects.push_back(fullPath);
 }
 
 void NullBackend::stopEffect(unsigned) {}
-void NullBackend::pauseAllEffects() { audio_.effectsPaused = true; }
-void NullBackend::resumeAllEffects() { audio_.effectsPaused = false; }
+void NullBackend::pauseAllEffects() {
+    audio_.effectsPaused = true;
+}
+void NullBackend::resumeAllEffects() {
+    audio_.effectsPaused = false;
+}
 void NullBackend::stopAllEffects() {}
-void NullBackend::setEffectsVolume(float volume) { audio_.effectsVolume = volume; }
+void NullBackend::setEffectsVolume(float volume) {
+    audio_.effectsVolume = volume;
+}
 
 double NullBackend::monotonicSeconds() {
     using namespace std::chrono;

@@ -26,7 +26,7 @@ public:
         Rect clip;
     };
     struct Audio {
-        std::string music;        // full path of the track last started
+        std::string music;  // full path of the track last started
         bool musicPlaying = false;
         bool musicPaused = false;
         bool musicLoop = false;
