@@ -7,7 +7,7 @@
 
 namespace balance {
 
-void PurchasePolicy::act(GameManager& gm, std::vector<PurchaseItem>& boughtItems) {
+void PurchasePolicy::act(GameManager& gm, const OnBought& onBought) {
     // Several purchases may fit in one frame; each changes the offer.
     for (int guard = 0; guard < 1000; ++guard) {
         if (dirty_) {
@@ -18,8 +18,8 @@ void PurchasePolicy::act(GameManager& gm, std::vector<PurchaseItem>& boughtItems
         if (!hasTarget_ || gm.getCurrentHeroNum() < targetPrice_) return;
         dirty_ = true;
         if (!target_.buy(gm)) return;  // refused: look again next frame
-        boughtItems.push_back(target_);
         bought(target_);
+        if (onBought) onBought(target_);
     }
 }
 

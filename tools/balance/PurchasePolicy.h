@@ -5,6 +5,7 @@
 // recomputed after a purchase or when the simulation says that the offer may have changed.
 // Owned by the simulation; main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,8 +21,10 @@ class PurchasePolicy {
 public:
     virtual ~PurchasePolicy() = default;
 
-    /// Buys what the policy wants and can afford now; appends each purchase to `bought`.
-    void act(GameManager& gm, std::vector<PurchaseItem>& bought);
+    using OnBought = std::function<void(const PurchaseItem&)>;
+    /// Buys what the policy wants and can afford now; `onBought` hears of each purchase at once,
+    /// before the next one (so the caller can react as the screens do).
+    void act(GameManager& gm, const OnBought& onBought);
     /// The offer may have changed (a tap unlocked a generator, a tutorial step, killers used up
     /// while away): the next act() looks again.
     void invalidate() { dirty_ = true; }

@@ -1,6 +1,7 @@
 #include "Simulation.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
 
@@ -16,6 +17,12 @@ constexpr int64_t kDay = 86400;
 constexpr double kAttackStepSeconds = 0.2;
 // Page 1 of the tutorial waits for this many heroes made by taps.
 constexpr uint64_t kTutorialTapHeroes = 15;
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 int framesFor(double seconds, int fps) {
     return static_cast<int>(std::llround(seconds * fps));
@@ -37,9 +44,8 @@ std::string Simulation::validate(const SimConfig& c) {
         return "awake hours must be above 0 and at most 24";
     }
     if (c.sessionsPerDay * c.sessionMinutes > c.awakeHours * 60.0) {
-        return "the sessions of a day (" + std::to_string(c.sessionsPerDay) + " of " +
-               std::to_string(c.sessionMinutes) + " min) do not fit in " + std::to_string(c.awakeHours) +
-               " awake hours";
+        return "the sessions of a day (" + std::to_string(c.sessionsPerDay) + " of " + number(c.sessionMinutes) +
+               " min) do not fit in " + number(c.awakeHours) + " awake hours";
     }
     if (framesFor(c.sessionMinutes * 60.0, c.fps) < 1) return "a session must last at least one frame";
     if (!finite(c.tapsPerSecond) || c.tapsPerSecond < 0.0 || c.tapsPerSecond > 60.0) {
@@ -117,6 +123,7 @@ SimResult Simulation::run(const Progress& progress) {
     result_.shareBoostCoef = g_getShareBoostCoef();
     result_.shareBoostTime = g_getShareBoostTime();
     result_.shareBoostRecoverInterval = g_getShareBoostRecoverInterval();
+    gm.setDelegate(nullptr);  // the run is over; the state holds no observer
     result_.finalState = dumpGameState(gm);
     return result_;
 }
@@ -211,8 +218,7 @@ void Simulation::player() {
         tap();
     }
 
-    policy_->act(gm, bought_);
-    if (!bought_.empty()) recordPurchases();
+    policy_->act(gm, [this](const PurchaseItem& item) { recordPurchase(item); });
 }
 
 void Simulation::grantBoost() {
@@ -255,20 +261,17 @@ void Simulation::advanceTutorial() {
     if (gm.hasTutorialEnded()) result_.tutorialEnded = now();
 }
 
-void Simulation::recordPurchases() {
+void Simulation::recordPurchase(const PurchaseItem& item) {
     GameManager& gm = *gm_;
-    for (const PurchaseItem& item : bought_) {
-        ++result_.purchases;
-        if (item.kind == PurchaseItem::Kind::StageItem && gm.getStageItemCount(item.stage) == 1) {
-            result_.stageOpened[static_cast<size_t>(item.stage)] = now();
-            // The stage view brings the first enemy when stage 0 opens.
-            if (item.stage == 0) gm.forceAppearEnemy();
-        }
-        if (item.kind == PurchaseItem::Kind::Generator) {
-            result_.generatorBought[static_cast<size_t>(item.index)] = now();
-        }
+    ++result_.purchases;
+    if (item.kind == PurchaseItem::Kind::StageItem && gm.getStageItemCount(item.stage) == 1) {
+        result_.stageOpened[static_cast<size_t>(item.stage)] = now();
+        // The stage view brings the first enemy when stage 0 opens.
+        if (item.stage == 0) gm.forceAppearEnemy();
     }
-    bought_.clear();
+    if (item.kind == PurchaseItem::Kind::Generator) {
+        result_.generatorBought[static_cast<size_t>(item.index)] = now();
+    }
     if (!result_.lastItem.reached() && itemsLeft() == 0) result_.lastItem = now();
 }
 

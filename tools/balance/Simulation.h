@@ -62,7 +62,7 @@ private:
     void tap();
     void grantBoost();
     void advanceTutorial();
-    void recordPurchases();
+    void recordPurchase(const PurchaseItem& item);
     void sample();
     Milestone now() const;
     int itemsLeft() const;
@@ -95,7 +95,6 @@ private:
     int adFramesLeft_ = 0;
     int adFrames_ = 0;
     int32_t boostRecoverDate_ = 0;
-    std::vector<PurchaseItem> bought_;
 };
 
 }  // namespace balance

@@ -1,0 +1,167 @@
+// The command line: a run writes its three files, bad arguments give one clear error and write
+// nothing, and --tune goes through the desktop host shell in a real embedded JVM.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "BalanceCli.h"
+#include "engine/JniVm.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(std::vector<std::string> args) {
+    args.insert(args.begin(), "pomuta-balance");
+    std::ostringstream out, err;
+    const int code = balance::balanceMain(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+TEST(BalanceCli, WritesTheCsvThePlotAndTheSummary) {
+    testsupport::TempDir dir;
+    const auto out = dir.path() / "balance";  // created by the run
+    const CliRun r = run({"--days", "0.5", "--strategy", "greedy", "--out", out.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const char* name : {"balance.csv", "balance.png", "summary.txt"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(out / name)) << name;
+        EXPECT_GT(std::filesystem::file_size(out / name), 100u) << name;
+    }
+    std::ifstream summary(out / "summary.txt");
+    std::stringstream text;
+    text << summary.rdbuf();
+    EXPECT_NE(r.out.find(text.str()), std::string::npos) << "the summary is also printed";
+    EXPECT_NE(r.err.find("pomuta-balance: day"), std::string::npos) << "progress on the error stream";
+}
+
+TEST(BalanceCli, QuietRunShowsNoProgressAndSvgIsAsked) {
+    testsupport::TempDir dir;
+    const CliRun r = run({"--days", "0.2", "--strategy", "value", "--plot-format", "svg", "-q", "--out", dir.str()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "balance.svg"));
+    EXPECT_NE(r.out.find("strategy value"), std::string::npos);
+}
+
+TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
+    testsupport::TempDir dir;
+    const std::string out = (dir.path() / "out").string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {{"--strategy", "random"}, "--strategy: random not in {greedy,value,script}"},
+        {{"--strategy", "script"}, "--strategy script needs --script FILE"},
+        {{"--days", "0"}, "--days"},
+        {{"--days", "ten"}, "--days"},
+        {{"--fps", "0"}, "--fps"},
+        {{"--tap-rate", "100"}, "--tap-rate"},
+        {{"--sessions-per-day", "20", "--session-minutes", "60"}, "(20 of 60 min) do not fit in 16 awake hours"},
+        {{"--start-time", "2147400000"}, "before 2038-01-19"},
+        {{"--script", "/nonexistent/plan.txt", "--strategy", "script"}, "/nonexistent/plan.txt"},
+        {{"--tune", "eal=true"}, "only sbc (boost multiplier), sbt (boost seconds) and sbi"},
+        {{"--tune", "sbc=fast"}, "--tune sbc wants a number"},
+        {{"--tune", "sbt=1.5"}, "--tune sbt wants whole seconds"},
+        {{"--tune", "sbi=99999999999"}, "--tune sbi wants whole seconds"},
+        {{"--tune", "sbc"}, "--tune wants KEY=VALUE"},
+        {{"--plot-format", "jpg"}, "--plot-format"},
+        {{"--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", out});
+        const CliRun r = run(args);
+        EXPECT_NE(r.code, 0) << c.message;
+        EXPECT_EQ(r.err.rfind("pomuta-balance: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing written for a refused command line";
+}
+
+TEST(BalanceCli, BadScriptAndUnwritableFolderFailWithoutOutputs) {
+    testsupport::TempDir dir;
+    const auto script = dir.path() / "plan.txt";
+    std::ofstream(script) << "stage 0\ngenerator 9\n";
+    CliRun r = run({"--strategy", "script", "--script", script.string(), "--days", "0.1", "--out",
+                 (dir.path() / "a").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find(script.string() + ":2: generator must be"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "a" / "balance.csv"));
+
+    const auto file = dir.path() / "taken";
+    std::ofstream(file) << "a file, not a folder";
+    r = run({"--days", "0.1", "--out", file.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cannot create the output folder"), std::string::npos) << r.err;
+}
+
+TEST(BalanceCli, HelpListsTheOptions) {
+    const CliRun r = run({"--help"});
+    EXPECT_EQ(r.code, 0);
+    for (const char* option : {"--days", "--strategy", "--script", "--seed", "--tune", "--out", "--fps"}) {
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    }
+}
+
+class BalanceCliWithHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 1);
+        ASSERT_TRUE(std::filesystem::exists(POMUTA_DESKTOP_HOST_JAR)) << "pomuta-host.jar is not built";
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
+        __lsan_do_leak_check();
+#endif
+    }
+};
+
+TEST_F(BalanceCliWithHost, TuningValuesReachTheGameThroughTheHostShell) {
+    testsupport::TempDir dir;
+    const CliRun r = run({"--days", "1", "--sessions-per-day", "1", "--session-minutes", "20", "-q", "--tune",
+                          "sbc=3.5", "--tune", "sbt=120", "--tune", "sbi=300", "--out", dir.str()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("remote values: sbc 3.5, sbt 120 s, sbi 300 s"), std::string::npos) << r.out;
+    // An ad of 30 s, 120 s of boost and 300 s of waiting: boosts at 38 s, 489 s and 940 s of the
+    // 20 minutes (the default waits give one).
+    EXPECT_NE(r.out.find("Boosts: 3;"), std::string::npos) << r.out;
+}
+
+TEST_F(BalanceCliWithHost, UnsoundTuningFallsBackToTheGamesDefault) {
+    testsupport::TempDir dir;
+    testing::internal::CaptureStderr();
+    const CliRun r = run({"--days", "0.1", "-q", "--tune", "sbc=-1", "--out", dir.str()});
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("remote values: sbc 2,"), std::string::npos) << r.out;
+    EXPECT_NE(log.find("remote value \"sbc\""), std::string::npos) << "the game says it ignored the value: " << log;
+}
+
+TEST(BalanceCliNoHost, TuningIsRefusedWhenTheHostShellCannotStart) {
+    testsupport::TempDir dir;
+    setenv("POMUTA_HOST_JAR", (dir.path() / "no-such.jar").c_str(), 1);
+    setenv("JAVA_HOME", (dir.path() / "no-jdk").c_str(), 1);
+    const CliRun r = run({"--days", "0.1", "--tune", "sbc=3", "--out", (dir.path() / "out").string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("--tune needs the Java host shell"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "balance.csv"));
+}
+
+}  // namespace
