@@ -117,12 +117,23 @@ void DialogLayer::build(const Content& c, Callback mainCallback, Callback closeC
     procClose();
     dialogType_ = c.type;
 
-    background_ = createSprite(this, c.card, 0, kMiddle, kScreenCentre);
+    // The pop animations scale the card to fixed sizes (ending at 1.0); a card shown larger sits
+    // in a frame of its own scale, so that it settles at that size instead of falling back to 1.0.
+    Node* cardParent = this;
+    Vec2 cardPosition = kScreenCentre;
+    if (c.cardScale != 1.0f) {
+        cardFrame_ = Node::create();
+        cardFrame_->setPosition(kScreenCentre);
+        cardFrame_->setScale(c.cardScale);
+        addChild(cardFrame_, 0);
+        cardParent = cardFrame_;
+        cardPosition = Vec2(0, 0);
+    }
+    background_ = createSprite(cardParent, c.card, 0, kMiddle, cardPosition);
     if (background_ == nullptr) {
         engine::log("dialog: no card image \"" + c.card + "\"; the dialog stays closed");
         return;
     }
-    background_->setScale(c.cardScale);
     const float w = background_->getContentSize().width;
     const float h = background_->getContentSize().height;
 
@@ -262,6 +273,7 @@ void DialogLayer::procClose() {
     removeNode(messageLabel_);
     removeNode(mainButtonMenu_);
     removeNode(background_);
+    removeNode(cardFrame_);
     closeCallback_ = nullptr;
     setVisible(false);
     open_ = false;

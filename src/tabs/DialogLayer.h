@@ -58,8 +58,8 @@ public:
                     CharaType charaType, uint64_t price, const std::string& subText,
                     const std::string& message, ButtonType buttonType, Callback mainCallback,
                     Callback closeCallback);
-    /// Opens a WALL dialog: the caller's picture at scale 1.3, no close button, and always the OK
-    /// button whatever type is passed.
+    /// Opens a WALL dialog: the caller's picture at scale 1.3 (also after the pop-in), no close
+    /// button, and always the OK button whatever type is passed.
     engine::Node* openWall(const std::string& picture, ButtonType buttonType, Callback mainCallback,
                            Callback closeCallback);
     /// With callCloseCallback, calls the close callback (if set); then pops out. Nothing happens
@@ -128,6 +128,7 @@ private:
     engine::Label* messageLabel_ = nullptr;
     engine::Menu* mainButtonMenu_ = nullptr;
     engine::Menu* closeButtonMenu_ = nullptr;
+    engine::Node* cardFrame_ = nullptr;  // carries the card's scale when it is not 1.0 (walls)
     Callback mainCallback_;
     Callback closeCallback_;
     DialogType dialogType_ = DialogType::NORMAL;

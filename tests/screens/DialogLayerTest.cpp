@@ -309,20 +309,31 @@ TEST_F(DialogTest, ABuyCallbackMayRefreshTheDialogThatCalledIt) {
 
 TEST_F(DialogTest, AWallDialogShowsTheCallersPictureWithOnlyTheOkButton) {
     Counter main;
-    home()->openWallDialog("photo_bg.png", ButtonType::BUY, main.fn());
+    home()->openWallDialog("dialog_motif_bg.png", ButtonType::BUY, main.fn());
     DialogLayer* d = dialog();
     EXPECT_EQ(d->getDialogType(), DialogType::WALL);
-    EXPECT_EQ(d->getBackground()->getName(), "photo_bg.png");
+    EXPECT_EQ(d->getBackground()->getName(), "dialog_motif_bg.png");
     EXPECT_EQ(d->getCloseButtonMenu(), nullptr);
     EXPECT_EQ(onlyItem(d->getMainButtonMenu())->getName(), "dialog_ok_button.png");
-    EXPECT_FLOAT_EQ(d->getBackground()->getScale(), 1.3f);
+    // The picture settles at 1.3 times its size in the middle of the screen, after the pop-in too.
     wait(0.3);
+    const engine::Rect box = d->getBackground()->getWorldBoundingBox();
+    EXPECT_FLOAT_EQ(box.size.width, d->getBackground()->getContentSize().width * 1.3f);
+    EXPECT_FLOAT_EQ(box.size.height, d->getBackground()->getContentSize().height * 1.3f);
+    EXPECT_FLOAT_EQ(box.getMidX(), 320);
+    EXPECT_FLOAT_EQ(box.getMidY(), 568);
     tap(onlyItem(d->getMainButtonMenu()));
     EXPECT_EQ(main.calls, 1);
     // Closing the wall through the scene resumes the game and hides the dim layer.
     home()->closeDialog();
     EXPECT_FALSE(home()->getDimLayer()->isVisible());
     EXPECT_FALSE(home()->isPausingNow());
+    // A card after the wall is at its own size again, straight on the dialog.
+    openPlain(ButtonType::OK);
+    wait(0.3);
+    EXPECT_EQ(d->getBackground()->getParent(), d);
+    EXPECT_FLOAT_EQ(d->getBackground()->getWorldBoundingBox().size.width,
+                    d->getBackground()->getContentSize().width);
 }
 
 TEST_F(DialogTest, TheBackKeyClosesAnOpenDialogWithItsCloseCallback) {
