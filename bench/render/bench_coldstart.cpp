@@ -13,11 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -90,72 +90,70 @@ std::string libjvm() {
     return {};
 }
 
-std::map<std::string, double> g_rss;
+std::vector<double> g_timeRatios, g_memoryRatios;
 
-void measure(benchmark::State& state, const char* name, const std::vector<std::string>& argvTemplate) {
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+Start runIn(std::vector<std::string> argv) {
+    const std::string scratch = scratchDir();
+    for (auto& a : argv) {
+        if (a == "@data") a = scratch + "/data";
+    }
+    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    Start s = runOnce(argv, scratch);
+    fs::remove_all(scratch);
+    return s;
+}
+
+// Each iteration starts the bare program, then the game, so the machine's changing load (it is
+// shared) falls on both alike. The reported time is the game's.
+void BM_ColdStartToTitle(benchmark::State& state) {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         state.SkipWithError("no display");
         return;
     }
-    double rss = 0;
+    const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, libjvm(), POMUTA_HOST_JAR, "0.5"};
+    const std::vector<std::string> game = {POMUTA_PROGRAM, "--scale", "0.5", "--quit-after-frames", "1",
+                                           "--data-dir", "@data", "--host", "jvm", "--host-jar", POMUTA_HOST_JAR,
+                                           "--assets", POMUTA_BENCH_ASSETS};
+    double bareSeconds = 0, gameSeconds = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
-        const std::string scratch = scratchDir();
-        std::vector<std::string> argv = argvTemplate;
-        for (auto& a : argv) {
-            if (a == "@data") a = scratch + "/data";
-        }
-        setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
-        const Start s = runOnce(argv, scratch);
-        fs::remove_all(scratch);
-        if (!s.ok) {
-            state.SkipWithError(("the program did not report its first frame:\n" + s.output).c_str());
+        const Start b = runIn(bare);
+        const Start g = runIn(game);
+        if (!b.ok || !g.ok) {
+            state.SkipWithError(("a program did not report its first frame:\n" + b.output + g.output).c_str());
             return;
         }
-        state.SetIterationTime(s.seconds);
-        rss += s.residentMiB;
+        state.SetIterationTime(g.seconds);
+        bareSeconds += b.seconds;
+        gameSeconds += g.seconds;
+        bareMiB += b.residentMiB;
+        gameMiB += g.residentMiB;
+        g_timeRatios.push_back(g.seconds / b.seconds);
+        g_memoryRatios.push_back(g.residentMiB / b.residentMiB);
     }
-    g_rss[name] = rss / static_cast<double>(state.iterations());
-    state.counters["resident_MiB"] = g_rss[name];
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareSeconds / n * 1000;
+    state.counters["game_ms"] = gameSeconds / n * 1000;
+    state.counters["bare_MiB"] = bareMiB / n;
+    state.counters["game_MiB"] = gameMiB / n;
 }
-
-void BM_ColdStartBare(benchmark::State& state) {
-    measure(state, "BM_ColdStartBare", {POMUTA_COLDSTART_BARE, libjvm(), POMUTA_HOST_JAR, "0.5"});
-}
-BENCHMARK(BM_ColdStartBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-
-void BM_ColdStartGame(benchmark::State& state) {
-    measure(state, "BM_ColdStartGame",
-            {POMUTA_PROGRAM, "--scale", "0.5", "--quit-after-frames", "1", "--data-dir", "@data", "--host", "jvm",
-             "--host-jar", POMUTA_HOST_JAR, "--assets", POMUTA_BENCH_ASSETS});
-}
-BENCHMARK(BM_ColdStartGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ColdStartToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-                seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        auto bare = seconds_.find("BM_ColdStartBare");
-        auto game = seconds_.find("BM_ColdStartGame");
-        if (bare == seconds_.end() || game == seconds_.end() || bare->second <= 0) return;
-        std::printf("cold start to the title / bare window + JVM: %.2f (goal: at most 1.4)\n",
-                    game->second / bare->second);
-        if (g_rss["BM_ColdStartBare"] > 0) {
-            std::printf("resident memory at the title / bare window + JVM: %.2f (%.1f MiB / %.1f MiB)\n",
-                        g_rss["BM_ColdStartGame"] / g_rss["BM_ColdStartBare"], g_rss["BM_ColdStartGame"],
-                        g_rss["BM_ColdStartBare"]);
-        }
+        if (g_timeRatios.empty()) return;
+        std::printf("cold start to the title / bare window + JVM: %.2f, median of %zu pairs (goal: at most 1.4)\n",
+                    median(g_timeRatios), g_timeRatios.size());
+        std::printf("resident memory at the title / bare window + JVM: %.2f, median (goal: at most 1.4)\n",
+                    median(g_memoryRatios));
     }
-
-private:
-    std::map<std::string, double> seconds_;
 };
 
 }  // namespace

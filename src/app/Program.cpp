@@ -137,7 +137,6 @@ int runWindow(const ProgramOptions& o) {
     }
     engine::SdlBackend* sdl = backend.get();
     engine::log("app: drawing with the " + sdl->rendererName() + " renderer");
-    if (!sdl->audioAvailable()) sdl->showNotice("音が出ません (no audio device)", 4.0);
     engine::Director::getInstance()->setBackend(std::move(backend));
     startHost(o, false);
 

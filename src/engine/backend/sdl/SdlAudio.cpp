@@ -13,22 +13,37 @@ namespace {
 constexpr int kChannels = 32;
 }
 
-SdlAudio::SdlAudio(bool openDevice) {
-    if (!openDevice) return;
+SdlAudio::SdlAudio(bool openNow) {
+    if (openNow) openDevice();
+}
+
+bool SdlAudio::openDevice() {
+    if (tried_) return open_;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log(std::string{"audio: no audio device ("} + SDL_GetError() + "); the game plays without sound");
-        return;
+        return false;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log(std::string{"audio: cannot open the audio device ("} + Mix_GetError() + "); the game plays without sound");
+        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     channelGains_.assign(kChannels, 1.0f);
+    applyMusicVolume();
+    if (!pendingMusic_.empty()) {
+        const std::string path = std::move(pendingMusic_);
+        pendingMusic_.clear();
+        const bool paused = musicPaused_;
+        playMusic(path, pendingLoop_);
+        if (paused) pauseMusic();
+    }
+    return true;
 }
 
 SdlAudio::~SdlAudio() {
@@ -47,7 +62,14 @@ SdlAudio::~SdlAudio() {
 }
 
 void SdlAudio::playMusic(const std::string& path, bool loop) {
-    if (!open_) return;
+    musicPaused_ = false;
+    if (!open_) {
+        if (!tried_) {
+            pendingMusic_ = path;
+            pendingLoop_ = loop;
+        }
+        return;
+    }
     auto it = music_.find(path);
     if (it == music_.end()) {
         Mix_Music* m = Mix_LoadMUS(path.c_str());
@@ -63,14 +85,18 @@ void SdlAudio::playMusic(const std::string& path, bool loop) {
 }
 
 void SdlAudio::stopMusic() {
+    pendingMusic_.clear();
+    musicPaused_ = false;
     if (open_) Mix_HaltMusic();
 }
 
 void SdlAudio::pauseMusic() {
+    musicPaused_ = true;
     if (open_) Mix_PauseMusic();
 }
 
 void SdlAudio::resumeMusic() {
+    musicPaused_ = false;
     if (open_) Mix_ResumeMusic();
 }
 

@@ -15,12 +15,14 @@ namespace engine {
 
 class SdlAudio {
 public:
-    /// `openDevice` false: stay silent without touching the audio subsystem.
-    explicit SdlAudio(bool openDevice = true);
+    /// `openNow` false: silent until openDevice() is called.
+    explicit SdlAudio(bool openNow = true);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
+    /// Opens the device (once); false when there is none, and the game stays silent.
+    bool openDevice();
     bool available() const { return open_; }
 
     void playMusic(const std::string& path, bool loop);
@@ -48,6 +50,11 @@ private:
     int channelVolume(float gain) const;
 
     bool open_ = false;
+    bool tried_ = false;
+    // The music asked for before the device was open.
+    std::string pendingMusic_;
+    bool pendingLoop_ = false;
+    bool musicPaused_ = false;
     std::unordered_map<std::string, Mix_Music*> music_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;
     std::vector<unsigned> channelIds_;  ///< engine id of the effect last started on each channel

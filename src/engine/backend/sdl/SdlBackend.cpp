@@ -140,7 +140,10 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
 
     fonts_ = std::make_unique<FontResolver>(fallbackFont_);
     text_ = std::make_unique<SdlTextRenderer>(renderer_, *fonts_);
-    audio_ = std::make_unique<SdlAudio>(!headless_ || config.audio);
+    // The window opens its audio device after the first frame (SdlAudio); headless runs want
+    // their audio state settled from the start.
+    audio_ = std::make_unique<SdlAudio>(headless_ && config.audio);
+    audioAfterFirstFrame_ = !headless_;
     return true;
 }
 
@@ -216,6 +219,10 @@ Vec2 SdlBackend::toPixels(Vec2 d) const {
 
 void SdlBackend::beginFrame() {
     if (!drawingEnabled_) return;
+    if (audioAfterFirstFrame_ && framesPresented_ > 0) {
+        audioAfterFirstFrame_ = false;
+        if (!audio_->openDevice()) showNotice("音が出ません (no audio device)", 4.0);
+    }
     inFrame_ = true;
     updateViewport();
     clips_.clear();

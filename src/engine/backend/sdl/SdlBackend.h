@@ -134,7 +134,8 @@ public:
     /// The M and E keys: silence the music or the effects on top of the engine's volumes.
     void setMusicMuted(bool muted);
     void setEffectsMuted(bool muted);
-    /// False when no audio device could be opened (everything plays silence).
+    /// False when no audio device is open (yet: the window opens it after its first frame; or
+    /// none could be opened and everything plays silence).
     bool audioAvailable() const;
     /// The window's size relative to the design size and its position, for the settings file.
     WindowPlacement windowPlacement() const;
@@ -203,6 +204,7 @@ private:
     double noticeUntil_ = 0;
     double nextFrameAt_ = 0;
     bool ownsSdl_ = false;
+    bool audioAfterFirstFrame_ = false;
     uint64_t framesPresented_ = 0;
 };
 
