@@ -295,6 +295,7 @@ TEST(Simulation, RefusesConfigurationsThatCannotRun) {
         {"tap storm", [](SimConfig& c) { c.tapsPerSecond = 1000; }, "taps per second"},
         {"script without file", [](SimConfig& c) { c.strategy = balance::StrategyKind::Script; }, "script"},
         {"endless ad", [](SimConfig& c) { c.adSeconds = 1e9; }, "ad length"},
+        {"a row per frame for a year", [](SimConfig& c) { c.days = 365; c.sampleSeconds = 0.001; }, "raise --sample"},
     };
     for (const Case& k : cases) {
         SimConfig c;

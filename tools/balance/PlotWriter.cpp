@@ -70,7 +70,7 @@ void frameAndGrid(cairo_t* cr, const Panel& p, double days, const std::string& y
 
     cairo_set_line_width(cr, 1);
     // Horizontal grid: decades on the log panel, whole steps on the linear one.
-    const double yStep = p.log ? 1.0 : niceStep(p.yMax - p.yMin, 5);
+    const double yStep = p.log ? 1.0 : niceStep(p.yMax - p.yMin, 6);
     for (double v = std::ceil(p.yMin / yStep) * yStep; v <= p.yMax + 1e-9; v += yStep) {
         const double y = panelY(p, p.log ? std::pow(10.0, v) : v);
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
@@ -113,8 +113,10 @@ void frameAndGrid(cairo_t* cr, const Panel& p, double days, const std::string& y
 
 void drawSeries(cairo_t* cr, const Panel& p, const std::vector<Sample>& samples, double days, const Series& s,
                 bool steps) {
-    cairo_set_source_rgb(cr, s.colour.r, s.colour.g, s.colour.b);
-    cairo_set_line_width(cr, 1.6);
+    // Dense series (long runs) get a thinner, lighter pen so that the others stay readable.
+    const bool dense = static_cast<double>(samples.size()) > 2.0 * (kWidth - kLeft - kRight);
+    cairo_set_source_rgba(cr, s.colour.r, s.colour.g, s.colour.b, dense ? 0.7 : 1.0);
+    cairo_set_line_width(cr, dense ? 0.8 : 1.6);
     bool pen = false;
     double lastY = 0;
     for (const Sample& sample : samples) {
@@ -191,14 +193,16 @@ void draw(cairo_t* cr, const SimResult& r) {
     }
     const double logMin = std::min(0.0, std::floor(std::log10(std::min(minCount, 1.0))));
     const Panel top{kTitleHeight, 470, logMin, std::ceil(std::log10(maxCount)), true};
-    const Panel bottom{top.top + top.height + 40, 240, 0, 10, false};
+    // A little headroom, so that the top level (10 stages) is not hidden by the frame.
+    const Panel bottom{top.top + top.height + 40, 240, 0, 10.6, false};
 
     frameAndGrid(cr, top, days, "count (log scale)", false);
-    for (const Series& s : counts) drawSeries(cr, top, r.samples, days, s, false);
+    for (auto it = counts.rbegin(); it != counts.rend(); ++it) drawSeries(cr, top, r.samples, days, *it, false);
     legend(cr, top, counts);
 
     frameAndGrid(cr, bottom, days, "level", true);
-    for (const Series& s : levels) drawSeries(cr, bottom, r.samples, days, s, true);
+    // Killers change every night; drawn first, the stages and the generator stay on top.
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) drawSeries(cr, bottom, r.samples, days, *it, true);
     legend(cr, bottom, levels);
 
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);

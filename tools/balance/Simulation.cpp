@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -17,6 +18,7 @@ constexpr int64_t kDay = 86400;
 constexpr double kAttackStepSeconds = 0.2;
 // Page 1 of the tutorial waits for this many heroes made by taps.
 constexpr uint64_t kTutorialTapHeroes = 15;
+constexpr double kMaxSamples = 5e6;
 
 std::string number(double v) {
     char text[32];
@@ -56,6 +58,14 @@ std::string Simulation::validate(const SimConfig& c) {
         return "the ad length must be 0 to 3600 seconds";
     }
     if (!finite(c.sampleSeconds) || c.sampleSeconds <= 0.0) return "the sample interval must be above 0";
+    // Rows are kept in memory until the run ends: refuse a series that would not fit sensibly.
+    const double sessions = std::ceil(c.days) * c.sessionsPerDay;
+    const double sampleStep = std::max(c.sampleSeconds, 1.0 / c.fps);
+    const double rows = sessions * (c.sessionMinutes * 60.0 / sampleStep + 2.0);
+    if (rows > kMaxSamples) {
+        return "the time series would have about " + number(rows) + " rows (at most " + number(kMaxSamples) +
+               "); raise --sample";
+    }
     if (c.strategy == StrategyKind::Script && c.scriptPath.empty()) return "the script strategy needs a script file";
     if (c.strategy != StrategyKind::Script && !c.scriptPath.empty()) {
         return "a purchase script is only read by the script strategy";
