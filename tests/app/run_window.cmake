@@ -1,0 +1,26 @@
+# Opens the game's window under a virtual display (xvfb-run), lets it run some frames, closes it
+# as the player would and checks that the program ended well and said when its first frame came.
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message("xvfb-run is not installed: skipped")
+  return()
+endif()
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/data" "${WORK}/config")
+set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
+execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x1200x24"
+                        "${POMUTA}" --scale 0.5 --quit-after-frames 30 --data-dir "${WORK}/data" --host none
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the window run failed (${rc}):\n${out}\n${err}")
+endif()
+if(NOT out MATCHES "first frame at monotonic")
+  message(FATAL_ERROR "no first-frame report:\n${out}\n${err}")
+endif()
+if(NOT EXISTS "${WORK}/config/pomuta/settings.ini")
+  message(FATAL_ERROR "closing the window did not save the settings:\n${err}")
+endif()
+file(READ "${WORK}/config/pomuta/settings.ini" settings)
+if(NOT settings MATCHES "scale = 0.5")
+  message(FATAL_ERROR "the window's scale was not remembered:\n${settings}")
+endif()
