@@ -7,8 +7,9 @@
 namespace engine {
 
 AutoreleasePool* AutoreleasePool::getInstance() {
-    static AutoreleasePool pool;
-    return &pool;
+    // Never destroyed, so objects still pending at exit stay reachable instead of leaking.
+    static auto* pool = new AutoreleasePool();
+    return pool;
 }
 
 void AutoreleasePool::addObject(Ref* object) {

@@ -37,8 +37,9 @@ public:
     static Director* getInstance();
 
     // --- Platform -------------------------------------------------------------------------------
-    /// Installs the backend (a null backend is in place until then). Textures loaded through the
-    /// previous backend are dropped.
+    /// Installs the backend (a null backend is in place until then); do it before building
+    /// scenes. Textures loaded through the previous backend load again on their next use, and
+    /// labels measure again when they are next drawn.
     void setBackend(std::unique_ptr<Backend> backend);
     Backend* getBackend() const { return backend_.get(); }
 

@@ -61,6 +61,7 @@ bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
 
 void Label::relayout() {
     Backend* b = Director::getInstance()->getBackend();
+    measuredWith_ = Director::getInstance()->getBackendGeneration();
     setContentSize(b ? b->measureText(text_, style_) : Size());
 }
 
@@ -118,6 +119,10 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t
                  const Color3B& color) {
     if (text_.empty() || opacity == 0)
         return;
+    // Made before the backend was installed: the metrics were another backend's.
+    if (measuredWith_ != Director::getInstance()->getBackendGeneration()) {
+        relayout();
+    }
     const Size& s = getContentSize();
     const Vec2 pos[4] = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     const float uv[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};

@@ -59,6 +59,7 @@ private:
 
     std::string text_;
     TextStyle style_;
+    uint32_t measuredWith_ = 0;  // backend generation of the last measurement
 };
 
 }  // namespace engine

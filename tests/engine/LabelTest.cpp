@@ -37,3 +37,23 @@ TEST_F(LabelLayout, AMissingFontFileFallsBackToTheSystemFont) {
 }
 
 }  // namespace
+
+namespace {
+
+class WideText : public engine::NullBackend {
+public:
+    engine::Size measureText(const std::string&, const engine::TextStyle&) override { return {999, 7}; }
+};
+
+class LabelBackend : public enginetest::EngineTest {};
+
+TEST_F(LabelBackend, ALabelMadeBeforeTheBackendMeasuresAgainWhenDrawn) {
+    Label* l = Label::createWithSystemFont("ab", "x", 20);
+    scene->addChild(l);
+    EXPECT_EQ(l->getContentSize(), Size(20, 25));
+    director()->setBackend(std::make_unique<WideText>());
+    director()->drawFrame();
+    EXPECT_EQ(l->getContentSize(), Size(999, 7));
+}
+
+}  // namespace
