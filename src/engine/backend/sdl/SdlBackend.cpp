@@ -400,8 +400,9 @@ void SdlBackend::endFrame() {
 
 bool SdlBackend::saveScreenshot(const std::string& path) {
     if (!headless_) {
-        captureNextFrame(path);
-        return true;
+        // A presented frame cannot be read back; the window captures before presenting (F12).
+        log("video: the window takes screenshots of its next frame (F12), not of the last one: no " + path);
+        return false;
     }
     if (!frameDrawn_) {
         log("video: no frame has been drawn yet, no screenshot " + path);
