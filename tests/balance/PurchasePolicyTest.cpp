@@ -115,9 +115,11 @@ TEST_F(PolicyTest, ScriptWaitsForItsStepEvenWhenALaterOneIsAffordable) {
     setHeroes(15 + 16);  // the second stage 0 item costs 17
     EXPECT_EQ(act(script), (std::vector<std::string>{"stage 0"}));
     EXPECT_EQ(gm.getCurrentHeroNum(), 16u);
+    EXPECT_EQ(script.status(), "waiting at line 1 (stage 0 x2, 1 done), 3 of 3 steps left");
     setHeroes(17 + 100 + 100);
     EXPECT_EQ(act(script), (std::vector<std::string>{"stage 0", "stage 1", "killer"}));
     EXPECT_EQ(script.remainingSteps(), 0u);
+    EXPECT_EQ(script.status(), "done, all 3 steps");
     setHeroes(1'000'000);
     EXPECT_TRUE(act(script).empty()) << "after the last line nothing more is bought";
 }

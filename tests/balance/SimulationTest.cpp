@@ -201,6 +201,7 @@ std::string playDirectly(const SimConfig& c) {
                 ++now;
             }
         }
+        watching = false;
         gm.onEnterBackground();
     }
     gm.setDelegate(nullptr);
@@ -279,6 +280,17 @@ TEST(Simulation, WithoutDrivingEnemiesOffTheTutorialNeverEnds) {
     EXPECT_EQ(r.enemiesDrivenOff, 0);
     EXPECT_EQ(r.boosts, 0) << "the powerup tab stays closed";
     EXPECT_GT(r.heroesLostToEnemies, 0u) << "the tutorial's enemy made its ten attacks";
+}
+
+TEST(Simulation, AnAdStillPlayingWhenTheSessionEndsGivesNoBoost) {
+    SimConfig c;
+    c.days = 2.0;
+    c.sessionsPerDay = 1;
+    c.sessionMinutes = 1.0;
+    c.adSeconds = 30.0;
+    EXPECT_EQ(Simulation(c).run().boosts, 2) << "one a day, the ad fits in the session";
+    c.adSeconds = 60.0;
+    EXPECT_EQ(Simulation(c).run().boosts, 0) << "the minute ends before the ad does";
 }
 
 TEST(Simulation, RefusesConfigurationsThatCannotRun) {

@@ -28,6 +28,8 @@ public:
     /// The offer may have changed (a tap unlocked a generator, a tutorial step, killers used up
     /// while away): the next act() looks again.
     void invalidate() { dirty_ = true; }
+    /// Where the policy stands, for the summary; empty when there is nothing to say.
+    virtual std::string status() const { return {}; }
 
 protected:
     /// The item to save for next, or false when the policy wants nothing more now.

@@ -37,6 +37,7 @@ std::vector<ScriptPolicy::Step> ScriptPolicy::parse(const std::string& text, con
             throw std::runtime_error(origin + ":" + std::to_string(number) + ": " + why);
         };
         Step step;
+        step.line = number;
         std::string itemText = line;
         const size_t lastSpace = line.find_last_of(" \t");
         if (lastSpace != std::string::npos && line[lastSpace + 1] == 'x') {
@@ -78,6 +79,15 @@ bool ScriptPolicy::chooseTarget(GameManager& gm, PurchaseItem& target) {
     target = steps_[next_].item;
     // Not on offer yet (a tab still closed in the tutorial, a generator not unlocked): wait.
     return target.sellable(gm) && target.available(gm);
+}
+
+std::string ScriptPolicy::status() const {
+    const std::string total = std::to_string(steps_.size());
+    if (next_ >= steps_.size()) return "done, all " + total + " steps";
+    const Step& step = steps_[next_];
+    std::string text = "waiting at line " + std::to_string(step.line) + " (" + step.item.name();
+    if (step.count > 1) text += " x" + std::to_string(step.count) + ", " + std::to_string(doneInStep_) + " done";
+    return text + "), " + std::to_string(steps_.size() - next_) + " of " + total + " steps left";
 }
 
 void ScriptPolicy::bought(const PurchaseItem&) {

@@ -22,6 +22,7 @@ public:
     struct Step {
         PurchaseItem item;
         int count = 1;
+        int line = 0;  // in the script, from 1
     };
 
     explicit ScriptPolicy(std::vector<Step> steps) : steps_(std::move(steps)) {}
@@ -33,6 +34,8 @@ public:
 
     /// Steps not yet done, the current one included.
     size_t remainingSteps() const { return steps_.size() - next_; }
+    /// "done, all 12 steps" or "waiting at line 7 (stage 3 x10, 4 done), 6 of 12 steps left".
+    std::string status() const override;
 
 protected:
     bool chooseTarget(GameManager& gm, PurchaseItem& target) override;

@@ -55,6 +55,7 @@ struct SimResult {
     int backgroundVisits = 0;
     int repelledByKillers = 0;
     int boosts = 0;
+    std::string policyStatus;  // e.g. where a purchase script stopped
 
     // The remote values the game read during the run (after its own soundness checks).
     double shareBoostCoef = 0.0;

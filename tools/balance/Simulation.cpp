@@ -130,6 +130,7 @@ SimResult Simulation::run(const Progress& progress) {
     result_.taps = gm.getTotalTapGeneratorCount();
     result_.backgroundVisits = gm.getTotalEnemyAppearCount() - result_.foregroundVisits;
     result_.itemsLeft = itemsLeft();
+    result_.policyStatus = policy_->status();
     result_.shareBoostCoef = g_getShareBoostCoef();
     result_.shareBoostTime = g_getShareBoostTime();
     result_.shareBoostRecoverInterval = g_getShareBoostRecoverInterval();
@@ -158,6 +159,7 @@ void Simulation::playSession(int n) {
 
     sample();
     inAppSeconds_ += frames * dt_;
+    watchingAd_ = false;  // leaving during an ad forfeits its reward
     gm.onEnterBackground();
 }
 

@@ -91,6 +91,7 @@ std::string formatSummary(const SimResult& r) {
     out << "Enemy visits: " << r.foregroundVisits << " in the app (" << r.enemiesDrivenOff << " driven off), "
         << r.backgroundVisits << " while away (" << r.repelledByKillers << " repelled by killers)\n";
     out << "Boosts: " << r.boosts << "; purchases: " << r.purchases << "\n";
+    if (!r.policyStatus.empty()) out << "Purchase script: " << r.policyStatus << "\n";
     return out.str();
 }
 
