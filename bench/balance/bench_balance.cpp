@@ -5,11 +5,11 @@
 // of the game is a JNI call; it plays 30 days and is scaled to a year.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 #include "Simulation.h"
 #include "TuningHost.h"
@@ -35,7 +35,8 @@ int64_t framesOf(const balance::SimConfig& c) {
 void report(benchmark::State& state, double days, int64_t frames) {
     state.counters["sim_days"] = days;
     state.counters["frames"] = static_cast<double>(frames);
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["frames_per_s"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 
 void BM_YearOfPlay(benchmark::State& state) {
@@ -80,9 +81,11 @@ BENCHMARK(BM_BareUpdateLoop)->Unit(benchmark::kSecond)->UseRealTime()->Iteration
 void BM_MonthOfPlayWithHost(benchmark::State& state) {
     balance::SimConfig config = yearConfig(30.0);
     config.tunings = {{"sbc", "2.5"}, {"sbt", "90"}, {"sbi", "3000"}};
-    const auto dir = std::filesystem::temp_directory_path() / ("pomuta-bench-balance-" + std::to_string(getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("pomuta-bench-balance-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
-    if (std::getenv("POMUTA_HOST_JAR") == nullptr) setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 0);
+    if (std::getenv("POMUTA_HOST_JAR") == nullptr)
+        setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 0);
     std::string error;
     if (!balance::applyTunings(config.tunings, dir.string(), &error)) {
         state.SkipWithError(error.c_str());
@@ -135,7 +138,8 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     YearReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

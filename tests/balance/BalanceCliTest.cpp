@@ -50,7 +50,8 @@ TEST(BalanceCli, WritesTheCsvThePlotAndTheSummary) {
 
 TEST(BalanceCli, QuietRunShowsNoProgressAndSvgIsAsked) {
     testsupport::TempDir dir;
-    const CliRun r = run({"--days", "0.2", "--strategy", "value", "--plot-format", "svg", "-q", "--out", dir.str()});
+    const CliRun r =
+        run({"--days", "0.2", "--strategy", "value", "--plot-format", "svg", "-q", "--out", dir.str()});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() / "balance.svg"));
@@ -71,7 +72,8 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
         {{"--days", "ten"}, "--days"},
         {{"--fps", "0"}, "--fps"},
         {{"--tap-rate", "100"}, "--tap-rate"},
-        {{"--sessions-per-day", "20", "--session-minutes", "60"}, "(20 of 60 min) do not fit in 16 awake hours"},
+        {{"--sessions-per-day", "20", "--session-minutes", "60"},
+         "(20 of 60 min) do not fit in 16 awake hours"},
         {{"--start-time", "2147400000"}, "before 2038-01-19"},
         {{"--script", "/nonexistent/plan.txt", "--strategy", "script"}, "/nonexistent/plan.txt"},
         {{"--tune", "eal=true"}, "only sbc (boost multiplier), sbt (boost seconds) and sbi"},
@@ -100,7 +102,7 @@ TEST(BalanceCli, BadScriptAndUnwritableFolderFailWithoutOutputs) {
     const auto script = dir.path() / "plan.txt";
     std::ofstream(script) << "stage 0\ngenerator 9\n";
     CliRun r = run({"--strategy", "script", "--script", script.string(), "--days", "0.1", "--out",
-                 (dir.path() / "a").string()});
+                    (dir.path() / "a").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find(script.string() + ":2: generator must be"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "a" / "balance.csv"));
@@ -123,7 +125,8 @@ TEST(BalanceCli, HelpListsTheOptions) {
 class BalanceCliWithHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (engine::JniVm::findLibjvm().empty()) GTEST_SKIP() << "no JDK on this machine";
+        if (engine::JniVm::findLibjvm().empty())
+            GTEST_SKIP() << "no JDK on this machine";
         setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 1);
         ASSERT_TRUE(std::filesystem::exists(POMUTA_DESKTOP_HOST_JAR)) << "pomuta-host.jar is not built";
 #if defined(__SANITIZE_ADDRESS__)
@@ -151,7 +154,8 @@ TEST_F(BalanceCliWithHost, UnsoundTuningFallsBackToTheGamesDefault) {
     const std::string log = testing::internal::GetCapturedStderr();
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("remote values: sbc 2,"), std::string::npos) << r.out;
-    EXPECT_NE(log.find("remote value \"sbc\""), std::string::npos) << "the game says it ignored the value: " << log;
+    EXPECT_NE(log.find("remote value \"sbc\""), std::string::npos)
+        << "the game says it ignored the value: " << log;
 }
 
 TEST(BalanceCliNoHost, TuningIsRefusedWhenTheHostShellCannotStart) {

@@ -30,8 +30,10 @@ std::vector<std::string> split(const std::string& line, char sep) {
     std::vector<std::string> fields;
     std::string field;
     std::istringstream in(line);
-    while (std::getline(in, field, sep)) fields.push_back(field);
-    if (!line.empty() && line.back() == sep) fields.emplace_back();
+    while (std::getline(in, field, sep))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == sep)
+        fields.emplace_back();
     return fields;
 }
 
@@ -103,8 +105,9 @@ TEST(SummaryWriter, FormatsDurationsAndCounts) {
         const char* elapsed;
         const char* play;
     };
-    for (const Case& c : {Case{0, "0d 00:00:00", "0:00:00"}, Case{59.99, "0d 00:00:59", "0:00:59"},
-                          Case{90061, "1d 01:01:01", "25:01:01"}, Case{86400.0 * 365, "365d 00:00:00", "8760:00:00"}}) {
+    for (const Case& c :
+         {Case{0, "0d 00:00:00", "0:00:00"}, Case{59.99, "0d 00:00:59", "0:00:59"},
+          Case{90061, "1d 01:01:01", "25:01:01"}, Case{86400.0 * 365, "365d 00:00:00", "8760:00:00"}}) {
         EXPECT_EQ(balance::formatElapsed(c.seconds), c.elapsed);
         EXPECT_EQ(balance::formatPlayTime(c.seconds), c.play);
     }

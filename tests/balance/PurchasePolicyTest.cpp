@@ -25,7 +25,8 @@ protected:
     ~PolicyTest() override { setNowSource({}); }
 
     void endTutorial() {
-        while (!gm.hasTutorialEnded()) gm.proceedTutorialState();
+        while (!gm.hasTutorialEnded())
+            gm.proceedTutorialState();
     }
     void setHeroes(uint64_t n) {
         gm.subHeroNum(gm.getCurrentHeroNum());
@@ -64,12 +65,14 @@ TEST_F(PolicyTest, NothingButStageItemsIsSoldBeforeTheTutorialEnds) {
     gm.proceedTutorialState();
     const std::vector<std::string> bought = act(greedy);
     ASSERT_FALSE(bought.empty());
-    for (const std::string& name : bought) EXPECT_EQ(name.rfind("stage ", 0), 0u) << name;
+    for (const std::string& name : bought)
+        EXPECT_EQ(name.rfind("stage ", 0), 0u) << name;
 }
 
 TEST_F(PolicyTest, BestValueGainIsWhatTheGameAddsWhenTheItemIsBought) {
     endTutorial();
-    for (int n = 0; n < 150; ++n) gm.tapGenerator();  // generator 1 unlocked (not bought)
+    for (int n = 0; n < 150; ++n)
+        gm.tapGenerator();  // generator 1 unlocked (not bought)
     const balance::BestValuePolicy value(5.0);
     const std::vector<PurchaseItem> items = {
         PurchaseItem::stageItem(0), PurchaseItem::powerup(0, 0), PurchaseItem::stageItem(0),
@@ -90,7 +93,8 @@ TEST_F(PolicyTest, BestValueGainIsWhatTheGameAddsWhenTheItemIsBought) {
 
 TEST_F(PolicyTest, BestValueCountsTheTapYieldOfTheNextGenerator) {
     endTutorial();
-    for (int n = 0; n < 100; ++n) gm.tapGenerator();
+    for (int n = 0; n < 100; ++n)
+        gm.tapGenerator();
     const balance::BestValuePolicy value(5.0);
     // Generator 1 makes 20 heroes a tap instead of 1.
     EXPECT_DOUBLE_EQ(value.productionGain(gm, PurchaseItem::generator(1)), (20.0 - 1.0) * 5.0);

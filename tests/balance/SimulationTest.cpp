@@ -91,7 +91,8 @@ std::string playDirectly(const SimConfig& c) {
         return Want{[i](GameManager& g) { return g.canBuyNextStageItem(i); },
                     [i](GameManager& g) {
                         const bool ok = g.buyNextStageItem(i);
-                        if (ok && i == 0 && g.getStageItemCount(0) == 1) g.forceAppearEnemy();
+                        if (ok && i == 0 && g.getStageItemCount(0) == 1)
+                            g.forceAppearEnemy();
                         return ok;
                     },
                     n, true};
@@ -100,8 +101,8 @@ std::string playDirectly(const SimConfig& c) {
                       [](GameManager& g) { return g.buyNextKiller(); }, 1, false};
     std::vector<Want> wants = {
         stage(0, 1),
-        {[](GameManager& g) { return g.canBuyGenerator(1); }, [](GameManager& g) { return g.buyGenerator(1); }, 1,
-         false},
+        {[](GameManager& g) { return g.canBuyGenerator(1); },
+         [](GameManager& g) { return g.buyGenerator(1); }, 1, false},
         stage(0, 2),
         killer,
         stage(1, 1),
@@ -130,7 +131,8 @@ std::string playDirectly(const SimConfig& c) {
             gm.onEnterForeground();
         }
         for (int f = 0; f < framesPerSession; ++f) {
-            if (player.blowLeft > 0 && --player.blowLeft == 0) gm.killHeroByEnemy();
+            if (player.blowLeft > 0 && --player.blowLeft == 0)
+                gm.killHeroByEnemy();
 
             bool shop = true;
             if (watching && --adLeft > 0) {
@@ -139,21 +141,29 @@ std::string playDirectly(const SimConfig& c) {
                 if (watching) {
                     watching = false;
                     gm.shareBoost();
-                    if (gm.isScountManAppearing()) gm.disappearEnemy();
+                    if (gm.isScountManAppearing())
+                        gm.disappearEnemy();
                     recover = gm.getShareBoostRecoverDate();
                 }
                 switch (gm.getTutorialState()) {
-                    case 0: gm.proceedTutorialState(); break;
-                    case 1: if (gm.getTotalHeroNumByTap() >= 15) gm.proceedTutorialState(); break;
+                    case 0:
+                        gm.proceedTutorialState();
+                        break;
+                    case 1:
+                        if (gm.getTotalHeroNumByTap() >= 15)
+                            gm.proceedTutorialState();
+                        break;
                     case 2:
-                        if (gm.isScountManAppearing() && gm.getTotalHeroNumKilledByEnemy() > 0) gm.proceedTutorialState();
+                        if (gm.isScountManAppearing() && gm.getTotalHeroNumKilledByEnemy() > 0)
+                            gm.proceedTutorialState();
                         break;
                     case 3:
                         if (gm.getTotalEnemyAppearCount() > 0 && !gm.isScountManAppearing() && killedOne) {
                             gm.proceedTutorialState();
                         }
                         break;
-                    default: break;
+                    default:
+                        break;
                 }
                 if (gm.isScountManAppearing() && player.enemyFrames >= 90 && gm.getTutorialState() >= 3 &&
                     gm.killEnemy(nullptr)) {
@@ -173,12 +183,14 @@ std::string playDirectly(const SimConfig& c) {
                     tapCredit -= fps;
                     gm.tapGenerator();
                     const int chara = gm.getCreateCharaType();
-                    if (chara > 0) ++gm.rareCharaGotCount[static_cast<size_t>(chara - 1)];
+                    if (chara > 0)
+                        ++gm.rareCharaGotCount[static_cast<size_t>(chara - 1)];
                 }
                 while (step < wants.size()) {
                     const Want& w = wants[step];
                     const bool open = w.stageItem ? gm.getTutorialState() > 1 : gm.hasTutorialEnded();
-                    if (!open || !w.canBuy(gm)) break;
+                    if (!open || !w.canBuy(gm))
+                        break;
                     EXPECT_TRUE(w.buy(gm));
                     if (++doneInStep == w.count) {
                         ++step;
@@ -217,7 +229,8 @@ TEST(Simulation, ScriptedRunEndsInTheSameStateAsTheGamePlayedDirectly) {
 
     const nlohmann::json simulated = nlohmann::json::parse(result.finalState);
     const nlohmann::json expected = nlohmann::json::parse(direct);
-    EXPECT_EQ(simulated, expected) << "first difference: " << nlohmann::json::diff(expected, simulated).dump();
+    EXPECT_EQ(simulated, expected) << "first difference: "
+                                   << nlohmann::json::diff(expected, simulated).dump();
 
     // The run went through what the test means to cover.
     EXPECT_EQ(result.sessions, 4);
@@ -301,13 +314,28 @@ TEST(Simulation, RefusesConfigurationsThatCannotRun) {
     };
     const std::vector<Case> cases = {
         {"no days", [](SimConfig& c) { c.days = 0; }, "days"},
-        {"sessions overlap", [](SimConfig& c) { c.sessionsPerDay = 20; c.sessionMinutes = 60; }, "do not fit"},
-        {"past 2038", [](SimConfig& c) { c.startTime = 2'147'000'000; c.days = 30; }, "2038"},
+        {"sessions overlap",
+         [](SimConfig& c) {
+             c.sessionsPerDay = 20;
+             c.sessionMinutes = 60;
+         },
+         "do not fit"},
+        {"past 2038",
+         [](SimConfig& c) {
+             c.startTime = 2'147'000'000;
+             c.days = 30;
+         },
+         "2038"},
         {"no frames", [](SimConfig& c) { c.fps = 0; }, "frames per second"},
         {"tap storm", [](SimConfig& c) { c.tapsPerSecond = 1000; }, "taps per second"},
         {"script without file", [](SimConfig& c) { c.strategy = balance::StrategyKind::Script; }, "script"},
         {"endless ad", [](SimConfig& c) { c.adSeconds = 1e9; }, "ad length"},
-        {"a row per frame for a year", [](SimConfig& c) { c.days = 365; c.sampleSeconds = 0.001; }, "raise --sample"},
+        {"a row per frame for a year",
+         [](SimConfig& c) {
+             c.days = 365;
+             c.sampleSeconds = 0.001;
+         },
+         "raise --sample"},
     };
     for (const Case& k : cases) {
         SimConfig c;

@@ -1,7 +1,7 @@
 #include "BalanceCli.h"
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -75,8 +75,9 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     bool noRare = false;
 
     cli.add_option("--days", c.days, "Simulated days (default 30)")->check(CLI::PositiveNumber);
-    cli.add_option("--strategy", strategy, "greedy: cheapest first; value: best production per price; "
-                                           "script: the purchases of --script")
+    cli.add_option("--strategy", strategy,
+                   "greedy: cheapest first; value: best production per price; "
+                   "script: the purchases of --script")
         ->check(CLI::IsMember({"greedy", "value", "script"}));
     auto* scriptOpt = cli.add_option("--script", c.scriptPath, "Purchase script for --strategy script")
                           ->check(CLI::ExistingFile);
@@ -87,29 +88,37 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
         ->check(CLI::Range(1, 1440));
     cli.add_option("--session-minutes", c.sessionMinutes, "Length of a session (default 5)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--awake-hours", c.awakeHours, "The sessions are spread over this many hours of each day "
-                                                  "(default 16)")
+    cli.add_option("--awake-hours", c.awakeHours,
+                   "The sessions are spread over this many hours of each day "
+                   "(default 16)")
         ->check(CLI::Range(0.01, 24.0));
     cli.add_option("--tap-rate", c.tapsPerSecond, "Generator taps per second in the app (default 5)")
         ->check(CLI::Range(0.0, 60.0));
-    cli.add_option("--fps", c.fps, "Simulated frames per second (default 60, the game's)")->check(CLI::Range(1, 1000));
-    cli.add_option("--drive-off", c.driveOffSeconds, "Seconds before the player taps a visiting enemy away "
-                                                     "(default 2)")
+    cli.add_option("--fps", c.fps, "Simulated frames per second (default 60, the game's)")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--drive-off", c.driveOffSeconds,
+                   "Seconds before the player taps a visiting enemy away "
+                   "(default 2)")
         ->check(CLI::Range(0.0, 1e6));
     cli.add_flag("--no-drive-off", neverDriveOff, "Never tap enemies away (the tutorial then never ends)");
     cli.add_flag("--no-ads", noAds, "Never watch the video ad for a boost");
-    cli.add_option("--ad-seconds", c.adSeconds, "Length of a video ad (default 30)")->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--ad-seconds", c.adSeconds, "Length of a video ad (default 30)")
+        ->check(CLI::Range(0.0, 3600.0));
     cli.add_flag("--no-rare", noRare, "Do not tap the rare heroes that taps bring");
     cli.add_option("--sample", c.sampleSeconds, "Seconds in the app between CSV rows (default 60)")
         ->check(CLI::PositiveNumber);
-    cli.add_option("--tune", tunes, "Remote value KEY=VALUE (sbc, sbt, sbi) through the Java host shell; "
-                                    "repeatable");
-    cli.add_option("--out", o.outDir, "Folder for balance.csv, the plot and summary.txt (default build/balance)");
-    cli.add_option("--plot-format", o.plotFormat, "png or svg (default png)")->check(CLI::IsMember({"png", "svg"}));
+    cli.add_option("--tune", tunes,
+                   "Remote value KEY=VALUE (sbc, sbt, sbi) through the Java host shell; "
+                   "repeatable");
+    cli.add_option("--out", o.outDir,
+                   "Folder for balance.csv, the plot and summary.txt (default build/balance)");
+    cli.add_option("--plot-format", o.plotFormat, "png or svg (default png)")
+        ->check(CLI::IsMember({"png", "svg"}));
     cli.add_flag("-q,--quiet", o.quiet, "No progress on the error stream");
 
     std::vector<std::string> rest(args.rbegin(), args.rend());
-    if (!rest.empty()) rest.pop_back();
+    if (!rest.empty())
+        rest.pop_back();
     try {
         cli.parse(rest);
     } catch (const CLI::CallForHelp&) {
@@ -126,23 +135,29 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
         return outcome;
     };
 
-    c.strategy = strategy == "value" ? StrategyKind::BestValue
+    c.strategy = strategy == "value"    ? StrategyKind::BestValue
                  : strategy == "script" ? StrategyKind::Script
                                         : StrategyKind::Greedy;
-    if (c.strategy == StrategyKind::Script && !*scriptOpt) return fail("--strategy script needs --script FILE");
-    if (c.strategy != StrategyKind::Script && *scriptOpt) return fail("--script is read only by --strategy script");
+    if (c.strategy == StrategyKind::Script && !*scriptOpt)
+        return fail("--strategy script needs --script FILE");
+    if (c.strategy != StrategyKind::Script && *scriptOpt)
+        return fail("--script is read only by --strategy script");
     c.startTime = static_cast<int32_t>(startTime);
-    if (neverDriveOff) c.driveOffSeconds = -1.0;
+    if (neverDriveOff)
+        c.driveOffSeconds = -1.0;
     c.watchAds = !noAds;
     c.collectRareHeroes = !noRare;
-    if (o.outDir.empty()) return fail("--out must not be empty");
+    if (o.outDir.empty())
+        return fail("--out must not be empty");
     for (const std::string& t : tunes) {
         std::pair<std::string, std::string> kv;
         std::string error;
-        if (!parseTuning(t, kv, &error)) return fail(error);
+        if (!parseTuning(t, kv, &error))
+            return fail(error);
         c.tunings.push_back(kv);
     }
-    if (const std::string why = Simulation::validate(c); !why.empty()) return fail(why);
+    if (const std::string why = Simulation::validate(c); !why.empty())
+        return fail(why);
     outcome.run = true;
     outcome.options = o;
     return outcome;
@@ -153,7 +168,8 @@ int runBalance(const BalanceOptions& o, std::ostream& out, std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
-        err << "pomuta-balance: cannot create the output folder " << dir.string() << ": " << ec.message() << "\n";
+        err << "pomuta-balance: cannot create the output folder " << dir.string() << ": " << ec.message()
+            << "\n";
         return 1;
     }
 
@@ -172,10 +188,12 @@ int runBalance(const BalanceOptions& o, std::ostream& out, std::ostream& err) {
         const auto started = std::chrono::steady_clock::now();
         const double days = o.config.days;
         result = sim.run([&](double done, const SimResult&) {
-            if (o.quiet) return;
+            if (o.quiet)
+                return;
             // A line per tenth on a log, a live line on a terminal.
             const int step = tty ? static_cast<int>(done * 100) : static_cast<int>(done * 10);
-            if (step == lastShown) return;
+            if (step == lastShown)
+                return;
             lastShown = step;
             const double elapsed =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -195,7 +213,7 @@ int runBalance(const BalanceOptions& o, std::ostream& out, std::ostream& err) {
     const auto csvPath = dir / "balance.csv";
     const auto plotPath = dir / ("balance." + o.plotFormat);
     const auto summaryPath = dir / "summary.txt";
-    if (!writeFile(csvPath, csv.str(), error) || !writePlot(plotPath.string(), result, &error) ||
+    if (!writePlot(plotPath.string(), result, &error) || !writeFile(csvPath, csv.str(), error) ||
         !writeFile(summaryPath, summary, error)) {
         err << "pomuta-balance: " << error << "\n";
         return 1;

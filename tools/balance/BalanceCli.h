@@ -2,7 +2,8 @@
 // The command line of pomuta-balance: parses the options into a run, plays it with progress on
 // the error stream, and writes DIR/balance.csv, DIR/balance.png (or .svg) and DIR/summary.txt.
 // Errors (bad arguments, an unreadable script, no JVM for --tune, an unwritable folder) are one
-// clear line on the error stream and a non-zero exit code; nothing is written then.
+// clear line on the error stream and a non-zero exit code; the outputs are written only after
+// the run has succeeded.
 
 #include <ostream>
 #include <string>

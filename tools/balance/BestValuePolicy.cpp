@@ -9,7 +9,8 @@ double BestValuePolicy::productionGain(const GameManager& gm, const PurchaseItem
         case PurchaseItem::Kind::StageItem:
         case PurchaseItem::Kind::Powerup: {
             const StageInfo* current = gm.getStageInfo(item.stage);
-            if (current == nullptr) return 0.0;
+            if (current == nullptr)
+                return 0.0;
             StageInfo after = *current;
             if (item.kind == PurchaseItem::Kind::StageItem) {
                 after.buyNextItem();
@@ -22,7 +23,8 @@ double BestValuePolicy::productionGain(const GameManager& gm, const PurchaseItem
         case PurchaseItem::Kind::Generator: {
             const GeneratorData* now = gm.getCurrentGeneratorData();
             const GeneratorData* next = GameManager::getGeneratorData(item.index);
-            if (now == nullptr || next == nullptr) return 0.0;
+            if (now == nullptr || next == nullptr)
+                return 0.0;
             double gain = static_cast<double>(next->tapHeroNum - now->tapHeroNum) * tapsPerSecond_;
             const GeneratorData* following = GameManager::getGeneratorData(item.index + 1);
             if (following != nullptr && gm.getTotalTapGeneratorCount() >= following->unlockTapCount) {
@@ -31,7 +33,8 @@ double BestValuePolicy::productionGain(const GameManager& gm, const PurchaseItem
             return gain;
         }
         case PurchaseItem::Kind::Case:
-        case PurchaseItem::Kind::Killer: return 0.0;
+        case PurchaseItem::Kind::Killer:
+            return 0.0;
     }
     return 0.0;
 }
@@ -51,7 +54,8 @@ bool BestValuePolicy::chooseTarget(GameManager& gm, PurchaseItem& target) {
     double bestRatio = 0.0;
     for (const PurchaseItem& item : items) {
         const double gain = productionGain(gm, item);
-        if (gain <= 0.0) continue;
+        if (gain <= 0.0)
+            continue;
         const uint64_t price = item.price(gm);
         const double ratio = gain / static_cast<double>(price == 0 ? 1 : price);
         if (!found || ratio > bestRatio) {

@@ -42,7 +42,9 @@ double panelY(const Panel& p, double v) {
     return p.top + p.height * (1.0 - t);
 }
 
-double plotX(double day, double days) { return kLeft + (kWidth - kLeft - kRight) * (day / days); }
+double plotX(double day, double days) {
+    return kLeft + (kWidth - kLeft - kRight) * (day / days);
+}
 
 void text(cairo_t* cr, double x, double y, const std::string& s, double alignX, double alignY, double size) {
     cairo_set_font_size(cr, size);
@@ -56,7 +58,8 @@ double niceStep(double range, int wanted) {
     const double raw = range / wanted;
     const double p = std::pow(10.0, std::floor(std::log10(raw)));
     for (double m : {1.0, 2.0, 5.0, 10.0}) {
-        if (m * p >= raw) return m * p;
+        if (m * p >= raw)
+            return m * p;
     }
     return 10.0 * p;
 }
@@ -122,7 +125,8 @@ void drawSeries(cairo_t* cr, const Panel& p, const std::vector<Sample>& samples,
     for (const Sample& sample : samples) {
         const double v = s.value(sample);
         if (p.log && !(v > 0)) {  // nothing to show on a log axis: lift the pen
-            if (pen) cairo_stroke(cr);
+            if (pen)
+                cairo_stroke(cr);
             pen = false;
             continue;
         }
@@ -132,12 +136,14 @@ void drawSeries(cairo_t* cr, const Panel& p, const std::vector<Sample>& samples,
             cairo_move_to(cr, x, y);
             pen = true;
         } else {
-            if (steps) cairo_line_to(cr, x, lastY);
+            if (steps)
+                cairo_line_to(cr, x, lastY);
             cairo_line_to(cr, x, y);
         }
         lastY = y;
     }
-    if (pen) cairo_stroke(cr);
+    if (pen)
+        cairo_stroke(cr);
 }
 
 void legend(cairo_t* cr, const Panel& p, const std::vector<Series>& series) {
@@ -162,7 +168,8 @@ void draw(cairo_t* cr, const SimResult& r) {
 
     const double days = r.config.days;
     char title[256];
-    std::snprintf(title, sizeof title, "pomuta-balance: %s, seed %u, %g days, %d sessions/day of %g min, %g taps/s",
+    std::snprintf(title, sizeof title,
+                  "pomuta-balance: %s, seed %u, %g days, %d sessions/day of %g min, %g taps/s",
                   strategyName(r.config.strategy), r.config.seed, days, r.config.sessionsPerDay,
                   r.config.sessionMinutes, r.config.tapsPerSecond);
     cairo_set_source_rgb(cr, 0, 0, 0);
@@ -171,7 +178,9 @@ void draw(cairo_t* cr, const SimResult& r) {
     const std::vector<Series> counts = {
         {"heroes held", {0.12, 0.38, 0.75}, [](const Sample& s) { return static_cast<double>(s.heroes); }},
         {"production /s", {0.15, 0.6, 0.25}, [](const Sample& s) { return s.prodSpeed; }},
-        {"lost to enemies", {0.85, 0.2, 0.15}, [](const Sample& s) { return static_cast<double>(s.enemyLosses); }},
+        {"lost to enemies",
+         {0.85, 0.2, 0.15},
+         [](const Sample& s) { return static_cast<double>(s.enemyLosses); }},
         {"boosts", {0.55, 0.3, 0.7}, [](const Sample& s) { return static_cast<double>(s.boosts); }},
     };
     const std::vector<Series> levels = {
@@ -197,12 +206,14 @@ void draw(cairo_t* cr, const SimResult& r) {
     const Panel bottom{top.top + top.height + 40, 240, 0, 10.6, false};
 
     frameAndGrid(cr, top, days, "count (log scale)", false);
-    for (auto it = counts.rbegin(); it != counts.rend(); ++it) drawSeries(cr, top, r.samples, days, *it, false);
+    for (auto it = counts.rbegin(); it != counts.rend(); ++it)
+        drawSeries(cr, top, r.samples, days, *it, false);
     legend(cr, top, counts);
 
     frameAndGrid(cr, bottom, days, "level", true);
     // Killers change every night; drawn first, the stages and the generator stay on top.
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it) drawSeries(cr, bottom, r.samples, days, *it, true);
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
+        drawSeries(cr, bottom, r.samples, days, *it, true);
     legend(cr, bottom, levels);
 
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
@@ -220,15 +231,18 @@ bool writePlot(const std::string& path, const SimResult& result, std::string* er
     draw(cr, result);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
-    if (status == CAIRO_STATUS_SUCCESS && !svg) status = cairo_surface_write_to_png(surface, path.c_str());
+    if (status == CAIRO_STATUS_SUCCESS && !svg)
+        status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_finish(surface);
-    if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+    if (status == CAIRO_STATUS_SUCCESS)
+        status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
     // The text went through fontconfig, whose caches otherwise outlive the program.
     cairo_debug_reset_static_data();
     FcFini();
     if (status != CAIRO_STATUS_SUCCESS) {
-        if (error) *error = path + ": cannot write the plot (" + cairo_status_to_string(status) + ")";
+        if (error)
+            *error = path + ": cannot write the plot (" + cairo_status_to_string(status) + ")";
         return false;
     }
     return true;

@@ -10,70 +10,95 @@ namespace balance {
 
 uint64_t PurchaseItem::price(const GameManager& gm) const {
     switch (kind) {
-        case Kind::StageItem: return gm.getNextStageItemPrice(stage);
-        case Kind::Powerup: return gm.getStagePowerupItemPrice(stage, index);
-        case Kind::Generator: return GameManager::getGeneratorPrice(index);
-        case Kind::Case: return GameManager::getCasePrice(index);
-        case Kind::Killer: return gm.getNextKillerPrice();
+        case Kind::StageItem:
+            return gm.getNextStageItemPrice(stage);
+        case Kind::Powerup:
+            return gm.getStagePowerupItemPrice(stage, index);
+        case Kind::Generator:
+            return GameManager::getGeneratorPrice(index);
+        case Kind::Case:
+            return GameManager::getCasePrice(index);
+        case Kind::Killer:
+            return gm.getNextKillerPrice();
     }
     return std::numeric_limits<uint64_t>::max();
 }
 
 bool PurchaseItem::canBuy(const GameManager& gm) const {
     switch (kind) {
-        case Kind::StageItem: return gm.canBuyNextStageItem(stage);
-        case Kind::Powerup: return gm.canBuyStagePowerupItem(stage, index);
-        case Kind::Generator: return gm.canBuyGenerator(index);
-        case Kind::Case: return gm.canBuyCase(index);
-        case Kind::Killer: return gm.canBuyNextKiller();
+        case Kind::StageItem:
+            return gm.canBuyNextStageItem(stage);
+        case Kind::Powerup:
+            return gm.canBuyStagePowerupItem(stage, index);
+        case Kind::Generator:
+            return gm.canBuyGenerator(index);
+        case Kind::Case:
+            return gm.canBuyCase(index);
+        case Kind::Killer:
+            return gm.canBuyNextKiller();
     }
     return false;
 }
 
 bool PurchaseItem::buy(GameManager& gm) const {
     switch (kind) {
-        case Kind::StageItem: return gm.buyNextStageItem(stage);
-        case Kind::Powerup: return gm.buyStagePowerupItem(stage, index);
-        case Kind::Generator: return gm.buyGenerator(index);
-        case Kind::Case: return gm.buyCase(index);
-        case Kind::Killer: return gm.buyNextKiller();
+        case Kind::StageItem:
+            return gm.buyNextStageItem(stage);
+        case Kind::Powerup:
+            return gm.buyStagePowerupItem(stage, index);
+        case Kind::Generator:
+            return gm.buyGenerator(index);
+        case Kind::Case:
+            return gm.buyCase(index);
+        case Kind::Killer:
+            return gm.buyNextKiller();
     }
     return false;
 }
 
 bool PurchaseItem::sellable(const GameManager& gm) const {
-    if (kind == Kind::StageItem) return gm.getTutorialState() > TUTORIAL_STATE_STEP1;
+    if (kind == Kind::StageItem)
+        return gm.getTutorialState() > TUTORIAL_STATE_STEP1;
     return gm.hasTutorialEnded();
 }
 
 bool PurchaseItem::available(const GameManager& gm) const {
     switch (kind) {
         case Kind::StageItem:
-            if (gm.getStageInfo(stage) == nullptr) return false;
+            if (gm.getStageInfo(stage) == nullptr)
+                return false;
             // A price that left the count range can never be paid.
-            if (gm.getNextStageItemPrice(stage) == std::numeric_limits<uint64_t>::max()) return false;
+            if (gm.getNextStageItemPrice(stage) == std::numeric_limits<uint64_t>::max())
+                return false;
             return stage == 0 || gm.isStageUnlocked(stage) || gm.isStageUnlocked(stage - 1);
         case Kind::Powerup:
-            if (gm.getStageInfo(stage) == nullptr || index < 0 || index >= POWERUP_ITEM_COUNT) return false;
+            if (gm.getStageInfo(stage) == nullptr || index < 0 || index >= POWERUP_ITEM_COUNT)
+                return false;
             return gm.isStagePowerupItemUnlocked(stage, index) && !gm.isStagePowerupItemSold(stage, index);
         case Kind::Generator:
-            return index == gm.getCurrentGeneratorCount() + 1 && index < GameManager::getMaxGeneratorCount() &&
-                   gm.isGeneratorUnlocked(index);
+            return index == gm.getCurrentGeneratorCount() + 1 &&
+                   index < GameManager::getMaxGeneratorCount() && gm.isGeneratorUnlocked(index);
         case Kind::Case:
             return index == gm.getCaseCount() && index < GameManager::getMaxCaseCount() &&
                    gm.isCaseUnlocked(index);
-        case Kind::Killer: return gm.getCurrentKillerCount() < gm.getMaxKillerCount();
+        case Kind::Killer:
+            return gm.getCurrentKillerCount() < gm.getMaxKillerCount();
     }
     return false;
 }
 
 std::string PurchaseItem::name() const {
     switch (kind) {
-        case Kind::StageItem: return "stage " + std::to_string(stage);
-        case Kind::Powerup: return "powerup " + std::to_string(stage) + " " + std::to_string(index);
-        case Kind::Generator: return "generator " + std::to_string(index);
-        case Kind::Case: return "case " + std::to_string(index);
-        case Kind::Killer: return "killer";
+        case Kind::StageItem:
+            return "stage " + std::to_string(stage);
+        case Kind::Powerup:
+            return "powerup " + std::to_string(stage) + " " + std::to_string(index);
+        case Kind::Generator:
+            return "generator " + std::to_string(index);
+        case Kind::Case:
+            return "case " + std::to_string(index);
+        case Kind::Killer:
+            return "killer";
     }
     return "?";
 }
@@ -81,11 +106,14 @@ std::string PurchaseItem::name() const {
 std::vector<PurchaseItem> availableItems(const GameManager& gm) {
     std::vector<PurchaseItem> items;
     auto consider = [&](const PurchaseItem& item) {
-        if (item.sellable(gm) && item.available(gm)) items.push_back(item);
+        if (item.sellable(gm) && item.available(gm))
+            items.push_back(item);
     };
-    for (int i = 0; i < STAGE_COUNT; ++i) consider(PurchaseItem::stageItem(i));
+    for (int i = 0; i < STAGE_COUNT; ++i)
+        consider(PurchaseItem::stageItem(i));
     for (int i = 0; i < STAGE_COUNT; ++i) {
-        for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) consider(PurchaseItem::powerup(i, j));
+        for (int j = 0; j < POWERUP_ITEM_COUNT; ++j)
+            consider(PurchaseItem::powerup(i, j));
     }
     consider(PurchaseItem::generator(gm.getCurrentGeneratorCount() + 1));
     consider(PurchaseItem::caseItem(gm.getCaseCount()));
@@ -98,7 +126,8 @@ namespace {
 bool readIndex(std::istringstream& in, int low, int high, const char* what, int& out, std::string* error) {
     std::string word;
     if (!(in >> word)) {
-        if (error) *error = std::string("missing ") + what;
+        if (error)
+            *error = std::string("missing ") + what;
         return false;
     }
     char* end = nullptr;
@@ -120,7 +149,8 @@ std::optional<PurchaseItem> parsePurchaseItem(const std::string& text, std::stri
     std::istringstream in(text);
     std::string word;
     if (!(in >> word)) {
-        if (error) *error = "empty item";
+        if (error)
+            *error = "empty item";
         return std::nullopt;
     }
     PurchaseItem item;
@@ -142,12 +172,15 @@ std::optional<PurchaseItem> parsePurchaseItem(const std::string& text, std::stri
     } else if (word == "killer") {
         item.kind = PurchaseItem::Kind::Killer;
     } else {
-        if (error) *error = "unknown item \"" + word + "\" (stage, powerup, generator, case or killer)";
+        if (error)
+            *error = "unknown item \"" + word + "\" (stage, powerup, generator, case or killer)";
         return std::nullopt;
     }
-    if (!ok) return std::nullopt;
+    if (!ok)
+        return std::nullopt;
     if (in >> word) {
-        if (error) *error = "unexpected \"" + word + "\" after " + item.name();
+        if (error)
+            *error = "unexpected \"" + word + "\" after " + item.name();
         return std::nullopt;
     }
     return item;

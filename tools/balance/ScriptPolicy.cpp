@@ -15,7 +15,8 @@ constexpr long kMaxRepeat = 1'000'000;
 
 std::string trim(const std::string& s) {
     const size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     const size_t last = s.find_last_not_of(" \t\r");
     return s.substr(first, last - first + 1);
 }
@@ -30,9 +31,11 @@ std::vector<ScriptPolicy::Step> ScriptPolicy::parse(const std::string& text, con
     while (std::getline(in, line)) {
         ++number;
         const size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        if (hash != std::string::npos)
+            line.erase(hash);
         line = trim(line);
-        if (line.empty()) continue;
+        if (line.empty())
+            continue;
         const auto fail = [&](const std::string& why) {
             throw std::runtime_error(origin + ":" + std::to_string(number) + ": " + why);
         };
@@ -53,10 +56,11 @@ std::vector<ScriptPolicy::Step> ScriptPolicy::parse(const std::string& text, con
         }
         std::string error;
         const std::optional<PurchaseItem> item = parsePurchaseItem(itemText, &error);
-        if (!item) fail(error);
-        if (step.count > 1 && (item->kind == PurchaseItem::Kind::Generator ||
-                               item->kind == PurchaseItem::Kind::Case ||
-                               item->kind == PurchaseItem::Kind::Powerup)) {
+        if (!item)
+            fail(error);
+        if (step.count > 1 &&
+            (item->kind == PurchaseItem::Kind::Generator || item->kind == PurchaseItem::Kind::Case ||
+             item->kind == PurchaseItem::Kind::Powerup)) {
             fail(item->name() + " can be bought only once");
         }
         step.item = *item;
@@ -67,15 +71,18 @@ std::vector<ScriptPolicy::Step> ScriptPolicy::parse(const std::string& text, con
 
 std::vector<ScriptPolicy::Step> ScriptPolicy::load(const std::string& path) {
     std::ifstream file(path);
-    if (!file) throw std::runtime_error(path + ": cannot open the purchase script");
+    if (!file)
+        throw std::runtime_error(path + ": cannot open the purchase script");
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) throw std::runtime_error(path + ": cannot read the purchase script");
+    if (file.bad())
+        throw std::runtime_error(path + ": cannot read the purchase script");
     return parse(text.str(), path);
 }
 
 bool ScriptPolicy::chooseTarget(GameManager& gm, PurchaseItem& target) {
-    if (next_ >= steps_.size()) return false;
+    if (next_ >= steps_.size())
+        return false;
     target = steps_[next_].item;
     // Not on offer yet (a tab still closed in the tutorial, a generator not unlocked): wait.
     return target.sellable(gm) && target.available(gm);
@@ -83,10 +90,12 @@ bool ScriptPolicy::chooseTarget(GameManager& gm, PurchaseItem& target) {
 
 std::string ScriptPolicy::status() const {
     const std::string total = std::to_string(steps_.size());
-    if (next_ >= steps_.size()) return "done, all " + total + " steps";
+    if (next_ >= steps_.size())
+        return "done, all " + total + " steps";
     const Step& step = steps_[next_];
     std::string text = "waiting at line " + std::to_string(step.line) + " (" + step.item.name();
-    if (step.count > 1) text += " x" + std::to_string(step.count) + ", " + std::to_string(doneInStep_) + " done";
+    if (step.count > 1)
+        text += " x" + std::to_string(step.count) + ", " + std::to_string(doneInStep_) + " done";
     return text + "), " + std::to_string(steps_.size() - next_) + " of " + total + " steps left";
 }
 

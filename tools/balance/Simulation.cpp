@@ -34,30 +34,37 @@ int framesFor(double seconds, int fps) {
 
 std::string Simulation::validate(const SimConfig& c) {
     const auto finite = [](double v) { return std::isfinite(v); };
-    if (!finite(c.days) || c.days <= 0.0) return "days must be above 0";
+    if (!finite(c.days) || c.days <= 0.0)
+        return "days must be above 0";
     const double lastSecond = static_cast<double>(c.startTime) + c.days * kDay;
     if (c.startTime < 0 || lastSecond > std::numeric_limits<int32_t>::max()) {
         return "the run must end before 2038-01-19 (the game's dates are 32-bit seconds)";
     }
-    if (c.fps < 1 || c.fps > 1000) return "frames per second must be 1 to 1000";
-    if (c.sessionsPerDay < 1 || c.sessionsPerDay > 1440) return "sessions per day must be 1 to 1440";
-    if (!finite(c.sessionMinutes) || c.sessionMinutes <= 0.0) return "session minutes must be above 0";
+    if (c.fps < 1 || c.fps > 1000)
+        return "frames per second must be 1 to 1000";
+    if (c.sessionsPerDay < 1 || c.sessionsPerDay > 1440)
+        return "sessions per day must be 1 to 1440";
+    if (!finite(c.sessionMinutes) || c.sessionMinutes <= 0.0)
+        return "session minutes must be above 0";
     if (!finite(c.awakeHours) || c.awakeHours <= 0.0 || c.awakeHours > 24.0) {
         return "awake hours must be above 0 and at most 24";
     }
     if (c.sessionsPerDay * c.sessionMinutes > c.awakeHours * 60.0) {
-        return "the sessions of a day (" + std::to_string(c.sessionsPerDay) + " of " + number(c.sessionMinutes) +
-               " min) do not fit in " + number(c.awakeHours) + " awake hours";
+        return "the sessions of a day (" + std::to_string(c.sessionsPerDay) + " of " +
+               number(c.sessionMinutes) + " min) do not fit in " + number(c.awakeHours) + " awake hours";
     }
-    if (framesFor(c.sessionMinutes * 60.0, c.fps) < 1) return "a session must last at least one frame";
+    if (framesFor(c.sessionMinutes * 60.0, c.fps) < 1)
+        return "a session must last at least one frame";
     if (!finite(c.tapsPerSecond) || c.tapsPerSecond < 0.0 || c.tapsPerSecond > 60.0) {
         return "taps per second must be 0 to 60";
     }
-    if (!finite(c.driveOffSeconds)) return "the drive-off delay must be a number";
+    if (!finite(c.driveOffSeconds))
+        return "the drive-off delay must be a number";
     if (!finite(c.adSeconds) || c.adSeconds < 0.0 || c.adSeconds > 3600.0) {
         return "the ad length must be 0 to 3600 seconds";
     }
-    if (!finite(c.sampleSeconds) || c.sampleSeconds <= 0.0) return "the sample interval must be above 0";
+    if (!finite(c.sampleSeconds) || c.sampleSeconds <= 0.0)
+        return "the sample interval must be above 0";
     // Rows are kept in memory until the run ends: refuse a series that would not fit sensibly.
     const double sessions = std::ceil(c.days) * c.sessionsPerDay;
     const double sampleStep = std::max(c.sampleSeconds, 1.0 / c.fps);
@@ -66,7 +73,8 @@ std::string Simulation::validate(const SimConfig& c) {
         return "the time series would have about " + number(rows) + " rows (at most " + number(kMaxSamples) +
                "); raise --sample";
     }
-    if (c.strategy == StrategyKind::Script && c.scriptPath.empty()) return "the script strategy needs a script file";
+    if (c.strategy == StrategyKind::Script && c.scriptPath.empty())
+        return "the script strategy needs a script file";
     if (c.strategy != StrategyKind::Script && !c.scriptPath.empty()) {
         return "a purchase script is only read by the script strategy";
     }
@@ -75,8 +83,10 @@ std::string Simulation::validate(const SimConfig& c) {
 
 Simulation::Simulation(SimConfig config, std::unique_ptr<PurchasePolicy> policy)
     : config_(std::move(config)), policy_(std::move(policy)) {
-    if (const std::string why = validate(config_); !why.empty()) throw std::invalid_argument(why);
-    if (!policy_) policy_ = makePurchasePolicy(config_);
+    if (const std::string why = validate(config_); !why.empty())
+        throw std::invalid_argument(why);
+    if (!policy_)
+        policy_ = makePurchasePolicy(config_);
 
     nowDate_ = config_.startTime;
     setNowSource([this] { return nowDate_; });
@@ -94,7 +104,8 @@ Simulation::Simulation(SimConfig config, std::unique_ptr<PurchasePolicy> policy)
 }
 
 Simulation::~Simulation() {
-    if (gm_) gm_->setDelegate(nullptr);
+    if (gm_)
+        gm_->setDelegate(nullptr);
     setNowSource({});
 }
 
@@ -108,7 +119,8 @@ int64_t Simulation::sessionStart(int n) const {
 int Simulation::sessionCount() const {
     const double end = config_.days * kDay;
     int n = 0;
-    while (static_cast<double>(sessionStart(n)) < end) ++n;
+    while (static_cast<double>(sessionStart(n)) < end)
+        ++n;
     return n;
 }
 
@@ -116,7 +128,8 @@ SimResult Simulation::run(const Progress& progress) {
     const int sessions = sessionCount();
     for (int n = 0; n < sessions; ++n) {
         playSession(n);
-        if (progress) progress(static_cast<double>(n + 1) / sessions, result_);
+        if (progress)
+            progress(static_cast<double>(n + 1) / sessions, result_);
     }
 
     GameManager& gm = *gm_;
@@ -155,7 +168,8 @@ void Simulation::playSession(int n) {
     framesToSample_ = sampleFrames_;
 
     const int frames = framesFor(config_.sessionMinutes * 60.0, config_.fps);
-    for (int f = 0; f < frames; ++f) frame();
+    for (int f = 0; f < frames; ++f)
+        frame();
 
     sample();
     inAppSeconds_ += frames * dt_;
@@ -166,7 +180,8 @@ void Simulation::playSession(int n) {
 void Simulation::frame() {
     GameManager& gm = *gm_;
     // The blow of an attack started 0.2 s ago lands (the enemy's action sequence).
-    if (blowFramesLeft_ > 0 && --blowFramesLeft_ == 0) gm.killHeroByEnemy();
+    if (blowFramesLeft_ > 0 && --blowFramesLeft_ == 0)
+        gm.killHeroByEnemy();
 
     player();
 
@@ -195,12 +210,14 @@ void Simulation::frame() {
 void Simulation::player() {
     GameManager& gm = *gm_;
     if (watchingAd_) {
-        if (--adFramesLeft_ > 0) return;
+        if (--adFramesLeft_ > 0)
+            return;
         watchingAd_ = false;
         grantBoost();
     }
 
-    if (!gm.hasTutorialEnded()) advanceTutorial();
+    if (!gm.hasTutorialEnded())
+        advanceTutorial();
 
     if (gm.isScountManAppearing() && driveOffFrames_ >= 0 && enemyFrames_ >= driveOffFrames_ &&
         gm.getTutorialState() >= TUTORIAL_STATE_STEP3) {
@@ -237,7 +254,8 @@ void Simulation::grantBoost() {
     // What the home scene does when the ad's reward arrives.
     GameManager& gm = *gm_;
     gm.shareBoost();
-    if (gm.isScountManAppearing()) gm.disappearEnemy();
+    if (gm.isScountManAppearing())
+        gm.disappearEnemy();
     boostRecoverDate_ = gm.getShareBoostRecoverDate();
     ++result_.boosts;
 }
@@ -248,29 +266,38 @@ void Simulation::tap() {
     gm.tapGenerator();
     // The tapped hero jumps in; it may be a rare one, which the player taps.
     const int chara = gm.getCreateCharaType();
-    if (chara > 0 && config_.collectRareHeroes) ++gm.rareCharaGotCount[static_cast<size_t>(chara - 1)];
-    if (gm.getUnlockedGeneratorNum() != unlocked) policy_->invalidate();
+    if (chara > 0 && config_.collectRareHeroes)
+        ++gm.rareCharaGotCount[static_cast<size_t>(chara - 1)];
+    if (gm.getUnlockedGeneratorNum() != unlocked)
+        policy_->invalidate();
 }
 
 void Simulation::advanceTutorial() {
     GameManager& gm = *gm_;
     bool page = false;
     switch (gm.getTutorialState()) {
-        case TUTORIAL_STATE_STEP0: page = true; break;
-        case TUTORIAL_STATE_STEP1: page = gm.getTotalHeroNumByTap() >= kTutorialTapHeroes; break;
+        case TUTORIAL_STATE_STEP0:
+            page = true;
+            break;
+        case TUTORIAL_STATE_STEP1:
+            page = gm.getTotalHeroNumByTap() >= kTutorialTapHeroes;
+            break;
         case TUTORIAL_STATE_STEP2:
             page = gm.isScountManAppearing() && gm.getTotalHeroNumKilledByEnemy() > 0;
             break;
         case TUTORIAL_STATE_STEP3:
             page = gm.getTotalEnemyAppearCount() > 0 && !gm.isScountManAppearing() && allGreenSeen_;
             break;
-        default: break;
+        default:
+            break;
     }
-    if (!page) return;
+    if (!page)
+        return;
     // The page opens and the player closes it at once.
     gm.proceedTutorialState();
     policy_->invalidate();
-    if (gm.hasTutorialEnded()) result_.tutorialEnded = now();
+    if (gm.hasTutorialEnded())
+        result_.tutorialEnded = now();
 }
 
 void Simulation::recordPurchase(const PurchaseItem& item) {
@@ -279,12 +306,14 @@ void Simulation::recordPurchase(const PurchaseItem& item) {
     if (item.kind == PurchaseItem::Kind::StageItem && gm.getStageItemCount(item.stage) == 1) {
         result_.stageOpened[static_cast<size_t>(item.stage)] = now();
         // The stage view brings the first enemy when stage 0 opens.
-        if (item.stage == 0) gm.forceAppearEnemy();
+        if (item.stage == 0)
+            gm.forceAppearEnemy();
     }
     if (item.kind == PurchaseItem::Kind::Generator) {
         result_.generatorBought[static_cast<size_t>(item.index)] = now();
     }
-    if (!result_.lastItem.reached() && itemsLeft() == 0) result_.lastItem = now();
+    if (!result_.lastItem.reached() && itemsLeft() == 0)
+        result_.lastItem = now();
 }
 
 int Simulation::itemsLeft() const {
@@ -292,8 +321,10 @@ int Simulation::itemsLeft() const {
     int left = (GameManager::getMaxGeneratorCount() - 1 - gm.getCurrentGeneratorCount()) +
                (GameManager::getMaxCaseCount() - gm.getCaseCount());
     for (int i = 0; i < STAGE_COUNT; ++i) {
-        if (!gm.isStageUnlocked(i)) ++left;
-        for (int j = 0; j < POWERUP_ITEM_COUNT; ++j) left += gm.isStagePowerupItemSold(i, j) ? 0 : 1;
+        if (!gm.isStageUnlocked(i))
+            ++left;
+        for (int j = 0; j < POWERUP_ITEM_COUNT; ++j)
+            left += gm.isStagePowerupItemSold(i, j) ? 0 : 1;
     }
     return left;
 }
@@ -323,6 +354,8 @@ void Simulation::appearEnemy(EnemyType) {
     ++result_.foregroundVisits;
 }
 
-void Simulation::disappearEnemy() { blowFramesLeft_ = 0; }
+void Simulation::disappearEnemy() {
+    blowFramesLeft_ = 0;
+}
 
 }  // namespace balance

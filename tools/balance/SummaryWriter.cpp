@@ -25,7 +25,8 @@ std::string formatCount(uint64_t n) {
     const std::string digits = std::to_string(n);
     std::string text;
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            text += ',';
         text += digits[i];
     }
     return text;
@@ -56,20 +57,24 @@ std::string formatSummary(const SimResult& r) {
     const SimConfig& c = r.config;
     std::ostringstream out;
     out << "pomuta-balance: strategy " << strategyName(c.strategy);
-    if (c.strategy == StrategyKind::Script) out << " (" << c.scriptPath << ")";
+    if (c.strategy == StrategyKind::Script)
+        out << " (" << c.scriptPath << ")";
     out << ", seed " << c.seed << "\n";
-    out << number(c.days) << " days, " << c.sessionsPerDay << " sessions a day of " << number(c.sessionMinutes)
-        << " min over " << number(c.awakeHours) << " h (" << r.sessions << " sessions, in the app "
-        << formatPlayTime(r.inAppSeconds) << "), " << number(c.tapsPerSecond) << " taps/s, " << c.fps
-        << " frames/s\n";
-    out << "enemies: " << (c.driveOffSeconds < 0 ? std::string("never driven off")
-                                                 : "driven off after " + number(c.driveOffSeconds) + " s")
-        << "; video-ad boosts: " << (c.watchAds ? "watched (" + number(c.adSeconds) + " s ads)" : "never") << "\n";
+    out << number(c.days) << " days, " << c.sessionsPerDay << " sessions a day of "
+        << number(c.sessionMinutes) << " min over " << number(c.awakeHours) << " h (" << r.sessions
+        << " sessions, in the app " << formatPlayTime(r.inAppSeconds) << "), " << number(c.tapsPerSecond)
+        << " taps/s, " << c.fps << " frames/s\n";
+    out << "enemies: "
+        << (c.driveOffSeconds < 0 ? std::string("never driven off")
+                                  : "driven off after " + number(c.driveOffSeconds) + " s")
+        << "; video-ad boosts: " << (c.watchAds ? "watched (" + number(c.adSeconds) + " s ads)" : "never")
+        << "\n";
     out << "remote values: sbc " << number(r.shareBoostCoef) << ", sbt " << r.shareBoostTime << " s, sbi "
         << r.shareBoostRecoverInterval << " s\n\n";
 
     out << "Time to open each stage (since the start, and time in the app):\n";
-    for (size_t i = 0; i < r.stageOpened.size(); ++i) milestoneLine(out, "stage " + std::to_string(i), r.stageOpened[i]);
+    for (size_t i = 0; i < r.stageOpened.size(); ++i)
+        milestoneLine(out, "stage " + std::to_string(i), r.stageOpened[i]);
     out << "Time to buy each generator:\n";
     for (size_t i = 1; i < r.generatorBought.size(); ++i) {
         milestoneLine(out, "generator " + std::to_string(i), r.generatorBought[i]);
@@ -77,7 +82,8 @@ std::string formatSummary(const SimResult& r) {
     out << "Milestones:\n";
     milestoneLine(out, "tutorial end", r.tutorialEnded);
     milestoneLine(out, "last item", r.lastItem);
-    if (!r.lastItem.reached()) out << "  (" << r.itemsLeft << " of the 48 stages, generators, cases and powerup items left)\n";
+    if (!r.lastItem.reached())
+        out << "  (" << r.itemsLeft << " of the 48 stages, generators, cases and powerup items left)\n";
 
     const double lostShare = r.heroesMade == 0 ? 0.0
                                                : 100.0 * static_cast<double>(r.heroesLostToEnemies) /
@@ -91,7 +97,8 @@ std::string formatSummary(const SimResult& r) {
     out << "Enemy visits: " << r.foregroundVisits << " in the app (" << r.enemiesDrivenOff << " driven off), "
         << r.backgroundVisits << " while away (" << r.repelledByKillers << " repelled by killers)\n";
     out << "Boosts: " << r.boosts << "; purchases: " << r.purchases << "\n";
-    if (!r.policyStatus.empty()) out << "Purchase script: " << r.policyStatus << "\n";
+    if (!r.policyStatus.empty())
+        out << "Purchase script: " << r.policyStatus << "\n";
     return out.str();
 }
 

@@ -13,14 +13,17 @@ namespace balance {
 
 bool parseTuning(const std::string& argument, std::pair<std::string, std::string>& out, std::string* error) {
     const auto fail = [error](const std::string& why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
     const size_t eq = argument.find('=');
-    if (eq == std::string::npos) return fail("--tune wants KEY=VALUE, not \"" + argument + "\"");
+    if (eq == std::string::npos)
+        return fail("--tune wants KEY=VALUE, not \"" + argument + "\"");
     const std::string key = argument.substr(0, eq);
     const std::string value = argument.substr(eq + 1);
-    if (value.empty()) return fail("--tune " + key + "= has no value");
+    if (value.empty())
+        return fail("--tune " + key + "= has no value");
     errno = 0;
     char* end = nullptr;
     if (key == "sbc") {
@@ -35,7 +38,8 @@ bool parseTuning(const std::string& argument, std::pair<std::string, std::string
             return fail("--tune " + key + " wants whole seconds, not \"" + value + "\"");
         }
     } else {
-        return fail("--tune " + key + ": only sbc (boost multiplier), sbt (boost seconds) and sbi (seconds "
+        return fail("--tune " + key +
+                    ": only sbc (boost multiplier), sbt (boost seconds) and sbi (seconds "
                     "before the next boost) change the economy");
     }
     out = {key, value};
@@ -45,27 +49,32 @@ bool parseTuning(const std::string& argument, std::pair<std::string, std::string
 bool applyTunings(const std::vector<std::pair<std::string, std::string>>& tunings, const std::string& dataDir,
                   std::string* error) {
     const auto fail = [error](const std::string& why) {
-        if (error) *error = why;
+        if (error)
+            *error = why;
         return false;
     };
-    if (tunings.empty()) return true;
+    if (tunings.empty())
+        return true;
     if (!isHostShellRunning()) {
         if (engine::JniVm::findLibjvm().empty()) {
-            return fail("--tune needs the Java host shell, and no JDK was found (install openjdk-17-jdk or set "
-                        "JAVA_HOME)");
+            return fail(
+                "--tune needs the Java host shell, and no JDK was found (install openjdk-17-jdk or set "
+                "JAVA_HOME)");
         }
         HostOptions options;
         options.dataDir = dataDir;
         options.scripted = true;  // no file watching on the per-frame reads
         if (!startHostShell(options)) {
-            return fail("--tune needs the Java host shell, and it could not start (is pomuta-host.jar built? "
-                        "set POMUTA_HOST_JAR)");
+            return fail(
+                "--tune needs the Java host shell, and it could not start (is pomuta-host.jar built? "
+                "set POMUTA_HOST_JAR)");
         }
         Native_InitPronounce();
     }
     for (const auto& [key, value] : tunings) {
         std::string why;
-        if (!hostSet("tuning." + key, value, &why)) return fail("--tune " + key + "=" + value + ": " + why);
+        if (!hostSet("tuning." + key, value, &why))
+            return fail("--tune " + key + "=" + value + ": " + why);
     }
     return true;
 }
