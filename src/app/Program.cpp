@@ -6,6 +6,9 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
+
+#include <jni.h>
 
 #include "app/DesktopLoop.h"
 #include "app/DesktopSettings.h"
@@ -16,6 +19,7 @@
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/JniHelper.h"
 #include "engine/Log.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/FontResolver.h"
@@ -118,6 +122,16 @@ int runScript(const ProgramOptions& o) {
     return result.exitCode;
 }
 
+// The JVM starts on a thread of its own while the window opens: the two take about as long and
+// need nothing from each other. The thread leaves the JVM before it ends; the main thread joins
+// it before any game code runs, so the game sees a host that is simply there.
+std::thread startHostBeside(const ProgramOptions& o) {
+    return std::thread([&o] {
+        startHost(o, false);
+        if (JavaVM* vm = engine::JniHelper::getJavaVM()) vm->DetachCurrentThread();
+    });
+}
+
 int runWindow(const ProgramOptions& o) {
     const std::string settingsPath = DesktopSettings::defaultPath();
     std::vector<std::string> warnings;
@@ -129,8 +143,10 @@ int runWindow(const ProgramOptions& o) {
     config.windowX = settings.windowX;
     config.windowY = settings.windowY;
     config.fallbackFont = fallbackFont();
+    std::thread host = startHostBeside(o);
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);
+    host.join();
     if (!backend) {
         std::fprintf(stderr, "pomuta: %s\n", error.c_str());
         return 1;
@@ -138,7 +154,6 @@ int runWindow(const ProgramOptions& o) {
     engine::SdlBackend* sdl = backend.get();
     engine::log("app: drawing with the " + sdl->rendererName() + " renderer");
     engine::Director::getInstance()->setBackend(std::move(backend));
-    startHost(o, false);
 
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
     DesktopLoop loop(*sdl, *lifecycle, settings, settingsPath, o.startTime);

@@ -134,6 +134,10 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
         }
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // Making an OpenGL renderer hides and shows the new window once; that is no player
+        // leaving the game.
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     updateViewport();
