@@ -43,10 +43,6 @@ Menu::~Menu() {
         selectedItem_->release();
 }
 
-void Menu::addChild(Node* child, int localZOrder) {
-    Node::addChild(child, localZOrder);
-}
-
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) {
     const Vec2 p = convertToNodeSpace(worldPoint);
     const std::vector<Node*>& kids = getSortedChildren();

@@ -22,8 +22,6 @@ public:
     bool initWithArray(const std::vector<MenuItem*>& items);
     ~Menu() override;
 
-    void addChild(Node* child, int localZOrder) override;
-    using Node::addChild;
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     /// Lines the items up left to right, centred on the menu's origin, `padding` apart.

@@ -124,10 +124,10 @@ void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
-    detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+    detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
     RefGuard keep(child);
     if (running_ && child->running_) {
         child->onExitTransitionDidStart();
@@ -139,7 +139,6 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end())
         return;
-    (void)index;
     children_.erase(it);
     child->parent_ = nullptr;
     sortDirty_ = true;

@@ -219,7 +219,7 @@ protected:
 
 private:
     void insertChild(Node* child, int z);
-    void detachChild(Node* child, size_t index, bool cleanup);
+    void detachChild(Node* child, bool cleanup);
 
     Vec2 position_;
     Vec2 anchor_;
