@@ -8,6 +8,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/TransitionFade.h"
 #include "game/StateDump.h"
@@ -125,6 +126,24 @@ TEST_F(ApplicationTest, LaunchLoadsTheSaveBeforeReplayingTheTimeAwayAndTheHomeSc
                   getCommaStringFromNumber(gm->getKilledHeroNumInBackground()) + TEXT_UNIT + "」のぽむたが" +
                   TEXT_ENEMY + "にやられました。");
     EXPECT_TRUE(home->getDimLayer()->isVisible());
+}
+
+TEST_F(ApplicationTest, WithoutCoinsTheSummaryHasOnlyTheHeroLine) {
+    writeEarlierRun(0);
+    advanceClock(6 * 3600);
+    HomeScene* home = launchToHome();
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(getGameManager()->getKillEnemyNumInBackground(), 0);
+    ASSERT_GT(getGameManager()->getKilledHeroNumInBackground(), 0u);
+    ASSERT_TRUE(home->getDialog()->isOpen());
+    EXPECT_EQ(home->getDialog()->getMessageLabel()->getString(),
+              "「" + getCommaStringFromNumber(getGameManager()->getKilledHeroNumInBackground()) + TEXT_UNIT +
+                  "」のぽむたが" + TEXT_ENEMY + "にやられました。");
+    // Its OK button closes it and the game goes on.
+    wait(0.3);
+    tap(home->getDialog()->getMainButtonMenu()->getChildren().front());
+    EXPECT_FALSE(home->getDialog()->isOpen());
+    EXPECT_FALSE(home->isPausingNow());
 }
 
 TEST_F(ApplicationTest, AFirstRunShowsNoSummary) {

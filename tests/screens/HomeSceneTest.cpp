@@ -219,6 +219,16 @@ TEST_F(HomeSceneTest, AnEnemyVisitSavesShowsTheBadgeAndAttacksEveryFiveSeconds) 
     EXPECT_EQ(logged("home: enemyTryAttack"), 2);
 }
 
+TEST_F(HomeSceneTest, TheLandingBlowTakesHeroesThroughTheScene) {
+    startHome();
+    getGameManager()->addHeroNum(1000);
+    bringEnemy();
+    const uint64_t taken = home()->enemyAttackdCallback();
+    EXPECT_GE(taken, 1u);
+    EXPECT_EQ(getGameManager()->getCurrentHeroNum(), 1000 - taken);
+    EXPECT_EQ(getGameManager()->getTotalHeroNumKilledByEnemy(), taken);
+}
+
 TEST_F(HomeSceneTest, ABoostSendsTheEnemyAwayAndPlaysTheFeverMusic) {
     startHome();
     bringEnemy();
