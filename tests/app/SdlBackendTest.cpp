@@ -329,7 +329,8 @@ TEST_F(SdlBackendTest, MissingOrBrokenSoundsPlaySilenceAndAreLoggedOnce) {
     for (size_t at = log.find("cannot play " + broken); at != std::string::npos; at = log.find("cannot play " + broken, at + 1)) {
         ++count;
     }
-    if (backend_->audioAvailable()) EXPECT_EQ(count, 2u) << log;  // once as music, once as an effect
+    ASSERT_TRUE(backend_->audioAvailable());  // the dummy driver always opens
+    EXPECT_EQ(count, 2u) << log;             // once as music, once as an effect
 }
 
 }  // namespace
