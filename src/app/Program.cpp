@@ -171,7 +171,7 @@ int runWindow(const ProgramOptions& o) {
 
 }  // namespace
 
-int runProgram(const ProgramOptions& o) {
+void runProgram(const ProgramOptions& o) {
     if (o.assetsDir) engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
     if (!prepareDataDir(o)) endProcess(1);
 

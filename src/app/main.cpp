@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
         std::fputc('\n', parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
-    return app::runProgram(*parsed.options);
+    app::runProgram(*parsed.options);
 }
