@@ -6,6 +6,10 @@
 // pictures, scene dumps and state dumps on request. The same script, seed, start time and data
 // directory give the same run, frame for frame.
 //
+// A `tap` (and a `tapnode`) presses, runs one frame and releases, so a button shows its pressed
+// state for a frame and its action has run when the next command starts; `press`, `move` and
+// `release` take no frame; a `drag` moves once per frame of its time.
+//
 // While the game is in the background no frame runs (the phone stops the loop there) but the
 // clocks go on. Create it before Lifecycle::launch(), so the start-up already reads the script's
 // clock. Main thread only.
