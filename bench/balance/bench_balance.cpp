@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -46,7 +47,7 @@ void BM_YearOfPlay(benchmark::State& state) {
         balance::Simulation sim(config);
         const balance::SimResult result = sim.run();
         benchmark::DoNotOptimize(result.heroesMade);
-        frames = static_cast<int64_t>(result.inAppSeconds * config.fps + 0.5);
+        frames = std::llround(result.inAppSeconds * config.fps);
     }
     report(state, kYear, frames);
 }
@@ -96,7 +97,7 @@ void BM_MonthOfPlayWithHost(benchmark::State& state) {
         balance::Simulation sim(config);
         const balance::SimResult result = sim.run();
         benchmark::DoNotOptimize(result.heroesMade);
-        frames = static_cast<int64_t>(result.inAppSeconds * config.fps + 0.5);
+        frames = std::llround(result.inAppSeconds * config.fps);
     }
     report(state, config.days, frames);
     std::filesystem::remove_all(dir);

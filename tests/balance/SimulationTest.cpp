@@ -217,7 +217,7 @@ std::string playDirectly(const SimConfig& c) {
         gm.onEnterBackground();
     }
     gm.setDelegate(nullptr);
-    const std::string state = dumpGameState(gm);
+    std::string state = dumpGameState(gm);
     setNowSource({});
     return state;
 }

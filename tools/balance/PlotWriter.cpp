@@ -206,14 +206,14 @@ void draw(cairo_t* cr, const SimResult& r) {
     const Panel bottom{top.top + top.height + 40, 240, 0, 10.6, false};
 
     frameAndGrid(cr, top, days, "count (log scale)", false);
-    for (auto it = counts.rbegin(); it != counts.rend(); ++it)
-        drawSeries(cr, top, r.samples, days, *it, false);
+    for (size_t i = counts.size(); i-- > 0;)
+        drawSeries(cr, top, r.samples, days, counts[i], false);
     legend(cr, top, counts);
 
     frameAndGrid(cr, bottom, days, "level", true);
     // Killers change every night; drawn first, the stages and the generator stay on top.
-    for (auto it = levels.rbegin(); it != levels.rend(); ++it)
-        drawSeries(cr, bottom, r.samples, days, *it, true);
+    for (size_t i = levels.size(); i-- > 0;)
+        drawSeries(cr, bottom, r.samples, days, levels[i], true);
     legend(cr, bottom, levels);
 
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);

@@ -37,7 +37,12 @@ std::vector<ScriptPolicy::Step> ScriptPolicy::parse(const std::string& text, con
         if (line.empty())
             continue;
         const auto fail = [&](const std::string& why) {
-            throw std::runtime_error(origin + ":" + std::to_string(number) + ": " + why);
+            std::string message = origin;
+            message += ':';
+            message += std::to_string(number);
+            message += ": ";
+            message += why;
+            throw std::runtime_error(message);
         };
         Step step;
         step.line = number;

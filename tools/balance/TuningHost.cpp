@@ -73,8 +73,15 @@ bool applyTunings(const std::vector<std::pair<std::string, std::string>>& tuning
     }
     for (const auto& [key, value] : tunings) {
         std::string why;
-        if (!hostSet("tuning." + key, value, &why))
-            return fail("--tune " + key + "=" + value + ": " + why);
+        if (!hostSet("tuning." + key, value, &why)) {
+            std::string message = "--tune ";
+            message += key;
+            message += '=';
+            message += value;
+            message += ": ";
+            message += why;
+            return fail(message);
+        }
     }
     return true;
 }
