@@ -83,6 +83,7 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
         {{"--tune", "sbc"}, "--tune wants KEY=VALUE"},
         {{"--plot-format", "jpg"}, "--plot-format"},
         {{"--bogus"}, "--bogus"},
+        {{"--drive-off", "3", "--no-drive-off"}, "excludes"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;

@@ -96,11 +96,12 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0, 60.0));
     cli.add_option("--fps", c.fps, "Simulated frames per second (default 60, the game's)")
         ->check(CLI::Range(1, 1000));
-    cli.add_option("--drive-off", c.driveOffSeconds,
-                   "Seconds before the player taps a visiting enemy away "
-                   "(default 2)")
-        ->check(CLI::Range(0.0, 1e6));
-    cli.add_flag("--no-drive-off", neverDriveOff, "Never tap enemies away (the tutorial then never ends)");
+    auto* driveOffOpt = cli.add_option("--drive-off", c.driveOffSeconds,
+                                       "Seconds before the player taps a visiting enemy away "
+                                       "(default 2)")
+                            ->check(CLI::Range(0.0, 1e6));
+    cli.add_flag("--no-drive-off", neverDriveOff, "Never tap enemies away (the tutorial then never ends)")
+        ->excludes(driveOffOpt);
     cli.add_flag("--no-ads", noAds, "Never watch the video ad for a boost");
     cli.add_option("--ad-seconds", c.adSeconds, "Length of a video ad (default 30)")
         ->check(CLI::Range(0.0, 3600.0));
