@@ -1,5 +1,6 @@
 #include "engine/SpriteFrameCache.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <pugixml.hpp>
 
@@ -59,6 +60,16 @@ float numberOf(const std::unordered_map<std::string, pugi::xml_node>& d, const c
 bool boolOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
     auto it = d.find(key);
     return it != d.end() && std::string(it->second.name()) == "true";
+}
+
+// Inside the texture's coordinate range and not negative.
+bool usable(const Rect& r) {
+    const float v[4] = {r.origin.x, r.origin.y, r.size.width, r.size.height};
+    for (float x : v) {
+        if (!std::isfinite(x) || x < 0 || x > 65536)
+            return false;
+    }
+    return true;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -121,10 +132,6 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         logOnce("plist:" + sheetKey, "frame sheet " + sheetKey + " has no frames");
         return false;
     }
-    int format = 0;
-    if (auto meta = root.find("metadata"); meta != root.end()) {
-        format = static_cast<int>(numberOf(dictOf(meta->second), "format"));
-    }
     Texture* texture = Director::getInstance()->getTextureCache()->addImage(textureName);
     if (!texture) {
         logOnce("plist-texture:" + sheetKey, "frame sheet " + sheetKey + " has no image " + textureName);
@@ -138,22 +145,8 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         Vec2 offset;
         Size original;
         bool rotated = false;
-        if (format == 0) {
-            rect = {numberOf(f, "x"), numberOf(f, "y"), numberOf(f, "width"), numberOf(f, "height")};
-            offset = {numberOf(f, "offsetX"), numberOf(f, "offsetY")};
-            original = {std::abs(numberOf(f, "originalWidth")), std::abs(numberOf(f, "originalHeight"))};
-        } else if (format == 1 || format == 2) {
-            const auto r = numbersIn(textOf(f, "frame"));
-            const auto o = numbersIn(textOf(f, "offset"));
-            const auto s = numbersIn(textOf(f, "sourceSize"));
-            if (r.size() == 4)
-                rect = {r[0], r[1], r[2], r[3]};
-            if (o.size() == 2)
-                offset = {o[0], o[1]};
-            if (s.size() == 2)
-                original = {s[0], s[1]};
-            rotated = format == 2 && boolOf(f, "rotated");
-        } else {
+        // Each format has its own keys; reading by them spares trusting the format number.
+        if (f.count("textureRect")) {
             const auto r = numbersIn(textOf(f, "textureRect"));
             const auto o = numbersIn(textOf(f, "spriteOffset"));
             const auto s = numbersIn(textOf(f, "spriteSourceSize"));
@@ -164,9 +157,30 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
             if (s.size() == 2)
                 original = {s[0], s[1]};
             rotated = boolOf(f, "textureRotated");
+        } else if (f.count("frame")) {
+            const auto r = numbersIn(textOf(f, "frame"));
+            const auto o = numbersIn(textOf(f, "offset"));
+            const auto s = numbersIn(textOf(f, "sourceSize"));
+            if (r.size() == 4)
+                rect = {r[0], r[1], r[2], r[3]};
+            if (o.size() == 2)
+                offset = {o[0], o[1]};
+            if (s.size() == 2)
+                original = {s[0], s[1]};
+            rotated = boolOf(f, "rotated");
+        } else {
+            rect = {numberOf(f, "x"), numberOf(f, "y"), numberOf(f, "width"), numberOf(f, "height")};
+            offset = {numberOf(f, "offsetX"), numberOf(f, "offsetY")};
+            original = {std::abs(numberOf(f, "originalWidth")), std::abs(numberOf(f, "originalHeight"))};
         }
-        if (original.width <= 0 || original.height <= 0)
+        if (!(original.width > 0 && original.height > 0 && std::isfinite(original.width) &&
+              std::isfinite(original.height)))
             original = rect.size;
+        if (!usable(rect) || !std::isfinite(offset.x) || !std::isfinite(offset.y)) {
+            logOnce("plist-frame:" + sheetKey + ":" + name,
+                    "frame sheet " + sheetKey + ": frame " + name + " has an unusable rectangle; skipped");
+            continue;
+        }
         SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
         addSpriteFrame(frame, name);
         names.push_back(name);

@@ -161,3 +161,24 @@ TEST_F(SpriteFrames, AnEmptyAnimationEndsAtOnceAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+class SpriteFrameLimits : public enginetest::EngineTest {};
+
+TEST_F(SpriteFrameLimits, FramesWithUnusableNumbersAreSkippedAndTheRestKept) {
+    image("sheet.png", 64, 64);
+    file("odd.plist", R"(<plist><dict><key>frames</key><dict>
+        <key>bad.png</key><dict><key>frame</key><string>{{0,0},{1e999,-5}}</string></dict>
+        <key>good.png</key><dict><key>frame</key><string>{{1,2},{3,4}}</string>
+          <key>sourceSize</key><string>{nan,4}</string></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>99999999999999999999</integer>
+        <key>textureFileName</key><string>sheet.png</string></dict></dict></plist>)");
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("odd.plist"));
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("bad.png"), nullptr);
+    SpriteFrame* good = SpriteFrameCache::getInstance()->getSpriteFrameByName("good.png");
+    ASSERT_NE(good, nullptr);
+    EXPECT_EQ(good->getOriginalSize(), Size(3, 4));
+}
+
+}  // namespace
