@@ -512,16 +512,4 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, const Color3B&) {}
 
-void Node::walkShownInDrawOrder(const std::function<void(Node*)>& fn) {
-    if (!visible_)
-        return;
-    const std::vector<Node*> kids = getSortedChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->localZ_ < 0; ++i)
-        kids[i]->walkShownInDrawOrder(fn);
-    fn(this);
-    for (; i < kids.size(); ++i)
-        kids[i]->walkShownInDrawOrder(fn);
-}
-
 }  // namespace engine

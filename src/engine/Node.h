@@ -194,8 +194,6 @@ public:
     /// Draws the node alone with its world transform and displayed colour / opacity.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                       const Color3B& color);
-    /// Calls fn for the node and its shown subtree in draw order, the way visit draws them.
-    void walkShownInDrawOrder(const std::function<void(Node*)>& fn);
 
     /// A node that clips its children (a scroll view) returns its clipping rectangle in world
     /// space; touches outside it do not reach the listeners of its descendants.
