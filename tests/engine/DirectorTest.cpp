@@ -186,3 +186,42 @@ TEST_F(DirectorFrames, AMissingImageDoesNotStopTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+class FadeDrawing : public enginetest::EngineTest {};
+
+TEST_F(FadeDrawing, TheCoverDarkensTheOldSceneThenUncoversTheNewOne) {
+    image("old.png", 10, 10);
+    image("new.png", 10, 10);
+    scene->addChild(Sprite::create("old.png"));
+    RefPtr<Scene> next(Scene::create());
+    next->addChild(Sprite::create("new.png"));
+    director()->replaceScene(TransitionFade::create(1.0f, next.get()));
+    frames(1);
+    auto look = [&]() {
+        std::pair<std::string, int> seen{"", -1};
+        for (const auto& c : draw()) {
+            if (c.texture) {
+                const std::string p = backend->texturePath(c.texture);
+                seen.first = p.substr(p.find_last_of('/') + 1);
+            } else {
+                seen.second = c.quad.v[0].color.a;  // the cover, drawn last
+            }
+        }
+        return seen;
+    };
+    frames(15);  // a quarter of the way: half covered
+    EXPECT_EQ(look().first, "old.png");
+    EXPECT_NEAR(look().second, 128, 1);
+    frames(15);
+    EXPECT_EQ(look(), std::make_pair(std::string("new.png"), 255));
+    frames(15);
+    EXPECT_EQ(look().first, "new.png");
+    EXPECT_NEAR(look().second, 128, 1);
+    frames(15);
+    EXPECT_EQ(director()->getRunningScene(), next.get());
+    EXPECT_EQ(look(), std::make_pair(std::string("new.png"), -1));
+}
+
+}  // namespace
