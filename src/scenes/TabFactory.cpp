@@ -3,16 +3,21 @@
 #include <array>
 #include <utility>
 
+#include "tabs/PowerupLayer.h"
+#include "tabs/StatusLayer.h"
+
 namespace {
 
 // The tab classes of the game, one line each. A tab whose class has not been written yet answers
 // null, and the home scene runs without that tab (its button does nothing).
 BaseLayer* createBuiltIn(TabType tab) {
     switch (tab) {
-        case TabType::HOME:     // return HomeLayer::create();    (field/HomeLayer.h)
-        case TabType::POWERUP:  // return PowerupLayer::create(); (tabs/PowerupLayer.h)
-        case TabType::STATUS:   // return StatusLayer::create();  (tabs/StatusLayer.h)
+        case TabType::HOME:  // return HomeLayer::create();    (field/HomeLayer.h)
             return nullptr;
+        case TabType::POWERUP:
+            return PowerupLayer::create();
+        case TabType::STATUS:
+            return StatusLayer::create();
     }
     return nullptr;
 }
