@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "field/HomeLayer.h"
 #include "tabs/PowerupLayer.h"
 #include "tabs/StatusLayer.h"
 
@@ -12,8 +13,8 @@ namespace {
 // null, and the home scene runs without that tab (its button does nothing).
 BaseLayer* createBuiltIn(TabType tab) {
     switch (tab) {
-        case TabType::HOME:  // return HomeLayer::create();    (field/HomeLayer.h)
-            return nullptr;
+        case TabType::HOME:
+            return HomeLayer::create();
         case TabType::POWERUP:
             return PowerupLayer::create();
         case TabType::STATUS:
