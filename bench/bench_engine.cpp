@@ -1,7 +1,8 @@
 // Cost of one frame of the engine layer with the null backend: the per-frame update (actions) and
 // the visit that builds and submits the draw list. A scene of 1,000 sprites, each running a
 // move-and-fade sequence, against an empty scene in the same run; the per-sprite figure is
-// (sprites frame - empty frame) / 1,000.
+// (sprites frame - empty frame) / 1,000. The null backend only counts the draw calls here; its
+// record for tests is not part of the engine's cost.
 
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,9 @@ engine::Scene* buildScene(int sprites) {
     engine::FileUtils::getInstance()->setResourceRoot(root);
     engine::Director* d = engine::Director::getInstance();
     d->end();
-    d->setBackend(std::make_unique<engine::NullBackend>());
+    auto backend = std::make_unique<engine::NullBackend>();
+    backend->setRecording(false);
+    d->setBackend(std::move(backend));
     engine::Scene* scene = engine::Scene::create();
     for (int i = 0; i < sprites; ++i) {
         engine::Sprite* s = engine::Sprite::create("hero.png");
@@ -58,11 +61,16 @@ engine::Scene* buildScene(int sprites) {
 void frame(benchmark::State& state, int sprites) {
     buildScene(sprites);
     engine::Director* d = engine::Director::getInstance();
+    auto* backend = dynamic_cast<engine::NullBackend*>(d->getBackend());
+    const uint64_t before = backend->drawCallCount();
     for (auto _ : state) {
         d->runFrame(1.0f / 60);
         d->drawFrame();
     }
     state.counters["sprites"] = sprites;
+    // Proof that every sprite reached the backend each frame.
+    state.counters["quads/frame"] =
+        static_cast<double>(backend->drawCallCount() - before) / static_cast<double>(state.iterations());
     d->end();
 }
 

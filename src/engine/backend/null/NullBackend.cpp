@@ -77,6 +77,9 @@ void NullBackend::beginFrame() {
 }
 
 void NullBackend::drawQuad(TextureId texture, const Quad& quad) {
+    ++callsDrawn_;
+    if (!recording_)
+        return;
     DrawCall c;
     c.kind = DrawCall::Kind::QUAD;
     c.texture = texture;
@@ -85,6 +88,9 @@ void NullBackend::drawQuad(TextureId texture, const Quad& quad) {
 }
 
 void NullBackend::drawText(const std::string& utf8, const TextStyle& style, const Quad& quad) {
+    ++callsDrawn_;
+    if (!recording_)
+        return;
     DrawCall c;
     c.kind = DrawCall::Kind::TEXT;
     c.text = utf8;
@@ -94,6 +100,9 @@ void NullBackend::drawText(const std::string& utf8, const TextStyle& style, cons
 }
 
 void NullBackend::pushClip(const Rect& designRect) {
+    ++callsDrawn_;
+    if (!recording_)
+        return;
     DrawCall c;
     c.kind = DrawCall::Kind::CLIP_PUSH;
     c.clip = designRect;
@@ -102,6 +111,9 @@ void NullBackend::pushClip(const Rect& designRect) {
 }
 
 void NullBackend::popClip() {
+    ++callsDrawn_;
+    if (!recording_)
+        return;
     DrawCall c;
     c.kind = DrawCall::Kind::CLIP_POP;
     frame_.push_back(std::move(c));

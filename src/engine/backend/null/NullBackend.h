@@ -70,6 +70,10 @@ public:
 
     /// Draw calls of the frame being drawn or, after endFrame, of the last frame.
     const std::vector<DrawCall>& frame() const { return frame_; }
+    /// Off: draw calls are only counted (benchmarks measure the engine, not this record).
+    void setRecording(bool on) { recording_ = on; }
+    /// Draw calls received since the backend was made, recorded or not.
+    uint64_t drawCallCount() const { return callsDrawn_; }
     int framesDrawn() const { return framesDrawn_; }
     const Audio& audio() const { return audio_; }
 
@@ -78,6 +82,8 @@ private:
     TextureId nextTexture_ = 1;
     std::vector<DrawCall> frame_;
     int framesDrawn_ = 0;
+    bool recording_ = true;
+    uint64_t callsDrawn_ = 0;
     int clipDepth_ = 0;
     Audio audio_;
     double clock_ = 0;
