@@ -113,6 +113,7 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
 CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> args;
+    args.reserve(static_cast<size_t>(argc > 0 ? argc : 0));
     for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
     return parseCommandLine(args);
 }

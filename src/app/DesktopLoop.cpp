@@ -38,7 +38,7 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
                          std::string settingsPath, std::optional<int32_t> startTime)
     : backend_(backend),
       lifecycle_(lifecycle),
-      settings_(std::move(settings)),
+      settings_(settings),
       settingsPath_(std::move(settingsPath)),
       startTime_(startTime) {
     backend_.setMusicMuted(settings_.musicMuted);

@@ -84,7 +84,14 @@ DesktopSettings DesktopSettings::load(const std::string& path, std::vector<std::
         } else {
             continue;  // a newer version's key: keep quiet
         }
-        if (!ok) warn(number, "bad value '" + value + "' for " + key + ", using the default");
+        if (!ok) {
+            std::string what = "bad value '";
+            what += value;
+            what += "' for ";
+            what += key;
+            what += ", using the default";
+            warn(number, what);
+        }
     }
     return s;
 }

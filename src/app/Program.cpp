@@ -80,7 +80,7 @@ void startHost(const ProgramOptions& o, bool scripted) {
     host.scripted = scripted;
     // The JVM would otherwise take SIGTERM and SIGINT and end the process at once; left to SDL
     // they close the window the normal way, so the game goes to the background and saves.
-    host.jvmOptions.push_back("-Xrs");
+    host.jvmOptions.emplace_back("-Xrs");
     if (!startHostShell(host)) engine::log("app: playing without a host shell (ads, posts and remote values are off)");
 }
 

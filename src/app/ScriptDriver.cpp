@@ -202,7 +202,9 @@ ScriptResult ScriptDriver::run(const std::vector<ScriptCommand>& commands, const
         std::string error;
         if (!execute(c, error)) {
             result.exitCode = 1;
-            result.error = scriptName + ":" + std::to_string(c.line) + ": " + error;
+            result.error = scriptName;
+            result.error += ":" + std::to_string(c.line) + ": ";
+            result.error += error;
             return result;
         }
         if (quit_) {

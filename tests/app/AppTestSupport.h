@@ -19,7 +19,7 @@
 namespace apptest {
 
 inline std::string testFont() {
-    const std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
+    std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
     if (std::filesystem::exists(bundled)) return bundled;
     return engine::FontResolver::findSystemFont("sans-serif");
 }

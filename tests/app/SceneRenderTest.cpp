@@ -29,18 +29,18 @@ protected:
         engine::Director::getInstance()->drawFrame();
         return at(x, y);
     }
-    Color4B at(float x, float y) {
+    Color4B at(float x, float y) const {
         Color4B c{1, 2, 3, 4};
         EXPECT_TRUE(stage_.backend->readPixel(x, y, c));
         return c;
     }
     // A white square picture with a red top row band, so rotation and flips show.
-    std::string squarePng() {
+    std::string squarePng() const {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, 0xFFFFFFFF);
         SDL_Rect top{0, 0, 100, 20};
         SDL_FillRect(s, &top, 0xFFFF0000);
-        const std::string path = stage_.data.str() + "/square.png";
+        std::string path = stage_.data.str() + "/square.png";
         IMG_SavePNG(s, path.c_str());
         SDL_FreeSurface(s);
         return path;

@@ -54,16 +54,16 @@ protected:
             const engine::Vec2 local = p->node->convertToNodeSpace(t->getLocation());
             const engine::Size s = p->node->getContentSize();
             if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) return false;
-            p->events.push_back("began");
+            p->events.emplace_back("began");
             p->last = t->getLocation();
             return true;
         };
         listener->onTouchMoved = [p](engine::Touch* t, engine::Event*) {
-            p->events.push_back("moved");
+            p->events.emplace_back("moved");
             p->last = t->getLocation();
         };
         listener->onTouchEnded = [p](engine::Touch* t, engine::Event*) {
-            p->events.push_back("ended");
+            p->events.emplace_back("ended");
             p->last = t->getLocation();
         };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, p->node);
@@ -83,11 +83,11 @@ protected:
         EXPECT_TRUE(parsed.errors.empty());
         return driver_->run(parsed.commands, "test");
     }
-    nlohmann::json readJson(const std::string& name) {
+    nlohmann::json readJson(const std::string& name) const {
         std::ifstream in(stage_.data.str() + "/" + name);
         return nlohmann::json::parse(in);
     }
-    std::string file(const std::string& name) { return stage_.data.str() + "/" + name; }
+    std::string file(const std::string& name) const { return stage_.data.str() + "/" + name; }
 
     apptest::HeadlessStage stage_;
     engine::Scene* scene_ = nullptr;

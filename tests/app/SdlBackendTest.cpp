@@ -19,7 +19,7 @@ using engine::Color4B;
 using engine::Quad;
 
 std::string testFont() {
-    const std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
+    std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
     if (std::filesystem::exists(bundled)) return bundled;
     return engine::FontResolver::findSystemFont("sans-serif");
 }
@@ -77,7 +77,7 @@ protected:
     std::string writePng(const char* name, int w, int h, uint32_t argb) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, argb);
-        const std::string path = dir_.str() + "/" + name;
+        std::string path = dir_.str() + "/" + name;
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0);
         SDL_FreeSurface(s);
         return path;

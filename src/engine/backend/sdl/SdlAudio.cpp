@@ -105,7 +105,7 @@ void SdlAudio::setMusicVolume(float volume) {
     applyMusicVolume();
 }
 
-void SdlAudio::applyMusicVolume() {
+void SdlAudio::applyMusicVolume() const {
     if (!open_) return;
     Mix_VolumeMusic(musicMuted_ ? 0 : static_cast<int>(std::lround(musicVolume_ * MIX_MAX_VOLUME)));
 }
@@ -162,7 +162,7 @@ void SdlAudio::resumeAllEffects() {
     if (open_) Mix_Resume(-1);
 }
 
-void SdlAudio::stopAllEffects() {
+void SdlAudio::stopAllEffects() {  // NOLINT(readability-make-member-function-const): stops the device
     if (open_) Mix_HaltChannel(-1);
 }
 

@@ -46,7 +46,7 @@ public:
 
 private:
     Mix_Chunk* chunk(const std::string& path);
-    void applyMusicVolume();
+    void applyMusicVolume() const;
     int channelVolume(float gain) const;
 
     bool open_ = false;

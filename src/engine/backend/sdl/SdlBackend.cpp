@@ -25,7 +25,8 @@ bool isOpaque(SDL_Surface* image) {
     if (!argb) return false;
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                     static_cast<ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) != 0xFF) {
                 opaque = false;
@@ -424,7 +425,7 @@ bool SdlBackend::readPixel(float designX, float designY, Color4B& out) const {
     const Vec2 p = toPixels({designX, designY});
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return false;
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
     SDL_GetRGBA(pixel, surface_->format, &out.r, &out.g, &out.b, &out.a);
     return true;

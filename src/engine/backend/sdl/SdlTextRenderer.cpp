@@ -36,8 +36,9 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     for (int sy = 0; sy < src->h; ++sy) {
         const int dy = y + sy;
         if (dy < 0 || dy >= dst->h) continue;
-        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + sy * src->pitch);
-        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + dy * dst->pitch);
+        const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
+                                                      static_cast<ptrdiff_t>(sy) * src->pitch);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(dy) * dst->pitch);
         for (int sx = 0; sx < src->w; ++sx) {
             const int dx = x + sx;
             if (dx < 0 || dx >= dst->w) continue;
