@@ -145,7 +145,7 @@ std::string setUp(Loops& l) {
     }
     for (int i = 0; i < kLabels; ++i) {
         engine::Label* label = engine::Label::createWithTTF("ぽむた " + std::to_string(i * 1234) + "匹", kFont, 24);
-        label->setPosition(160 + 320 * static_cast<float>(i % 2), 240 + 40 * static_cast<float>(i / 2));
+        label->setPosition(160 + 320 * static_cast<float>(i % 2), 240 + 40 * static_cast<float>(i / 2));  // NOLINT(bugprone-integer-division): row of a two-column grid
         scene->addChild(label, 5);
         l.labels.push_back(label);
     }

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
                                       "-XX:MaxMetaspaceSize=64m", "-XX:-UsePerfData", "-Dfile.encoding=UTF-8", "-Xrs",
                                       std::string{"-Djava.class.path="} + argv[2]};
     std::vector<JavaVMOption> options;
+    options.reserve(texts.size());
     for (auto& t : texts) options.push_back(JavaVMOption{t.data(), nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
