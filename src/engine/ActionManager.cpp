@@ -39,6 +39,7 @@ void ActionManager::releaseSlot(Entry& e, size_t i) {
     if (!a)
         return;
     e.actions[i] = nullptr;
+    holes_ = true;
     if (a->getTarget())
         a->stop();
     a->release();
@@ -144,6 +145,9 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    if (!holes_)
+        return;
+    holes_ = false;
     bool changed = false;
     std::vector<Node*> emptied;
     for (Entry& e : entries_) {

@@ -45,6 +45,7 @@ private:
     std::unordered_map<const Node*, size_t> index_;
     std::vector<size_t> counts_;  // actions per entry when the frame began
     bool locked_ = false;
+    bool holes_ = false;  // some slot was emptied since the last compact
 };
 
 }  // namespace engine

@@ -314,7 +314,7 @@ Spawn* Spawn::createWithList(const std::vector<FiniteTimeAction*>& actions) {
         s->actions_.push_back(a);
         longest = std::max(longest, a->getDuration());
     }
-    s->finished_.assign(s->actions_.size(), false);
+    s->finished_.assign(s->actions_.size(), 0);
     s->initWithDuration(longest);
     return autoreleased(s);
 }
@@ -326,7 +326,7 @@ Spawn::~Spawn() {
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    finished_.assign(actions_.size(), false);
+    finished_.assign(actions_.size(), 0);
     for (FiniteTimeAction* a : actions_) {
         a->startWithTarget(target);
         if (!alive(this))
@@ -338,7 +338,7 @@ void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i) {
         if (!finished_[i])
             actions_[i]->stop();
-        finished_[i] = true;
+        finished_[i] = 1;
     }
     ActionInterval::stop();
 }
@@ -353,7 +353,7 @@ void Spawn::update(float t) {
         const bool end = t >= 1 || d <= 0 || now + kActionTimeEpsilon >= d;
         actions_[i]->update(end ? 1.0f : static_cast<float>(now / d));
         if (end && alive(this)) {
-            finished_[i] = true;
+            finished_[i] = 1;
             actions_[i]->stop();
         }
     }

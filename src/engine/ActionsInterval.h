@@ -186,7 +186,7 @@ public:
 
 private:
     std::vector<FiniteTimeAction*> actions_;
-    std::vector<bool> finished_;
+    std::vector<char> finished_;  // not vector<bool>: read per member every frame
 };
 
 /// Runs an action `times` times in a row.
