@@ -50,23 +50,27 @@ Start runOnce(const std::vector<std::string>& argv, const std::string& scratch) 
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     args.reserve(argv.size() + 1);
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const double t0 = monotonicNow();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return result;
+    if (rc != 0)
+        return result;
     int status = 0;
     waitpid(pid, &status, 0);
     FILE* f = std::fopen(out.c_str(), "r");
-    if (!f) return result;
+    if (!f)
+        return result;
     char line[512];
     while (std::fgets(line, sizeof line, f)) {
         result.output += line;
         double at = 0;
         long kib = 0;
-        if (std::sscanf(line, "pomuta: first frame at monotonic %lf s, resident %ld KiB then", &at, &kib) == 2) {
+        if (std::sscanf(line, "pomuta: first frame at monotonic %lf s, resident %ld KiB then", &at, &kib) ==
+            2) {
             result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             result.seconds = at - t0;
             result.residentMiB = static_cast<double>(kib) / 1024.0;
@@ -78,15 +82,17 @@ Start runOnce(const std::vector<std::string>& argv, const std::string& scratch) 
 
 std::string scratchDir() {
     std::string pattern = (fs::temp_directory_path() / "pomuta-coldstart-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+    if (!mkdtemp(pattern.data()))
+        std::abort();
     return pattern;
 }
 
 std::string libjvm() {
     const char* home = std::getenv("JAVA_HOME");
     for (const std::string& base : {std::string{home ? home : ""}, std::string{"/usr/lib/jvm/default-java"},
-                                   std::string{"/usr/lib/jvm/java-17-openjdk-amd64"}}) {
-        if (!base.empty() && fs::exists(base + "/lib/server/libjvm.so")) return base + "/lib/server/libjvm.so";
+                                    std::string{"/usr/lib/jvm/java-17-openjdk-amd64"}}) {
+        if (!base.empty() && fs::exists(base + "/lib/server/libjvm.so"))
+            return base + "/lib/server/libjvm.so";
     }
     return {};
 }
@@ -94,7 +100,8 @@ std::string libjvm() {
 std::vector<double> g_timeRatios, g_memoryRatios;
 
 double median(std::vector<double> v) {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -102,7 +109,8 @@ double median(std::vector<double> v) {
 Start runIn(std::vector<std::string> argv) {
     const std::string scratch = scratchDir();
     for (auto& a : argv) {
-        if (a == "@data") a = scratch + "/data";
+        if (a == "@data")
+            a = scratch + "/data";
     }
     setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
     Start s = runOnce(argv, scratch);
@@ -118,15 +126,26 @@ void BM_ColdStartToTitle(benchmark::State& state) {
         return;
     }
     const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, libjvm(), POMUTA_HOST_JAR, "0.5"};
-    const std::vector<std::string> game = {POMUTA_PROGRAM, "--scale", "0.5", "--quit-after-frames", "1",
-                                           "--data-dir", "@data", "--host", "jvm", "--host-jar", POMUTA_HOST_JAR,
-                                           "--assets", POMUTA_BENCH_ASSETS};
+    const std::vector<std::string> game = {POMUTA_PROGRAM,
+                                           "--scale",
+                                           "0.5",
+                                           "--quit-after-frames",
+                                           "1",
+                                           "--data-dir",
+                                           "@data",
+                                           "--host",
+                                           "jvm",
+                                           "--host-jar",
+                                           POMUTA_HOST_JAR,
+                                           "--assets",
+                                           POMUTA_BENCH_ASSETS};
     double bareSeconds = 0, gameSeconds = 0, bareMiB = 0, gameMiB = 0;
     for (auto _ : state) {
         const Start b = runIn(bare);
         const Start g = runIn(game);
         if (!b.ok || !g.ok) {
-            state.SkipWithError(("a program did not report its first frame:\n" + b.output + g.output).c_str());
+            state.SkipWithError(
+                ("a program did not report its first frame:\n" + b.output + g.output).c_str());
             return;
         }
         state.SetIterationTime(g.seconds);
@@ -149,9 +168,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (g_timeRatios.empty()) return;
-        std::printf("cold start to the title / bare window + JVM: %.2f, median of %zu pairs (goal: at most 1.4)\n",
-                    median(g_timeRatios), g_timeRatios.size());
+        if (g_timeRatios.empty())
+            return;
+        std::printf(
+            "cold start to the title / bare window + JVM: %.2f, median of %zu pairs (goal: at most 1.4)\n",
+            median(g_timeRatios), g_timeRatios.size());
         std::printf("resident memory at the title / bare window + JVM: %.2f, median (goal: at most 1.4)\n",
                     median(g_memoryRatios));
     }
@@ -160,18 +181,21 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
         setenv("POMUTA_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1280x1400x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1400x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
         std::fprintf(stderr, "no display and no xvfb-run: the cold-start benchmark needs a display\n");
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

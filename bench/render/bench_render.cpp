@@ -47,7 +47,9 @@ struct Walker {
     int kind;
 };
 
-std::string heroFrame(int kind) { return "chara_" + std::to_string(kind + 1) + ".png"; }
+std::string heroFrame(int kind) {
+    return "chara_" + std::to_string(kind + 1) + ".png";
+}
 
 std::vector<Walker> makeWalkers() {
     std::mt19937 rng(7);
@@ -55,22 +57,26 @@ std::vector<Walker> makeWalkers() {
     std::uniform_real_distribution<float> px(40, 600), py(220, 1000), v(-2, 2), s(0.55f, 0.9f);
     std::uniform_int_distribution<int> kind(0, kHeroKinds - 1);
     std::vector<Walker> w(kSprites);
-    for (auto& h : w) h = {px(rng), py(rng), v(rng), v(rng), s(rng), kind(rng)};
+    for (auto& h : w)
+        h = {px(rng), py(rng), v(rng), v(rng), s(rng), kind(rng)};
     return w;
 }
 
 void step(Walker& h) {
     h.x += h.vx;
     h.y += h.vy;
-    if (h.x < 20 || h.x > 620) h.vx = -h.vx;
-    if (h.y < 210 || h.y > 1020) h.vy = -h.vy;
+    if (h.x < 20 || h.x > 620)
+        h.vx = -h.vx;
+    if (h.y < 210 || h.y > 1020)
+        h.vy = -h.vy;
 }
 
 engine::SdlBackend* g_backend = nullptr;
 
 // One window for both loops, so they share the renderer.
 bool ensureWindow(benchmark::State& state) {
-    if (g_backend) return true;
+    if (g_backend)
+        return true;
     engine::FileUtils::getInstance()->setResourceRoot(POMUTA_BENCH_ASSETS);
     engine::SdlBackendConfig config;
     config.scale = 1.0;
@@ -115,21 +121,26 @@ std::string setUp(Loops& l) {
     l.renderer = g_backend->sdlRenderer();
     const std::string path = std::string{POMUTA_BENCH_ASSETS} + kSheetPicture;
     l.sheet = IMG_LoadTexture(l.renderer, path.c_str());
-    if (!l.sheet) return "no hero sheet picture: build the assets";
+    if (!l.sheet)
+        return "no hero sheet picture: build the assets";
     for (int k = 0; k < kHeroKinds; ++k) {
-        const engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(heroFrame(k));
-        if (!f || f->isRotated()) return "hero frames missing or rotated in the sheet";
+        const engine::SpriteFrame* f =
+            engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(heroFrame(k));
+        if (!f || f->isRotated())
+            return "hero frames missing or rotated in the sheet";
         const engine::Rect& rc = f->getRect();
         l.cuts.push_back({{static_cast<int>(rc.origin.x), static_cast<int>(rc.origin.y),
                            static_cast<int>(rc.size.width), static_cast<int>(rc.size.height)},
-                          f->getOffset().x, f->getOffset().y});
+                          f->getOffset().x,
+                          f->getOffset().y});
     }
     l.bare = makeWalkers();
 
     engine::Scene* scene = engine::Scene::create();
     engine::Sprite* header = engine::Sprite::create("header.png");
     engine::Sprite* footer = engine::Sprite::create("footer.png");
-    if (!header || !footer) return "no header or footer picture: build the assets";
+    if (!header || !footer)
+        return "no header or footer picture: build the assets";
     header->setAnchorPoint({0, 1});
     header->setPosition(0, 1136);
     footer->setAnchorPoint({0, 0});
@@ -144,8 +155,12 @@ std::string setUp(Loops& l) {
         l.sprites.push_back(s);
     }
     for (int i = 0; i < kLabels; ++i) {
-        engine::Label* label = engine::Label::createWithTTF("ぽむた " + std::to_string(i * 1234) + "匹", kFont, 24);
-        label->setPosition(160 + 320 * static_cast<float>(i % 2), 240 + 40 * static_cast<float>(i / 2));  // NOLINT(bugprone-integer-division): row of a two-column grid
+        engine::Label* label =
+            engine::Label::createWithTTF("ぽむた " + std::to_string(i * 1234) + "匹", kFont, 24);
+        label->setPosition(
+            160 + 320 * static_cast<float>(i % 2),
+            240 + 40 * static_cast<float>(i /
+                                          2));  // NOLINT(bugprone-integer-division): row of a two-column grid
         scene->addChild(label, 5);
         l.labels.push_back(label);
     }
@@ -164,7 +179,8 @@ void bareFrame(Loops& l) {
     for (auto& h : l.bare) {
         step(h);
         const Loops::Cut& c = l.cuts[static_cast<size_t>(h.kind)];
-        const float w = static_cast<float>(c.src.w) * h.scale * k, hh = static_cast<float>(c.src.h) * h.scale * k;
+        const float w = static_cast<float>(c.src.w) * h.scale * k,
+                    hh = static_cast<float>(c.src.h) * h.scale * k;
         const float cx = (h.x + c.dx * h.scale) * k, cy = (1136 - h.y - c.dy * h.scale) * k;
         const SDL_FRect dst{cx - w / 2, cy - hh / 2, w, hh};
         SDL_RenderCopyExF(r, l.sheet, &c.src, &dst, 0, nullptr, SDL_FLIP_NONE);
@@ -192,7 +208,8 @@ std::vector<double> g_engineFrame;
 // Each iteration: 20 frames of the bare loop, then 20 of the engine's scene. The reported time is
 // the engine's; the counters give both per frame.
 void BM_EngineSceneAgainstBareSdl(benchmark::State& state) {
-    if (!ensureWindow(state)) return;
+    if (!ensureWindow(state))
+        return;
     static Loops loops;
     static std::string problem = setUp(loops);
     if (!problem.empty()) {
@@ -203,9 +220,11 @@ void BM_EngineSceneAgainstBareSdl(benchmark::State& state) {
     double bareTotal = 0, engineTotal = 0;
     for (auto _ : state) {
         const double t0 = seconds();
-        for (int i = 0; i < kFrames; ++i) bareFrame(loops);
+        for (int i = 0; i < kFrames; ++i)
+            bareFrame(loops);
         const double t1 = seconds();
-        for (int i = 0; i < kFrames; ++i) engineFrame(loops);
+        for (int i = 0; i < kFrames; ++i)
+            engineFrame(loops);
         const double t2 = seconds();
         bareTotal += t1 - t0;
         engineTotal += t2 - t1;
@@ -220,7 +239,8 @@ void BM_EngineSceneAgainstBareSdl(benchmark::State& state) {
 BENCHMARK(BM_EngineSceneAgainstBareSdl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
 double median(std::vector<double> v) {
-    if (v.empty()) return 0;
+    if (v.empty())
+        return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
@@ -237,9 +257,11 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        if (g_ratios.empty()) return;
-        std::printf("engine scene / bare SDL loop: %.2f, median of %zu alternating rounds (goal: at most 1.25)\n",
-                    median(g_ratios), g_ratios.size());
+        if (g_ratios.empty())
+            return;
+        std::printf(
+            "engine scene / bare SDL loop: %.2f, median of %zu alternating rounds (goal: at most 1.25)\n",
+            median(g_ratios), g_ratios.size());
         std::printf("engine scene: %.1f frames per second, median round (goal: at least 60)\n",
                     1.0 / median(g_engineFrame));
     }
@@ -255,16 +277,19 @@ std::vector<double> cpuBusy() {
     auto sample = [] {
         std::vector<std::pair<double, double>> out;  // busy, total
         FILE* f = std::fopen("/proc/stat", "r");
-        if (!f) return out;
+        if (!f)
+            return out;
         char line[512];
         while (std::fgets(line, sizeof line, f)) {
             unsigned cpu = 0;
             unsigned long long v[8] = {};
-            if (std::sscanf(line, "cpu%u %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3],
-                            &v[4], &v[5], &v[6], &v[7]) == 9) {
+            if (std::sscanf(line, "cpu%u %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2],
+                            &v[3], &v[4], &v[5], &v[6], &v[7]) == 9) {
                 double total = 0;
-                for (auto x : v) total += static_cast<double>(x);
-                if (out.size() <= cpu) out.resize(cpu + 1);
+                for (auto x : v)
+                    total += static_cast<double>(x);
+                if (out.size() <= cpu)
+                    out.resize(cpu + 1);
                 out[cpu] = {total - static_cast<double>(v[3] + v[4]), total};
             }
         }
@@ -277,7 +302,8 @@ std::vector<double> cpuBusy() {
     std::vector<double> busy(b.size(), 1.0);
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
         const double dt = b[i].second - a[i].second;
-        if (dt > 0) busy[i] = (b[i].first - a[i].first) / dt;
+        if (dt > 0)
+            busy[i] = (b[i].first - a[i].first) / dt;
     }
     return busy;
 }
@@ -286,14 +312,18 @@ std::vector<double> cpuBusy() {
 // shared), so the figure says what two free cores give.
 void pinToTwoCores() {
     cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
     const std::vector<double> busy = cpuBusy();
     std::vector<int> cpus;
     for (int cpu = 0; cpu < CPU_SETSIZE && cpu < static_cast<int>(busy.size()); ++cpu) {
-        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+        if (CPU_ISSET(cpu, &allowed))
+            cpus.push_back(cpu);
     }
-    std::sort(cpus.begin(), cpus.end(), [&](int x, int y) { return busy[static_cast<size_t>(x)] < busy[static_cast<size_t>(y)]; });
-    if (cpus.size() < 2) return;
+    std::sort(cpus.begin(), cpus.end(),
+              [&](int x, int y) { return busy[static_cast<size_t>(x)] < busy[static_cast<size_t>(y)]; });
+    if (cpus.size() < 2)
+        return;
     cpu_set_t two;
     CPU_ZERO(&two);
     CPU_SET(cpus[0], &two);
@@ -303,11 +333,13 @@ void pinToTwoCores() {
 }
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
         setenv("POMUTA_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                   const_cast<char*>("-screen 0 1280x1400x24")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1400x24")};
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
         std::fprintf(stderr, "no display and no xvfb-run: the render benchmark needs a display\n");
@@ -316,7 +348,8 @@ int main(int argc, char** argv) {
     setenv("LP_NUM_THREADS", "2", 0);
     pinToTwoCores();
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
                                           static_cast<int>(640 * scale), static_cast<int>(1136 * scale),
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "no renderer: %s\n", SDL_GetError());
         return 1;
@@ -46,13 +47,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
     }
-    std::vector<std::string> texts = {"-Xms8m", "-Xmx64m", "-Xss512k", "-XX:+UseSerialGC", "-XX:TieredStopAtLevel=1",
-                                      "-XX:CICompilerCount=1", "-XX:ReservedCodeCacheSize=16m",
-                                      "-XX:MaxMetaspaceSize=64m", "-XX:-UsePerfData", "-Dfile.encoding=UTF-8", "-Xrs",
+    std::vector<std::string> texts = {"-Xms8m",
+                                      "-Xmx64m",
+                                      "-Xss512k",
+                                      "-XX:+UseSerialGC",
+                                      "-XX:TieredStopAtLevel=1",
+                                      "-XX:CICompilerCount=1",
+                                      "-XX:ReservedCodeCacheSize=16m",
+                                      "-XX:MaxMetaspaceSize=64m",
+                                      "-XX:-UsePerfData",
+                                      "-Dfile.encoding=UTF-8",
+                                      "-Xrs",
                                       std::string{"-Djava.class.path="} + argv[2]};
     std::vector<JavaVMOption> options;
     options.reserve(texts.size());
-    for (auto& t : texts) options.push_back(JavaVMOption{t.data(), nullptr});
+    for (auto& t : texts)
+        options.push_back(JavaVMOption{t.data(), nullptr});
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
     args.nOptions = static_cast<jint>(options.size());

@@ -28,26 +28,31 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     uint32_t seed = 0;
     std::string dataDir, assetsDir, hostJar;
 
-    auto* scaleOpt = cli.add_option("--scale", scale, "Window size relative to 640 x 1136 (default: fit the screen)")
-                         ->check(CLI::Range(0.1, 8.0));
+    auto* scaleOpt =
+        cli.add_option("--scale", scale, "Window size relative to 640 x 1136 (default: fit the screen)")
+            ->check(CLI::Range(0.1, 8.0));
     cli.add_flag("--headless", headless, "No window: run --script offscreen as fast as possible");
-    auto* scriptOpt = cli.add_option("--script", o.scriptPath, "Script for the headless driver")
-                          ->check(CLI::ExistingFile);
+    auto* scriptOpt =
+        cli.add_option("--script", o.scriptPath, "Script for the headless driver")->check(CLI::ExistingFile);
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "Where the save and the host log live");
-    auto* assetsOpt = cli.add_option("--assets", assetsDir, "Folder of the game's resources (default: assets/ beside the program)")
+    auto* assetsOpt = cli.add_option("--assets", assetsDir,
+                                     "Folder of the game's resources (default: assets/ beside the program)")
                           ->check(CLI::ExistingDirectory);
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers");
-    auto* startOpt = cli.add_option("--start-time", startTime, "Seconds since 1970 at which the game's clock starts (default: now)")
+    auto* startOpt = cli.add_option("--start-time", startTime,
+                                    "Seconds since 1970 at which the game's clock starts (default: now)")
                          ->check(CLI::Range(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
     cli.add_option("--host", hostName, "jvm: start the Java host shell; none: play without one")
         ->check(CLI::IsMember({"jvm", "none"}));
-    auto* jarOpt = cli.add_option("--host-jar", hostJar, "The host shell's jar (default: pomuta-host.jar beside the program)")
+    auto* jarOpt = cli.add_option("--host-jar", hostJar,
+                                  "The host shell's jar (default: pomuta-host.jar beside the program)")
                        ->check(CLI::ExistingFile);
 
     int quitAfter = 0;
-    auto* quitOpt = cli.add_option("--quit-after-frames", quitAfter,
-                                   "Close the window after N frames and print the start-up time and memory (benchmarks)")
-                        ->check(CLI::Range(1, 1000000));
+    auto* quitOpt =
+        cli.add_option("--quit-after-frames", quitAfter,
+                       "Close the window after N frames and print the start-up time and memory (benchmarks)")
+            ->check(CLI::Range(1, 1000000));
 
     auto* save = cli.add_subcommand("save", "Copy the saved game to or from a file");
     save->require_subcommand(1, 1);
@@ -59,7 +64,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 
     // CLI11 wants the arguments without the program name, last first.
     std::vector<std::string> rest(args.rbegin(), args.rend());
-    if (!rest.empty()) rest.pop_back();
+    if (!rest.empty())
+        rest.pop_back();
 
     CommandLineResult result;
     try {
@@ -70,7 +76,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         result.exitCode = e.get_exit_code() ? e.get_exit_code() : 2;
         std::string what = e.what();
-        if (save->parsed() && !exp->parsed() && !imp->parsed()) what = "save needs 'export FILE' or 'import FILE'";
+        if (save->parsed() && !exp->parsed() && !imp->parsed())
+            what = "save needs 'export FILE' or 'import FILE'";
         result.output = "pomuta: " + what + "\nRun 'pomuta --help' for the options.";
         return result;
     }
@@ -88,24 +95,34 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         o.mode = ProgramMode::SaveImport;
         o.saveFile = importFile;
     } else if (headless) {
-        if (!*scriptOpt) return fail("--headless needs --script FILE: there is no player to take the turns");
+        if (!*scriptOpt)
+            return fail("--headless needs --script FILE: there is no player to take the turns");
         o.mode = ProgramMode::Script;
     } else if (*scriptOpt) {
         return fail("--script runs only with --headless");
     }
-    if (o.mode != ProgramMode::Play && *scaleOpt) return fail("--scale applies only to the window");
-    if (o.mode != ProgramMode::Play && *quitOpt) return fail("--quit-after-frames applies only to the window");
+    if (o.mode != ProgramMode::Play && *scaleOpt)
+        return fail("--scale applies only to the window");
+    if (o.mode != ProgramMode::Play && *quitOpt)
+        return fail("--quit-after-frames applies only to the window");
 
     if (*dataOpt) {
-        if (dataDir.empty()) return fail("--data-dir must not be empty");
+        if (dataDir.empty())
+            return fail("--data-dir must not be empty");
         o.dataDir = dataDir;
     }
-    if (*assetsOpt) o.assetsDir = assetsDir;
-    if (*jarOpt) o.hostJar = hostJar;
-    if (*seedOpt) o.seed = seed;
-    if (*startOpt) o.startTime = static_cast<int32_t>(startTime);
-    if (*scaleOpt) o.scale = scale;
-    if (*quitOpt) o.quitAfterFrames = quitAfter;
+    if (*assetsOpt)
+        o.assetsDir = assetsDir;
+    if (*jarOpt)
+        o.hostJar = hostJar;
+    if (*seedOpt)
+        o.seed = seed;
+    if (*startOpt)
+        o.startTime = static_cast<int32_t>(startTime);
+    if (*scaleOpt)
+        o.scale = scale;
+    if (*quitOpt)
+        o.quitAfterFrames = quitAfter;
     o.host = hostName == "none" ? HostMode::None : HostMode::Jvm;
     result.options = o;
     return result;
@@ -114,7 +131,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
 CommandLineResult parseCommandLine(int argc, const char* const* argv) {
     std::vector<std::string> args;
     args.reserve(static_cast<size_t>(argc > 0 ? argc : 0));
-    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i]);
+    for (int i = 0; i < argc; ++i)
+        args.emplace_back(argv[i]);
     return parseCommandLine(args);
 }
 

@@ -32,7 +32,7 @@ double monotonicNow() {
 
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
-}
+}  // namespace
 
 DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, DesktopSettings settings,
                          std::string settingsPath, std::optional<int32_t> startTime)
@@ -53,13 +53,16 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
 }
 
 DesktopLoop::~DesktopLoop() {
-    if (startTime_) setNowSource({});
+    if (startTime_)
+        setNowSource({});
 }
 
 void DesktopLoop::saveSettings() {
-    if (settingsPath_.empty()) return;
+    if (settingsPath_.empty())
+        return;
     std::string error;
-    if (!settings_.save(settingsPath_, &error)) engine::logOnce("settings-save", "app: settings not saved: " + error);
+    if (!settings_.save(settingsPath_, &error))
+        engine::logOnce("settings-save", "app: settings not saved: " + error);
 }
 
 void DesktopLoop::toggleMusic() {
@@ -80,67 +83,73 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
     engine::Director* director = engine::Director::getInstance();
     using Kind = engine::DesktopEvent::Kind;
     switch (e.kind) {
-    case Kind::TouchBegan:
-        if (!background_) director->touchBegan(e.pos);
-        break;
-    case Kind::TouchMoved:
-        if (!background_) director->touchMoved(e.pos);
-        break;
-    case Kind::TouchEnded:
-        if (!background_) director->touchEnded(e.pos);
-        break;
-    case Kind::Back:
-        if (!background_) {
-            director->keyPressed(engine::KeyCode::BACK);
-            director->keyReleased(engine::KeyCode::BACK);
+        case Kind::TouchBegan:
+            if (!background_)
+                director->touchBegan(e.pos);
+            break;
+        case Kind::TouchMoved:
+            if (!background_)
+                director->touchMoved(e.pos);
+            break;
+        case Kind::TouchEnded:
+            if (!background_)
+                director->touchEnded(e.pos);
+            break;
+        case Kind::Back:
+            if (!background_) {
+                director->keyPressed(engine::KeyCode::BACK);
+                director->keyReleased(engine::KeyCode::BACK);
+            }
+            break;
+        case Kind::ToggleMusic:
+            toggleMusic();
+            break;
+        case Kind::ToggleEffects:
+            toggleEffects();
+            break;
+        case Kind::Background:
+            if (!background_) {
+                background_ = true;
+                lifecycle_.enterBackground();
+            }
+            break;
+        case Kind::Foreground:
+            if (background_) {
+                background_ = false;
+                lifecycle_.enterForeground();
+                lastFrame_ = backend_.monotonicSeconds();
+            }
+            break;
+        case Kind::Quit:
+            // Closing the window is leaving the game: the background sequence saves it.
+            if (!background_) {
+                background_ = true;
+                lifecycle_.enterBackground();
+            }
+            running_ = false;
+            break;
+        case Kind::Screenshot: {
+            char stamp[32];
+            const std::time_t t = std::time(nullptr);
+            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+            const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
+            engine::FileUtils::createDirectories(dir);
+            backend_.captureNextFrame(dir + "screenshot-" + stamp + ".png");
+            if (background_)
+                director->drawFrame();
+            break;
         }
-        break;
-    case Kind::ToggleMusic:
-        toggleMusic();
-        break;
-    case Kind::ToggleEffects:
-        toggleEffects();
-        break;
-    case Kind::Background:
-        if (!background_) {
-            background_ = true;
-            lifecycle_.enterBackground();
-        }
-        break;
-    case Kind::Foreground:
-        if (background_) {
-            background_ = false;
-            lifecycle_.enterForeground();
-            lastFrame_ = backend_.monotonicSeconds();
-        }
-        break;
-    case Kind::Quit:
-        // Closing the window is leaving the game: the background sequence saves it.
-        if (!background_) {
-            background_ = true;
-            lifecycle_.enterBackground();
-        }
-        running_ = false;
-        break;
-    case Kind::Screenshot: {
-        char stamp[32];
-        const std::time_t t = std::time(nullptr);
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-        const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
-        engine::FileUtils::createDirectories(dir);
-        backend_.captureNextFrame(dir + "screenshot-" + stamp + ".png");
-        if (background_) director->drawFrame();
-        break;
-    }
-    case Kind::Redraw:
-        if (background_) director->drawFrame();
-        break;
+        case Kind::Redraw:
+            if (background_)
+                director->drawFrame();
+            break;
     }
 }
 
 void DesktopLoop::frame(double dt) {
     engine::Director* director = engine::Director::getInstance();
-    if (hostTakeAdEnded()) lifecycle_.videoAdEnded();
+    if (hostTakeAdEnded())
+        lifecycle_.videoAdEnded();
     director->runFrame(static_cast<float>(dt));
     director->drawFrame();
 }
@@ -151,12 +160,15 @@ int DesktopLoop::run() {
     while (running_) {
         if (background_) {
             // Nothing moves while the game is away; sleep in the event queue.
-            if (!backend_.waitEvent(e)) break;
+            if (!backend_.waitEvent(e))
+                break;
             handle(e);
             continue;
         }
-        while (running_ && backend_.pollEvent(e)) handle(e);
-        if (!running_ || background_) continue;
+        while (running_ && backend_.pollEvent(e))
+            handle(e);
+        if (!running_ || background_)
+            continue;
         const double now = backend_.monotonicSeconds();
         const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
         lastFrame_ = now;

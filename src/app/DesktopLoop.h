@@ -21,8 +21,8 @@ class Lifecycle;
 
 class DesktopLoop {
 public:
-    DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, DesktopSettings settings, std::string settingsPath,
-                std::optional<int32_t> startTime);
+    DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, DesktopSettings settings,
+                std::string settingsPath, std::optional<int32_t> startTime);
     ~DesktopLoop();
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;

@@ -53,7 +53,8 @@ public:
     }
 
     void enterBackground() override {
-        if (background_) return;
+        if (background_)
+            return;
         background_ = true;
         engine::Director::getInstance()->pause();
         engine::AudioEngine::getInstance()->pauseBackgroundMusic();
@@ -64,17 +65,20 @@ public:
     }
 
     void enterForeground() override {
-        if (!background_) return;
+        if (!background_)
+            return;
         background_ = false;
         held_ = Native_AdMovieIsPlaying();
-        if (!held_) resume();
+        if (!held_)
+            resume();
         getSaveManager()->load();
         getGameManager()->onEnterForeground();
         Native_KeepScreenMode();
     }
 
     void videoAdEnded() override {
-        if (!held_ || background_) return;
+        if (!held_ || background_)
+            return;
         held_ = false;
         resume();
     }
@@ -94,6 +98,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Lifecycle> makeGameLifecycle() { return std::make_unique<GameLifecycle>(); }
+std::unique_ptr<Lifecycle> makeGameLifecycle() {
+    return std::make_unique<GameLifecycle>();
+}
 
 }  // namespace app

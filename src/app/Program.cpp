@@ -42,7 +42,8 @@ const char* const kBundledFont = "fonts/yasashisa_gothic_bold_font.ttf";
 
 bool prepareDataDir(const ProgramOptions& o) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (o.dataDir) files->setWritablePath(*o.dataDir);
+    if (o.dataDir)
+        files->setWritablePath(*o.dataDir);
     const std::string dir = files->getWritablePath();
     if (!engine::FileUtils::createDirectories(dir)) {
         std::fprintf(stderr, "pomuta: cannot create the data directory %s\n", dir.c_str());
@@ -53,7 +54,8 @@ bool prepareDataDir(const ProgramOptions& o) {
 
 std::string fallbackFont() {
     std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kBundledFont);
-    if (!path.empty()) return path;
+    if (!path.empty())
+        return path;
     engine::log(std::string{"app: the game's assets are missing ("} + kBundledFont + " not under " +
                 engine::FileUtils::getInstance()->getResourceRoot() +
                 "): build the project to generate them, or pass --assets DIR. Using a system font.");
@@ -62,7 +64,8 @@ std::string fallbackFont() {
 
 std::optional<std::string> readScript(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
@@ -70,18 +73,22 @@ std::optional<std::string> readScript(const std::string& path) {
 
 // After the clock is in place: the game state reads the clock when it is created.
 void seedGame(const ProgramOptions& o) {
-    if (o.seed) getGameManager()->seedRandom(*o.seed);
+    if (o.seed)
+        getGameManager()->seedRandom(*o.seed);
 }
 
 void startHost(const ProgramOptions& o, bool scripted) {
-    if (o.host == HostMode::None) return;
+    if (o.host == HostMode::None)
+        return;
     HostOptions host;
-    if (o.hostJar) host.jarPath = *o.hostJar;
+    if (o.hostJar)
+        host.jarPath = *o.hostJar;
     host.scripted = scripted;
     // The JVM would otherwise take SIGTERM and SIGINT and end the process at once; left to SDL
     // they close the window the normal way, so the game goes to the background and saves.
     host.jvmOptions.emplace_back("-Xrs");
-    if (!startHostShell(host)) engine::log("app: playing without a host shell (ads, posts and remote values are off)");
+    if (!startHostShell(host))
+        engine::log("app: playing without a host shell (ads, posts and remote values are off)");
 }
 
 int runScript(const ProgramOptions& o) {
@@ -118,7 +125,8 @@ int runScript(const ProgramOptions& o) {
         return 1;
     }
     const ScriptResult result = driver.run(script.commands, o.scriptPath);
-    if (result.exitCode != 0) std::fprintf(stderr, "%s\n", result.error.c_str());
+    if (result.exitCode != 0)
+        std::fprintf(stderr, "%s\n", result.error.c_str());
     return result.exitCode;
 }
 
@@ -128,7 +136,8 @@ int runScript(const ProgramOptions& o) {
 std::thread startHostBeside(const ProgramOptions& o) {
     return std::thread([&o] {
         startHost(o, false);
-        if (JavaVM* vm = engine::JniHelper::getJavaVM()) vm->DetachCurrentThread();
+        if (JavaVM* vm = engine::JniHelper::getJavaVM())
+            vm->DetachCurrentThread();
     });
 }
 
@@ -136,7 +145,8 @@ int runWindow(const ProgramOptions& o) {
     const std::string settingsPath = DesktopSettings::defaultPath();
     std::vector<std::string> warnings;
     DesktopSettings settings = DesktopSettings::load(settingsPath, &warnings);
-    for (const auto& w : warnings) engine::log("app: " + w);
+    for (const auto& w : warnings)
+        engine::log("app: " + w);
 
     engine::SdlBackendConfig config;
     config.scale = o.scale ? *o.scale : settings.scale.value_or(0.0);
@@ -157,7 +167,8 @@ int runWindow(const ProgramOptions& o) {
 
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();
     DesktopLoop loop(*sdl, *lifecycle, settings, settingsPath, o.startTime);
-    if (o.quitAfterFrames) loop.quitAfterFrames(*o.quitAfterFrames);
+    if (o.quitAfterFrames)
+        loop.quitAfterFrames(*o.quitAfterFrames);
     seedGame(o);
     if (!lifecycle->launch()) {
         std::fprintf(stderr, "pomuta: the game did not start\n");
@@ -172,18 +183,20 @@ int runWindow(const ProgramOptions& o) {
 }  // namespace
 
 void runProgram(const ProgramOptions& o) {
-    if (o.assetsDir) engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
-    if (!prepareDataDir(o)) endProcess(1);
+    if (o.assetsDir)
+        engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
+    if (!prepareDataDir(o))
+        endProcess(1);
 
     switch (o.mode) {
-    case ProgramMode::SaveExport:
-        endProcess(exportSaveCommand(o.saveFile));
-    case ProgramMode::SaveImport:
-        endProcess(importSaveCommand(o.saveFile));
-    case ProgramMode::Script:
-        endProcess(runScript(o));
-    case ProgramMode::Play:
-        endProcess(runWindow(o));
+        case ProgramMode::SaveExport:
+            endProcess(exportSaveCommand(o.saveFile));
+        case ProgramMode::SaveImport:
+            endProcess(importSaveCommand(o.saveFile));
+        case ProgramMode::Script:
+            endProcess(runScript(o));
+        case ProgramMode::Play:
+            endProcess(runWindow(o));
     }
     endProcess(1);
 }

@@ -21,11 +21,13 @@ int exportSaveCommand(const std::string& file) {
 int importSaveCommand(const std::string& file) {
     std::string error, keptAside;
     if (!importSave(file, &error, &keptAside)) {
-        std::fprintf(stderr, "pomuta: save import failed, the current save is unchanged: %s\n", error.c_str());
+        std::fprintf(stderr, "pomuta: save import failed, the current save is unchanged: %s\n",
+                     error.c_str());
         return 1;
     }
     std::printf("pomuta: the saved game is now the one from %s\n", file.c_str());
-    if (!keptAside.empty()) std::printf("pomuta: the previous save is kept as %s\n", keptAside.c_str());
+    if (!keptAside.empty())
+        std::printf("pomuta: the previous save is kept as %s\n", keptAside.c_str());
     return 0;
 }
 

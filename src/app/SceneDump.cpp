@@ -20,14 +20,18 @@ nlohmann::ordered_json toJson(const engine::NodeSnapshot& n) {
     j["text"] = n.text;
     j["enabled"] = n.enabled;
     auto children = nlohmann::ordered_json::array();
-    for (const auto& c : n.children) children.push_back(toJson(c));
+    for (const auto& c : n.children)
+        children.push_back(toJson(c));
     j["children"] = std::move(children);
     return j;
 }
 
-void collect(const engine::NodeSnapshot& n, const std::string& name, std::vector<const engine::NodeSnapshot*>& out) {
-    if (n.shown && n.name == name) out.push_back(&n);
-    for (const auto& c : n.children) collect(c, name, out);
+void collect(const engine::NodeSnapshot& n, const std::string& name,
+             std::vector<const engine::NodeSnapshot*>& out) {
+    if (n.shown && n.name == name)
+        out.push_back(&n);
+    for (const auto& c : n.children)
+        collect(c, name, out);
 }
 
 }  // namespace
@@ -37,7 +41,8 @@ std::string sceneToJson(const engine::NodeSnapshot& root) {
     return toJson(root).dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::vector<const engine::NodeSnapshot*> findShownNodes(const engine::NodeSnapshot& root, const std::string& name) {
+std::vector<const engine::NodeSnapshot*> findShownNodes(const engine::NodeSnapshot& root,
+                                                        const std::string& name) {
     std::vector<const engine::NodeSnapshot*> out;
     collect(root, name, out);
     return out;

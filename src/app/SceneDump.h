@@ -14,6 +14,7 @@ namespace app {
 std::string sceneToJson(const engine::NodeSnapshot& root);
 
 /// The shown nodes called `name`, in depth-first child order (a node before its children).
-std::vector<const engine::NodeSnapshot*> findShownNodes(const engine::NodeSnapshot& root, const std::string& name);
+std::vector<const engine::NodeSnapshot*> findShownNodes(const engine::NodeSnapshot& root,
+                                                        const std::string& name);
 
 }  // namespace app

@@ -19,18 +19,23 @@ struct Line {
     std::string_view rest;  // text after the command word, comment removed, trimmed
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
     return s;
 }
 
 // Cuts the line at the first '#' that starts a word.
 std::string_view withoutComment(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '#' && (i == 0 || isSpace(s[i - 1]))) return s.substr(0, i);
+        if (s[i] == '#' && (i == 0 || isSpace(s[i - 1])))
+            return s.substr(0, i);
     }
     return s;
 }
@@ -40,10 +45,13 @@ Line splitLine(int number, std::string_view raw) {
     std::string_view s = trim(withoutComment(raw));
     size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && isSpace(s[i])) ++i;
+        while (i < s.size() && isSpace(s[i]))
+            ++i;
         size_t start = i;
-        while (i < s.size() && !isSpace(s[i])) ++i;
-        if (i > start) line.words.push_back(s.substr(start, i - start));
+        while (i < s.size() && !isSpace(s[i]))
+            ++i;
+        if (i > start)
+            line.words.push_back(s.substr(start, i - start));
     }
     if (!line.words.empty()) {
         size_t after = static_cast<size_t>(line.words[0].data() + line.words[0].size() - s.data());
@@ -52,7 +60,9 @@ Line splitLine(int number, std::string_view raw) {
     return line;
 }
 
-std::string quoted(std::string_view s) { return "'" + std::string{s} + "'"; }
+std::string quoted(std::string_view s) {
+    return "'" + std::string{s} + "'";
+}
 
 class LineParser {
 public:
@@ -65,7 +75,8 @@ public:
 
     bool arity(size_t min, size_t max, const char* usage) {
         size_t n = line_.words.size() - 1;
-        if (n < min || n > max) return fail("expected '" + std::string{usage} + "'");
+        if (n < min || n > max)
+            return fail("expected '" + std::string{usage} + "'");
         return true;
     }
 
@@ -82,9 +93,12 @@ public:
 
     bool seconds(size_t index, double max, int64_t& frames) {
         double s = 0;
-        if (!number(index, "SECONDS", s)) return false;
-        if (s < 0) return fail("SECONDS must not be negative, not " + quoted(line_.words[index]));
-        if (s > max) return fail("SECONDS is too large (at most " + std::to_string(static_cast<int64_t>(max)) + ")");
+        if (!number(index, "SECONDS", s))
+            return false;
+        if (s < 0)
+            return fail("SECONDS must not be negative, not " + quoted(line_.words[index]));
+        if (s > max)
+            return fail("SECONDS is too large (at most " + std::to_string(static_cast<int64_t>(max)) + ")");
         frames = std::llround(s * kScriptFramesPerSecond);
         return true;
     }
@@ -94,14 +108,16 @@ public:
         int64_t v = 0;
         auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec != std::errc{} || end != w.data() + w.size() || v < 0 || v > max) {
-            return fail(std::string{what} + " must be a whole number from 0 to " + std::to_string(max) + ", not " +
-                        quoted(w));
+            return fail(std::string{what} + " must be a whole number from 0 to " + std::to_string(max) +
+                        ", not " + quoted(w));
         }
         out = v;
         return true;
     }
 
-    bool point(size_t index, double& x, double& y) { return number(index, "X", x) && number(index + 1, "Y", y); }
+    bool point(size_t index, double& x, double& y) {
+        return number(index, "X", x) && number(index + 1, "Y", y);
+    }
 
 private:
     const Line& line_;
@@ -111,25 +127,33 @@ private:
 bool checkHostSetting(LineParser& p, std::string_view key, std::string_view value) {
     auto oneOf = [&](std::initializer_list<std::string_view> allowed) {
         for (auto a : allowed) {
-            if (value == a) return true;
+            if (value == a)
+                return true;
         }
         std::string list;
-        for (auto a : allowed) list += (list.empty() ? "" : "|") + std::string{a};
+        for (auto a : allowed)
+            list += (list.empty() ? "" : "|") + std::string{a};
         return p.fail("host set " + std::string{key} + " takes " + list + ", not " + quoted(value));
     };
-    if (key == "ad.ready") return oneOf({"true", "false", "auto"});
-    if (key == "ad.outcome") return oneOf({"rewarded", "closed", "failed"});
-    if (key == "post.outcome") return oneOf({"success", "failure", "cancel"});
+    if (key == "ad.ready")
+        return oneOf({"true", "false", "auto"});
+    if (key == "ad.outcome")
+        return oneOf({"rewarded", "closed", "failed"});
+    if (key == "post.outcome")
+        return oneOf({"success", "failure", "cancel"});
     if (key == "alert.answer") {
-        if (value == "none") return true;
+        if (value == "none")
+            return true;
         int64_t n = 0;
         auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
         if (ec != std::errc{} || end != value.data() + value.size() || n < 0 || n > 16) {
-            return p.fail("host set alert.answer takes a button index from 0 to 16 or none, not " + quoted(value));
+            return p.fail("host set alert.answer takes a button index from 0 to 16 or none, not " +
+                          quoted(value));
         }
         return true;
     }
-    if (key.size() > 7 && key.substr(0, 7) == "tuning.") return true;
+    if (key.size() > 7 && key.substr(0, 7) == "tuning.")
+        return true;
     return p.fail("unknown host setting " + quoted(key) +
                   " (known: ad.ready, ad.outcome, post.outcome, alert.answer, tuning.KEY)");
 }
@@ -146,7 +170,8 @@ void parseLine(const Line& line, std::vector<ScriptCommand>& out, std::vector<Sc
     };
     auto file = [&](CommandKind kind, const char* usage) {
         c.kind = kind;
-        if (!p.arity(1, 1, usage)) return false;
+        if (!p.arity(1, 1, usage))
+            return false;
         c.text = std::string{line.words[1]};
         return true;
     };
@@ -180,12 +205,13 @@ void parseLine(const Line& line, std::vector<ScriptCommand>& out, std::vector<Sc
         ok = p.arity(1, 2, "tapnode NAME [INDEX]");
         if (ok) {
             c.text = std::string{line.words[1]};
-            if (line.words.size() == 3) ok = p.integer(2, "INDEX", 1'000'000, c.count);
+            if (line.words.size() == 3)
+                ok = p.integer(2, "INDEX", 1'000'000, c.count);
         }
     } else if (verb == "key") {
         c.kind = CommandKind::KeyBack;
-        ok = p.arity(1, 1, "key back") && (line.words[1] == "back" || p.fail("the only key is 'back', not " +
-                                                                               quoted(line.words[1])));
+        ok = p.arity(1, 1, "key back") &&
+             (line.words[1] == "back" || p.fail("the only key is 'back', not " + quoted(line.words[1])));
     } else if (verb == "background") {
         ok = bare(CommandKind::Background);
     } else if (verb == "foreground") {
@@ -221,7 +247,8 @@ void parseLine(const Line& line, std::vector<ScriptCommand>& out, std::vector<Sc
     } else {
         p.fail("unknown command " + quoted(verb));
     }
-    if (ok) out.push_back(std::move(c));
+    if (ok)
+        out.push_back(std::move(c));
 }
 
 }  // namespace
@@ -232,11 +259,14 @@ ParsedScript parseScript(std::string_view text) {
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
+        if (end == std::string_view::npos)
+            end = text.size();
         ++number;
         Line line = splitLine(number, text.substr(pos, end - pos));
-        if (!line.words.empty()) parseLine(line, result.commands, result.errors);
-        if (end == text.size()) break;
+        if (!line.words.empty())
+            parseLine(line, result.commands, result.errors);
+        if (end == text.size())
+            break;
         pos = end + 1;
     }
     return result;
@@ -244,7 +274,8 @@ ParsedScript parseScript(std::string_view text) {
 
 std::string formatScriptErrors(const std::string& scriptName, const std::vector<ScriptError>& errors) {
     std::ostringstream out;
-    for (const auto& e : errors) out << scriptName << ":" << e.line << ": " << e.message << "\n";
+    for (const auto& e : errors)
+        out << scriptName << ":" << e.line << ": " << e.message << "\n";
     return out.str();
 }
 

@@ -11,13 +11,13 @@
 namespace app {
 
 enum class CommandKind {
-    Frames,      ///< count: frames to run (`wait` is converted to frames)
-    Tap,         ///< x, y
-    Press,       ///< x, y
-    Move,        ///< x, y
-    Release,     ///< x, y
-    Drag,        ///< x, y, x2, y2; count: frames of the movement
-    TapNode,     ///< text: node name; count: index among the shown nodes of that name
+    Frames,   ///< count: frames to run (`wait` is converted to frames)
+    Tap,      ///< x, y
+    Press,    ///< x, y
+    Move,     ///< x, y
+    Release,  ///< x, y
+    Drag,     ///< x, y, x2, y2; count: frames of the movement
+    TapNode,  ///< text: node name; count: index among the shown nodes of that name
     KeyBack,
     Background,
     Foreground,

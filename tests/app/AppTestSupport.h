@@ -20,7 +20,8 @@ namespace apptest {
 
 inline std::string testFont() {
     std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
-    if (std::filesystem::exists(bundled)) return bundled;
+    if (std::filesystem::exists(bundled))
+        return bundled;
     return engine::FontResolver::findSystemFont("sans-serif");
 }
 
@@ -62,7 +63,8 @@ public:
         config.fallbackFont = testFont();
         std::string error;
         auto b = engine::SdlBackend::create(config, error);
-        if (!b) throw std::runtime_error(error);
+        if (!b)
+            throw std::runtime_error(error);
         backend = b.get();
         engine::Director::getInstance()->setBackend(std::move(b));
     }

@@ -20,8 +20,10 @@ protected:
     app::CommandLineResult parse(std::vector<std::string> args) {
         args.insert(args.begin(), "pomuta");
         for (auto& a : args) {
-            if (a == "@script") a = script_;
-            if (a == "@dir") a = dir_.str();
+            if (a == "@script")
+                a = script_;
+            if (a == "@dir")
+                a = dir_.str();
         }
         return parseCommandLine(args);
     }
@@ -40,8 +42,8 @@ TEST_F(CommandLineTest, NoArgumentsOpensTheWindowWithTheJvmHost) {
 }
 
 TEST_F(CommandLineTest, HeadlessScriptTakesEveryDriverOption) {
-    auto r = parse({"--headless", "--script", "@script", "--seed", "7", "--start-time", "1767225600", "--data-dir",
-                    "@dir", "--host", "none"});
+    auto r = parse({"--headless", "--script", "@script", "--seed", "7", "--start-time", "1767225600",
+                    "--data-dir", "@dir", "--host", "none"});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->mode, ProgramMode::Script);
     EXPECT_EQ(r.options->scriptPath, script_);
@@ -67,7 +69,8 @@ TEST_F(CommandLineTest, HelpListsTheOptionsAndSucceeds) {
     auto r = parse({"--help"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"--headless", "--script", "--seed", "--start-time", "--data-dir", "--host", "--scale"}) {
+    for (const char* word :
+         {"--headless", "--script", "--seed", "--start-time", "--data-dir", "--host", "--scale"}) {
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
     }
 }
@@ -97,7 +100,8 @@ TEST_F(CommandLineTest, BadArgumentsFailWithAMessage) {
     for (const auto& c : cases) {
         auto r = parse(c.args);
         std::string joined;
-        for (const auto& a : c.args) joined += a + " ";
+        for (const auto& a : c.args)
+            joined += a + " ";
         EXPECT_FALSE(r.options) << joined;
         EXPECT_NE(r.exitCode, 0) << joined;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << joined << "\n" << r.output;

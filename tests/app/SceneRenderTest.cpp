@@ -53,9 +53,9 @@ protected:
 ::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 8) {
     auto off = [&](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) > tolerance; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
-        return ::testing::AssertionFailure() << "got (" << int{got.r} << "," << int{got.g} << "," << int{got.b}
-                                             << ") want (" << int{want.r} << "," << int{want.g} << "," << int{want.b}
-                                             << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int{got.r} << "," << int{got.g} << "," << int{got.b} << ") want (" << int{want.r}
+               << "," << int{want.g} << "," << int{want.b} << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -130,7 +130,8 @@ TEST_F(SceneRenderTest, AJapaneseLabelHasInk) {
     EXPECT_GT(box.size.width, 250);
     int lit = 0;
     for (float y = box.getMinY(); y < box.getMaxY(); y += 2) {
-        for (float x = box.getMinX(); x < box.getMaxX(); x += 2) lit += at(x, y).r > 128 ? 1 : 0;
+        for (float x = box.getMinX(); x < box.getMaxX(); x += 2)
+            lit += at(x, y).r > 128 ? 1 : 0;
     }
     const int samples = static_cast<int>(box.size.width * box.size.height / 4);
     EXPECT_GT(lit, samples / 20);

@@ -53,7 +53,8 @@ protected:
         listener->onTouchBegan = [p](engine::Touch* t, engine::Event*) {
             const engine::Vec2 local = p->node->convertToNodeSpace(t->getLocation());
             const engine::Size s = p->node->getContentSize();
-            if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height) return false;
+            if (local.x < 0 || local.y < 0 || local.x > s.width || local.y > s.height)
+                return false;
             p->events.emplace_back("began");
             p->last = t->getLocation();
             return true;
@@ -66,7 +67,8 @@ protected:
             p->events.emplace_back("ended");
             p->last = t->getLocation();
         };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, p->node);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+            listener, p->node);
         pads_.push_back(std::move(pad));
         return p;
     }
@@ -127,7 +129,8 @@ TEST_F(ScriptDriverTest, TapnodeTapsTheCentreOfTheIndexedShownNode) {
 
     const auto result = runExpectingFailure("wait 1\ntapnode button 2\n");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(result.error.find("test:2: no shown node named 'button' with index 2 (2 shown)"), std::string::npos)
+    EXPECT_NE(result.error.find("test:2: no shown node named 'button' with index 2 (2 shown)"),
+              std::string::npos)
         << result.error;
 }
 
@@ -160,7 +163,8 @@ TEST_F(ScriptDriverTest, NoFrameRunsInTheBackgroundButTheClockGoesOn) {
     EXPECT_EQ(engine::Director::getInstance()->getTotalFrames(), frames);
     EXPECT_EQ(GameManager::getNowDate(), kStart + 10);
     EXPECT_EQ(runExpectingFailure("foreground\n").error, "test:1: the game is not in the background");
-    EXPECT_EQ(runExpectingFailure("background\nbackground\n").error, "test:2: the game is already in the background");
+    EXPECT_EQ(runExpectingFailure("background\nbackground\n").error,
+              "test:2: the game is already in the background");
 }
 
 TEST_F(ScriptDriverTest, QuitStopsTheRunThere) {
@@ -187,8 +191,8 @@ TEST_F(ScriptDriverTest, DumpWritesEveryDocumentedFieldInWorldDesignPoints) {
 
     run("dump " + file("tree.json") + "\n");
     const nlohmann::json root = readJson("tree.json");
-    for (const char* key : {"type", "name", "tag", "visible", "shown", "opacity", "x", "y", "box", "text", "enabled",
-                            "children"}) {
+    for (const char* key : {"type", "name", "tag", "visible", "shown", "opacity", "x", "y", "box", "text",
+                            "enabled", "children"}) {
         EXPECT_TRUE(root.contains(key)) << key;
     }
     EXPECT_EQ(root["type"], "Scene");

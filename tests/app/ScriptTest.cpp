@@ -66,7 +66,8 @@ TEST(Script, ParsesEveryCommandWithItsArguments) {
 
 TEST(Script, WaitRoundsToWholeFrames) {
     const std::pair<const char*, int64_t> cases[] = {
-        {"wait 0", 0}, {"wait 0.008", 0}, {"wait 0.009", 1}, {"wait 1", 60}, {"wait 0.5", 30}, {"wait 1e1", 600},
+        {"wait 0", 0},  {"wait 0.008", 0}, {"wait 0.009", 1},
+        {"wait 1", 60}, {"wait 0.5", 30},  {"wait 1e1", 600},
     };
     for (const auto& [line, frames] : cases) {
         const auto s = parseScript(line);
@@ -123,7 +124,8 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
         const auto s = parseScript(text);
         ASSERT_EQ(s.errors.size(), 1u) << c.line;
         EXPECT_EQ(s.errors[0].line, 3) << c.line;
-        EXPECT_NE(s.errors[0].message.find(c.mentions), std::string::npos) << c.line << " -> " << s.errors[0].message;
+        EXPECT_NE(s.errors[0].message.find(c.mentions), std::string::npos)
+            << c.line << " -> " << s.errors[0].message;
     }
 }
 

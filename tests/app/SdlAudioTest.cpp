@@ -15,7 +15,8 @@ const std::string kMusic = std::string{POMUTA_TEST_ASSETS} + "main_bgm.mp3";
 class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!std::filesystem::exists(kMusic)) GTEST_SKIP() << "assets not built: " << kMusic;
+        if (!std::filesystem::exists(kMusic))
+            GTEST_SKIP() << "assets not built: " << kMusic;
     }
 };
 

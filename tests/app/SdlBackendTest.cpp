@@ -20,7 +20,8 @@ using engine::Quad;
 
 std::string testFont() {
     std::string bundled = std::string{POMUTA_TEST_ASSETS} + "fonts/yasashisa_gothic_bold_font.ttf";
-    if (std::filesystem::exists(bundled)) return bundled;
+    if (std::filesystem::exists(bundled))
+        return bundled;
     return engine::FontResolver::findSystemFont("sans-serif");
 }
 
@@ -36,9 +37,9 @@ Quad rectQuad(float x0, float y0, float x1, float y1, Color4B c) {
 ::testing::AssertionResult near(Color4B got, Color4B want, int tolerance = 6) {
     auto off = [&](uint8_t a, uint8_t b) { return std::abs(int{a} - int{b}) > tolerance; };
     if (off(got.r, want.r) || off(got.g, want.g) || off(got.b, want.b)) {
-        return ::testing::AssertionFailure() << "got (" << int{got.r} << "," << int{got.g} << "," << int{got.b}
-                                             << ") want (" << int{want.r} << "," << int{want.g} << ","
-                                             << int{want.b} << ")";
+        return ::testing::AssertionFailure()
+               << "got (" << int{got.r} << "," << int{got.g} << "," << int{got.b} << ") want (" << int{want.r}
+               << "," << int{want.g} << "," << int{want.b} << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -68,7 +69,8 @@ protected:
         for (float y = y0; y < y1; y += 1) {
             for (float x = x0; x < x1; x += 1) {
                 const Color4B c = at(x + 0.5f, y + 0.5f);
-                if (c.r + c.g + c.b > 120) ++n;
+                if (c.r + c.g + c.b > 120)
+                    ++n;
             }
         }
         return n;
@@ -213,7 +215,8 @@ TEST_F(SdlBackendTest, AJapaneseLabelHasInkInItsColour) {
     EXPECT_GT(box.width, 48 * 2.5);
     EXPECT_GT(box.height, 48 * 0.9);
     backend_->beginFrame();
-    backend_->drawText("ぽむた", style, rectQuad(100, 500, 100 + box.width, 500 + box.height, {255, 255, 0, 255}));
+    backend_->drawText("ぽむた", style,
+                       rectQuad(100, 500, 100 + box.width, 500 + box.height, {255, 255, 0, 255}));
     backend_->endFrame();
     const int painted = ink(100, 500, 100 + box.width, 500 + box.height);
     EXPECT_GT(painted, static_cast<int>(box.width * box.height * 0.08));
@@ -231,8 +234,9 @@ TEST_F(SdlBackendTest, JapaneseCharactersHaveTheirOwnGlyphsNotBoxes) {
     std::vector<std::vector<bool>> pictures;
     backend_->beginFrame();
     for (int i = 0; i < 4; ++i) {
-        backend_->drawText(texts[i], style, rectQuad(40 + 120.0f * static_cast<float>(i), 600,
-                                                     80 + 120.0f * static_cast<float>(i), 640 + 10, {255, 255, 255, 255}));
+        backend_->drawText(texts[i], style,
+                           rectQuad(40 + 120.0f * static_cast<float>(i), 600,
+                                    80 + 120.0f * static_cast<float>(i), 640 + 10, {255, 255, 255, 255}));
     }
     backend_->endFrame();
     for (int i = 0; i < 4; ++i) {
@@ -246,7 +250,8 @@ TEST_F(SdlBackendTest, JapaneseCharactersHaveTheirOwnGlyphsNotBoxes) {
         pictures.push_back(pic);
     }
     for (int i = 0; i < 4; ++i) {
-        for (int j = i + 1; j < 4; ++j) EXPECT_NE(pictures[static_cast<size_t>(i)], pictures[static_cast<size_t>(j)]) << i << j;
+        for (int j = i + 1; j < 4; ++j)
+            EXPECT_NE(pictures[static_cast<size_t>(i)], pictures[static_cast<size_t>(j)]) << i << j;
     }
 }
 
@@ -273,7 +278,8 @@ TEST_F(SdlBackendTest, SystemFontNamesFallBackToAJapaneseFont) {
     style.size = 30;
     const engine::Size box = backend_->measureText("ぽむた", style);
     backend_->beginFrame();
-    backend_->drawText("ぽむた", style, rectQuad(50, 50, 50 + box.width, 50 + box.height, {255, 255, 255, 255}));
+    backend_->drawText("ぽむた", style,
+                       rectQuad(50, 50, 50 + box.width, 50 + box.height, {255, 255, 255, 255}));
     backend_->endFrame();
     EXPECT_GT(ink(50, 50, 50 + box.width, 50 + box.height), 100);
 }
@@ -326,11 +332,12 @@ TEST_F(SdlBackendTest, MissingOrBrokenSoundsPlaySilenceAndAreLoggedOnce) {
     backend_->stopMusic();
     const std::string log = ::testing::internal::GetCapturedStderr();
     size_t count = 0;
-    for (size_t at = log.find("cannot play " + broken); at != std::string::npos; at = log.find("cannot play " + broken, at + 1)) {
+    for (size_t at = log.find("cannot play " + broken); at != std::string::npos;
+         at = log.find("cannot play " + broken, at + 1)) {
         ++count;
     }
     ASSERT_TRUE(backend_->audioAvailable());  // the dummy driver always opens
-    EXPECT_EQ(count, 2u) << log;             // once as music, once as an effect
+    EXPECT_EQ(count, 2u) << log;              // once as music, once as an effect
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ protected:
     std::vector<engine::DesktopEvent> events() {
         std::vector<engine::DesktopEvent> out;
         engine::DesktopEvent e;
-        while (backend_->pollEvent(e)) out.push_back(e);
+        while (backend_->pollEvent(e))
+            out.push_back(e);
         return out;
     }
 
@@ -90,7 +91,8 @@ TEST_F(SdlWindowEventsTest, AWiderWindowIsLetterboxedAndTheBarsTakeNoTouch) {
     mouse(SDL_MOUSEBUTTONUP, 480, 0);      // its top right corner
     std::vector<engine::DesktopEvent> touches;
     for (const auto& e : events()) {
-        if (e.kind != Kind::Redraw) touches.push_back(e);
+        if (e.kind != Kind::Redraw)
+            touches.push_back(e);
     }
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].kind, Kind::TouchBegan);
@@ -112,7 +114,8 @@ TEST_F(SdlWindowEventsTest, KeysAndWindowChangesBecomeGameEvents) {
     window(SDL_WINDOWEVENT_RESTORED);
     window(SDL_WINDOWEVENT_CLOSE);
     std::vector<Kind> kinds;
-    for (const auto& e : events()) kinds.push_back(e.kind);
+    for (const auto& e : events())
+        kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Back, Kind::ToggleMusic, Kind::ToggleEffects, Kind::Screenshot,
                                         Kind::Background, Kind::Background, Kind::Foreground, Kind::Quit}));
 }
@@ -126,7 +129,8 @@ TEST_F(SdlWindowEventsTest, TheWindowDrawsEveryFrameAndCanCaptureOne) {
     backend_->captureNextFrame(shot);
     backend_->beginFrame();
     engine::Quad q;
-    for (auto& v : q.v) v.color = {255, 0, 0, 255};
+    for (auto& v : q.v)
+        v.color = {255, 0, 0, 255};
     q.v[0].pos = {0, 0};
     q.v[1].pos = {640, 0};
     q.v[2].pos = {0, 1136};

@@ -13,23 +13,29 @@ FontResolver::FontResolver(std::string fallback) : fallback_(std::move(fallback)
 const std::string& FontResolver::resolve(const std::string& fontName, bool ttf) {
     const std::string key = (ttf ? "ttf:" : "sys:") + fontName;
     auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    if (it != cache_.end())
+        return it->second;
 
     std::string path;
     if (ttf) {
         path = FileUtils::getInstance()->fullPathForFilename(fontName);
-        if (path.empty()) std::fprintf(stderr, "pomuta: font %s is missing, using the bundled font\n", fontName.c_str());
+        if (path.empty())
+            std::fprintf(stderr, "pomuta: font %s is missing, using the bundled font\n", fontName.c_str());
     } else if (!fontName.empty()) {
         path = findSystemFont(fontName);
     }
-    if (path.empty()) path = fallback_;
+    if (path.empty())
+        path = fallback_;
     return cache_.emplace(key, path).first->second;
 }
 
-void FontResolver::releaseSystemFonts() { FcFini(); }
+void FontResolver::releaseSystemFonts() {
+    FcFini();
+}
 
 std::string FontResolver::findSystemFont(const std::string& family) {
-    if (!FcInit()) return {};
+    if (!FcInit())
+        return {};
     std::string result;
     FcPattern* pattern = FcPatternCreate();
     const auto* fam = reinterpret_cast<const FcChar8*>(family.c_str());
@@ -53,9 +59,11 @@ std::string FontResolver::findSystemFont(const std::string& family) {
             // TTC and OTF files both open in SDL_ttf; other formats (bitmap PCF) do not scale.
             auto endsWith = [&](const char* ext) {
                 std::string e{ext};
-                return candidate.size() > e.size() && candidate.compare(candidate.size() - e.size(), e.size(), e) == 0;
+                return candidate.size() > e.size() &&
+                       candidate.compare(candidate.size() - e.size(), e.size(), e) == 0;
             };
-            if (endsWith(".ttf") || endsWith(".ttc") || endsWith(".otf") || endsWith(".TTF") || endsWith(".OTF")) {
+            if (endsWith(".ttf") || endsWith(".ttc") || endsWith(".otf") || endsWith(".TTF") ||
+                endsWith(".OTF")) {
                 result = candidate;
             }
         }

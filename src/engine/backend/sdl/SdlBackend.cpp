@@ -20,13 +20,15 @@ namespace {
 
 // Whether every pixel is fully opaque (backgrounds, bands): such pictures need no blending.
 bool isOpaque(SDL_Surface* image) {
-    if (!image->format->Amask && !image->format->palette) return SDL_HasColorKey(image) == SDL_FALSE;
+    if (!image->format->Amask && !image->format->palette)
+        return SDL_HasColorKey(image) == SDL_FALSE;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!argb) return false;
+    if (!argb)
+        return false;
     bool opaque = true;
     for (int y = 0; y < argb->h && opaque; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                     static_cast<ptrdiff_t>(y) * argb->pitch);
+                                                            static_cast<ptrdiff_t>(y) * argb->pitch);
         for (int x = 0; x < argb->w; ++x) {
             if ((row[x] >> 24) != 0xFF) {
                 opaque = false;
@@ -42,15 +44,19 @@ constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 1136;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-SDL_Color toSdl(Color4B c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+SDL_Color toSdl(Color4B c) {
+    return SDL_Color{c.r, c.g, c.b, c.a};
+}
 
 bool windowFitsSomeDisplay(int x, int y, int w, int h) {
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+        if (SDL_GetDisplayBounds(i, &b) != 0)
+            continue;
         // The title bar must be reachable: the top edge and a good part of the width on screen.
-        if (x >= b.x - w / 2 && x + w / 2 <= b.x + b.w && y >= b.y && y + 40 <= b.y + b.h) return true;
+        if (x >= b.x - w / 2 && x + w / 2 <= b.x + b.w && y >= b.y && y + 40 <= b.y + b.h)
+            return true;
     }
     (void)h;
     return false;
@@ -60,7 +66,8 @@ bool windowFitsSomeDisplay(int x, int y, int w, int h) {
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
     std::unique_ptr<SdlBackend> backend{new SdlBackend()};
-    if (!backend->init(config, error)) return nullptr;
+    if (!backend->init(config, error))
+        return nullptr;
     return backend;
 }
 
@@ -91,8 +98,8 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
     }
 
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32,
-                                                  SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(
+            0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) {
             error = std::string{"cannot create the offscreen renderer ("} + SDL_GetError() + ")";
@@ -107,12 +114,14 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
                 scale = std::min((usable.h - 48) / static_cast<double>(kDesignHeight),
                                  usable.w / static_cast<double>(kDesignWidth));
             }
-            if (scale <= 0.1) scale = 0.5;
+            if (scale <= 0.1)
+                scale = 0.5;
         }
         const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * scale)));
         const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * scale)));
         int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (config.windowX && config.windowY && windowFitsSomeDisplay(*config.windowX, *config.windowY, w, h)) {
+        if (config.windowX && config.windowY &&
+            windowFitsSomeDisplay(*config.windowX, *config.windowY, w, h)) {
             x = *config.windowX;
             y = *config.windowY;
         }
@@ -134,7 +143,8 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0) vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+            vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         // Making an OpenGL renderer hides and shows the new window once; that is no player
         // leaving the game.
         SDL_PumpEvents();
@@ -155,10 +165,14 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
 SdlBackend::~SdlBackend() {
     text_.reset();
     audio_.reset();
-    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-    if (window_) SDL_DestroyWindow(window_);
+    for (auto& [id, t] : textures_)
+        SDL_DestroyTexture(t.texture);
+    if (renderer_)
+        SDL_DestroyRenderer(renderer_);
+    if (surface_)
+        SDL_FreeSurface(surface_);
+    if (window_)
+        SDL_DestroyWindow(window_);
     fonts_.reset();
     FontResolver::releaseSystemFonts();
     if (ownsSdl_) {
@@ -170,7 +184,8 @@ SdlBackend::~SdlBackend() {
 
 std::string SdlBackend::rendererName() const {
     SDL_RendererInfo info;
-    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name) return info.name;
+    if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && info.name)
+        return info.name;
     return "none";
 }
 
@@ -187,7 +202,8 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
     const bool opaque = isOpaque(image);
     SDL_FreeSurface(image);
     if (!texture) {
-        logOnce("texture:" + fullPath, "video: cannot make a texture of " + fullPath + " (" + SDL_GetError() + ")");
+        logOnce("texture:" + fullPath,
+                "video: cannot make a texture of " + fullPath + " (" + SDL_GetError() + ")");
         return 0;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -200,8 +216,10 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
 
 void SdlBackend::releaseTexture(TextureId id) {
     auto it = textures_.find(id);
-    if (it == textures_.end()) return;
-    if (batchTexture_ == it->second.texture) flush();
+    if (it == textures_.end())
+        return;
+    if (batchTexture_ == it->second.texture)
+        flush();
     SDL_DestroyTexture(it->second.texture);
     textures_.erase(it);
 }
@@ -210,7 +228,8 @@ void SdlBackend::releaseTexture(TextureId id) {
 
 void SdlBackend::updateViewport() {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        return;
     const float s = std::min(static_cast<float>(w) / kDesignWidth, static_cast<float>(h) / kDesignHeight);
     viewport_.w = kDesignWidth * s;
     viewport_.h = kDesignHeight * s;
@@ -219,14 +238,17 @@ void SdlBackend::updateViewport() {
 }
 
 Vec2 SdlBackend::toPixels(Vec2 d) const {
-    return {viewport_.x + d.x * viewport_.w / kDesignWidth, viewport_.y + (kDesignHeight - d.y) * viewport_.h / kDesignHeight};
+    return {viewport_.x + d.x * viewport_.w / kDesignWidth,
+            viewport_.y + (kDesignHeight - d.y) * viewport_.h / kDesignHeight};
 }
 
 void SdlBackend::beginFrame() {
-    if (!drawingEnabled_) return;
+    if (!drawingEnabled_)
+        return;
     if (audioAfterFirstFrame_ && framesPresented_ > 0) {
         audioAfterFirstFrame_ = false;
-        if (!audio_->openDevice()) showNotice("音が出ません (no audio device)", 4.0);
+        if (!audio_->openDevice())
+            showNotice("音が出ません (no audio device)", 4.0);
     }
     inFrame_ = true;
     updateViewport();
@@ -237,7 +259,8 @@ void SdlBackend::beginFrame() {
     applyClip();
 }
 
-void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single, bool blend) {
+void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single,
+                           bool blend) {
     if (texture != batchTexture_ || blend != batchBlend_) {
         flush();
         batchTexture_ = texture;
@@ -252,12 +275,14 @@ void SdlBackend::queueQuad(SDL_Texture* texture, const Quad& quad, bool useVerte
         sv.tex_coord = SDL_FPoint{v.u, v.v};
         vertices_.push_back(sv);
     }
-    for (int i : {0, 1, 2, 2, 1, 3}) indices_.push_back(base + i);
+    for (int i : {0, 1, 2, 2, 1, 3})
+        indices_.push_back(base + i);
 }
 
 void SdlBackend::flush() {
     if (!vertices_.empty()) {
-        if (batchTexture_) SDL_SetTextureBlendMode(batchTexture_, batchBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        if (batchTexture_)
+            SDL_SetTextureBlendMode(batchTexture_, batchBlend_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
                            indices_.data(), static_cast<int>(indices_.size()));
         vertices_.clear();
@@ -267,12 +292,14 @@ void SdlBackend::flush() {
 }
 
 void SdlBackend::drawQuad(TextureId texture, const Quad& quad) {
-    if (!inFrame_) return;
+    if (!inFrame_)
+        return;
     SDL_Texture* t = nullptr;
     bool opaqueTexture = false;
     if (texture != 0) {
         auto it = textures_.find(texture);
-        if (it == textures_.end()) return;
+        if (it == textures_.end())
+            return;
         t = it->second.texture;
         opaqueTexture = it->second.opaque;
     }
@@ -281,18 +308,22 @@ void SdlBackend::drawQuad(TextureId texture, const Quad& quad) {
         invisible = invisible && v.color.a == 0;
         opaque = opaque && v.color.a == 255;
     }
-    if (invisible) return;
+    if (invisible)
+        return;
     // Blending a fully opaque picture changes nothing but costs fill rate (large backgrounds).
     queueQuad(t, quad, true, {}, !(opaqueTexture && opaque));
 }
 
 void SdlBackend::drawText(const std::string& utf8, const TextStyle& style, const Quad& quad) {
-    if (!inFrame_ || utf8.empty()) return;
+    if (!inFrame_ || utf8.empty())
+        return;
     const Color4B c = quad.v[0].color;
-    if (c.a == 0) return;
+    if (c.a == 0)
+        return;
     const float scale = viewport_.h / kDesignHeight;
     const SdlTextRenderer::Painted painted = text_->paint(utf8, style, c.rgb(), scale);
-    if (!painted.texture) return;
+    if (!painted.texture)
+        return;
     // The colour is painted into the texture (the outline keeps its own), so the vertices only
     // carry the opacity.
     queueQuad(painted.texture, quad, false, Color4B{255, 255, 255, 255});
@@ -313,7 +344,8 @@ void SdlBackend::applyClip() {
     px.h = std::max(0, static_cast<int>(std::lround(r.y + r.h)) - px.y);
     // An empty clip rectangle means "no clip" to SDL; keep drawing off with a 1-pixel rectangle
     // outside the design area instead.
-    if (px.w == 0 || px.h == 0) px = SDL_Rect{-2, -2, 1, 1};
+    if (px.w == 0 || px.h == 0)
+        px = SDL_Rect{-2, -2, 1, 1};
     SDL_RenderSetClipRect(renderer_, &px);
 }
 
@@ -335,10 +367,13 @@ void SdlBackend::pushClip(const Rect& designRect) {
 }
 
 void SdlBackend::popClip() {
-    if (clips_.empty()) return;
-    if (inFrame_) flush();
+    if (clips_.empty())
+        return;
+    if (inFrame_)
+        flush();
     clips_.pop_back();
-    if (inFrame_) applyClip();
+    if (inFrame_)
+        applyClip();
 }
 
 void SdlBackend::drawNotice() {
@@ -372,7 +407,8 @@ void SdlBackend::drawNotice() {
 }
 
 void SdlBackend::endFrame() {
-    if (!inFrame_) return;
+    if (!inFrame_)
+        return;
     clips_.clear();
     applyClip();
     drawNotice();
@@ -389,13 +425,16 @@ void SdlBackend::endFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+        if (shot &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) ==
+                0 &&
             IMG_SavePNG(shot, capturePath_.c_str()) == 0) {
             log("video: screenshot written to " + capturePath_);
         } else {
             log("video: cannot write the screenshot " + capturePath_ + " (" + SDL_GetError() + ")");
         }
-        if (shot) SDL_FreeSurface(shot);
+        if (shot)
+            SDL_FreeSurface(shot);
         capturePath_.clear();
     }
     const double before = monotonicSeconds();
@@ -421,11 +460,14 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
 }
 
 bool SdlBackend::readPixel(float designX, float designY, Color4B& out) const {
-    if (!surface_ || !frameDrawn_) return false;
+    if (!surface_ || !frameDrawn_)
+        return false;
     const Vec2 p = toPixels({designX, designY});
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y));
-    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return false;
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
+    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h)
+        return false;
+    const auto* row =
+        static_cast<const uint8_t*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch;
     const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
     SDL_GetRGBA(pixel, surface_->format, &out.r, &out.g, &out.b, &out.a);
     return true;
@@ -433,34 +475,65 @@ bool SdlBackend::readPixel(float designX, float designY, Color4B& out) const {
 
 // --- Text -------------------------------------------------------------------------------------------
 
-Size SdlBackend::measureText(const std::string& utf8, const TextStyle& style) { return text_->layout(utf8, style).box; }
+Size SdlBackend::measureText(const std::string& utf8, const TextStyle& style) {
+    return text_->layout(utf8, style).box;
+}
 
 // --- Audio ------------------------------------------------------------------------------------------
 
-void SdlBackend::playMusic(const std::string& fullPath, bool loop) { audio_->playMusic(fullPath, loop); }
-void SdlBackend::stopMusic() { audio_->stopMusic(); }
-void SdlBackend::pauseMusic() { audio_->pauseMusic(); }
-void SdlBackend::resumeMusic() { audio_->resumeMusic(); }
-void SdlBackend::setMusicVolume(float volume) { audio_->setMusicVolume(volume); }
+void SdlBackend::playMusic(const std::string& fullPath, bool loop) {
+    audio_->playMusic(fullPath, loop);
+}
+void SdlBackend::stopMusic() {
+    audio_->stopMusic();
+}
+void SdlBackend::pauseMusic() {
+    audio_->pauseMusic();
+}
+void SdlBackend::resumeMusic() {
+    audio_->resumeMusic();
+}
+void SdlBackend::setMusicVolume(float volume) {
+    audio_->setMusicVolume(volume);
+}
 void SdlBackend::playEffect(unsigned id, const std::string& fullPath, bool loop, float /*pitch*/, float pan,
                             float gain) {
     audio_->playEffect(id, fullPath, loop, pan, gain);
 }
-void SdlBackend::stopEffect(unsigned id) { audio_->stopEffect(id); }
-void SdlBackend::pauseAllEffects() { audio_->pauseAllEffects(); }
-void SdlBackend::resumeAllEffects() { audio_->resumeAllEffects(); }
-void SdlBackend::stopAllEffects() { audio_->stopAllEffects(); }
-void SdlBackend::setEffectsVolume(float volume) { audio_->setEffectsVolume(volume); }
-void SdlBackend::preloadEffect(const std::string& fullPath) { audio_->preloadEffect(fullPath); }
+void SdlBackend::stopEffect(unsigned id) {
+    audio_->stopEffect(id);
+}
+void SdlBackend::pauseAllEffects() {
+    audio_->pauseAllEffects();
+}
+void SdlBackend::resumeAllEffects() {
+    audio_->resumeAllEffects();
+}
+void SdlBackend::stopAllEffects() {
+    audio_->stopAllEffects();
+}
+void SdlBackend::setEffectsVolume(float volume) {
+    audio_->setEffectsVolume(volume);
+}
+void SdlBackend::preloadEffect(const std::string& fullPath) {
+    audio_->preloadEffect(fullPath);
+}
 
 // --- Time and events ------------------------------------------------------------------------------
 
-void SdlBackend::setMusicMuted(bool muted) { audio_->setMusicMuted(muted); }
-void SdlBackend::setEffectsMuted(bool muted) { audio_->setEffectsMuted(muted); }
-bool SdlBackend::audioAvailable() const { return audio_->available(); }
+void SdlBackend::setMusicMuted(bool muted) {
+    audio_->setMusicMuted(muted);
+}
+void SdlBackend::setEffectsMuted(bool muted) {
+    audio_->setEffectsMuted(muted);
+}
+bool SdlBackend::audioAvailable() const {
+    return audio_->available();
+}
 
 double SdlBackend::monotonicSeconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void SdlBackend::waitForNextFrame() {
@@ -471,100 +544,111 @@ void SdlBackend::waitForNextFrame() {
         return;
     }
     nextFrameAt_ = nextFrameAt_ == 0 ? now + kFrameSeconds : nextFrameAt_ + kFrameSeconds;
-    if (nextFrameAt_ < now - 0.1) nextFrameAt_ = now;  // far behind (a stall): do not race to catch up
-    if (nextFrameAt_ > now) std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
+    if (nextFrameAt_ < now - 0.1)
+        nextFrameAt_ = now;  // far behind (a stall): do not race to catch up
+    if (nextFrameAt_ > now)
+        std::this_thread::sleep_for(std::chrono::duration<double>(nextFrameAt_ - now));
 }
 
 bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
     auto designPoint = [&](int wx, int wy) {
         int ww = 1, wh = 1, pw = 1, ph = 1;
-        if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+        if (window_)
+            SDL_GetWindowSize(window_, &ww, &wh);
         SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-        const float px = static_cast<float>(wx) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
-        const float py = static_cast<float>(wy) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
+        const float px =
+            static_cast<float>(wx) * static_cast<float>(pw) / static_cast<float>(std::max(1, ww));
+        const float py =
+            static_cast<float>(wy) * static_cast<float>(ph) / static_cast<float>(std::max(1, wh));
         return Vec2{(px - viewport_.x) * kDesignWidth / viewport_.w,
                     kDesignHeight - (py - viewport_.y) * kDesignHeight / viewport_.h};
     };
     switch (e.type) {
-    case SDL_QUIT:
-        out.kind = DesktopEvent::Kind::Quit;
-        return true;
-    case SDL_APP_WILLENTERBACKGROUND:
-        out.kind = DesktopEvent::Kind::Background;
-        return true;
-    case SDL_APP_DIDENTERFOREGROUND:
-        out.kind = DesktopEvent::Kind::Foreground;
-        return true;
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
+        case SDL_QUIT:
             out.kind = DesktopEvent::Kind::Quit;
             return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_APP_WILLENTERBACKGROUND:
             out.kind = DesktopEvent::Kind::Background;
             return true;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_APP_DIDENTERFOREGROUND:
             out.kind = DesktopEvent::Kind::Foreground;
             return true;
-        case SDL_WINDOWEVENT_EXPOSED:
-            out.kind = DesktopEvent::Kind::Redraw;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_CLOSE:
+                    out.kind = DesktopEvent::Kind::Quit;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    out.kind = DesktopEvent::Kind::Background;
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    out.kind = DesktopEvent::Kind::Foreground;
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out.kind = DesktopEvent::Kind::Redraw;
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    updateViewport();
+                    out.kind = DesktopEvent::Kind::Redraw;
+                    return true;
+                default:
+                    return false;
+            }
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.button != SDL_BUTTON_LEFT || touching_)
+                return false;
+            const Vec2 p = designPoint(e.button.x, e.button.y);
+            if (p.x < 0 || p.y < 0 || p.x > kDesignWidth || p.y > kDesignHeight)
+                return false;  // on the bars
+            touching_ = true;
+            out = {DesktopEvent::Kind::TouchBegan, p};
             return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            updateViewport();
-            out.kind = DesktopEvent::Kind::Redraw;
+        }
+        case SDL_MOUSEMOTION:
+            if (!touching_)
+                return false;
+            out = {DesktopEvent::Kind::TouchMoved, designPoint(e.motion.x, e.motion.y)};
             return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !touching_)
+                return false;
+            touching_ = false;
+            out = {DesktopEvent::Kind::TouchEnded, designPoint(e.button.x, e.button.y)};
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.repeat)
+                return false;
+            switch (e.key.keysym.sym) {
+                case SDLK_ESCAPE:
+                case SDLK_AC_BACK:
+                    out.kind = DesktopEvent::Kind::Back;
+                    return true;
+                case SDLK_m:
+                    out.kind = DesktopEvent::Kind::ToggleMusic;
+                    return true;
+                case SDLK_e:
+                    out.kind = DesktopEvent::Kind::ToggleEffects;
+                    return true;
+                case SDLK_F12:
+                    out.kind = DesktopEvent::Kind::Screenshot;
+                    return true;
+                default:
+                    return false;
+            }
         default:
             return false;
-        }
-    case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.button != SDL_BUTTON_LEFT || touching_) return false;
-        const Vec2 p = designPoint(e.button.x, e.button.y);
-        if (p.x < 0 || p.y < 0 || p.x > kDesignWidth || p.y > kDesignHeight) return false;  // on the bars
-        touching_ = true;
-        out = {DesktopEvent::Kind::TouchBegan, p};
-        return true;
-    }
-    case SDL_MOUSEMOTION:
-        if (!touching_) return false;
-        out = {DesktopEvent::Kind::TouchMoved, designPoint(e.motion.x, e.motion.y)};
-        return true;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !touching_) return false;
-        touching_ = false;
-        out = {DesktopEvent::Kind::TouchEnded, designPoint(e.button.x, e.button.y)};
-        return true;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) return false;
-        switch (e.key.keysym.sym) {
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            out.kind = DesktopEvent::Kind::Back;
-            return true;
-        case SDLK_m:
-            out.kind = DesktopEvent::Kind::ToggleMusic;
-            return true;
-        case SDLK_e:
-            out.kind = DesktopEvent::Kind::ToggleEffects;
-            return true;
-        case SDLK_F12:
-            out.kind = DesktopEvent::Kind::Screenshot;
-            return true;
-        default:
-            return false;
-        }
-    default:
-        return false;
     }
 }
 
 bool SdlBackend::pollEvent(DesktopEvent& event) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (translate(e, event)) return true;
+        if (translate(e, event))
+            return true;
     }
     return false;
 }
@@ -572,7 +656,8 @@ bool SdlBackend::pollEvent(DesktopEvent& event) {
 bool SdlBackend::waitEvent(DesktopEvent& event) {
     SDL_Event e;
     while (SDL_WaitEvent(&e)) {
-        if (translate(e, event)) return true;
+        if (translate(e, event))
+            return true;
     }
     return false;
 }
@@ -584,7 +669,8 @@ void SdlBackend::showNotice(const std::string& text, double seconds) {
 
 WindowPlacement SdlBackend::windowPlacement() const {
     WindowPlacement p;
-    if (!window_) return p;
+    if (!window_)
+        return p;
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &p.x, &p.y);

@@ -53,7 +53,7 @@ struct SdlBackendConfig {
 /// What the player did, in the game's terms.
 struct DesktopEvent {
     enum class Kind {
-        TouchBegan,     ///< left button pressed (or a finger down); `pos` in design points
+        TouchBegan,  ///< left button pressed (or a finger down); `pos` in design points
         TouchMoved,
         TouchEnded,
         Back,           ///< Escape, or the phone's back key
@@ -167,7 +167,8 @@ private:
 
     void updateViewport();
     Vec2 toPixels(Vec2 design) const;
-    void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single, bool blend = true);
+    void queueQuad(SDL_Texture* texture, const Quad& quad, bool useVertexColor, Color4B single,
+                   bool blend = true);
     void flush();
     void applyClip();
     bool translate(const SDL_Event& e, DesktopEvent& out);

@@ -12,9 +12,12 @@ namespace {
 // Byte length of the UTF-8 sequence starting with `lead` (1 for stray bytes, so bad input
 // cannot stall the loop).
 size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
+    if (lead >= 0xF0 && lead < 0xF8)
+        return 4;
+    if (lead >= 0xE0)
+        return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0)
+        return 2;
     return 1;
 }
 
@@ -28,23 +31,29 @@ std::vector<std::string> codePoints(const std::string& s) {
     return out;
 }
 
-int toPixels(float points) { return std::max(1, static_cast<int>(std::lround(points))); }
+int toPixels(float points) {
+    return std::max(1, static_cast<int>(std::lround(points)));
+}
 
 // Source-over of a straight-alpha ARGB8888 surface onto another, at (x, y) of the destination.
 // SDL's own blit darkens anti-aliased edges on a transparent target.
 void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
     for (int sy = 0; sy < src->h; ++sy) {
         const int dy = y + sy;
-        if (dy < 0 || dy >= dst->h) continue;
+        if (dy < 0 || dy >= dst->h)
+            continue;
         const auto* srow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) +
-                                                      static_cast<ptrdiff_t>(sy) * src->pitch);
-        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) + static_cast<ptrdiff_t>(dy) * dst->pitch);
+                                                             static_cast<ptrdiff_t>(sy) * src->pitch);
+        auto* drow = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(dst->pixels) +
+                                                 static_cast<ptrdiff_t>(dy) * dst->pitch);
         for (int sx = 0; sx < src->w; ++sx) {
             const int dx = x + sx;
-            if (dx < 0 || dx >= dst->w) continue;
+            if (dx < 0 || dx >= dst->w)
+                continue;
             const uint32_t s = srow[sx];
             const uint32_t sa = s >> 24;
-            if (sa == 0) continue;
+            if (sa == 0)
+                continue;
             const uint32_t d = drow[dx];
             const uint32_t da = d >> 24;
             if (sa == 255 || da == 0) {
@@ -63,7 +72,8 @@ void blendOver(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
 
 SDL_Surface* renderLine(TTF_Font* f, const std::string& line, Color3B c) {
     SDL_Surface* raw = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{c.r, c.g, c.b, 255});
-    if (!raw) return nullptr;
+    if (!raw)
+        return nullptr;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
     return conv;
@@ -71,26 +81,33 @@ SDL_Surface* renderLine(TTF_Font* f, const std::string& line, Color3B c) {
 
 }  // namespace
 
-SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer, FontResolver& fonts) : renderer_(renderer), fonts_(fonts) {}
+SdlTextRenderer::SdlTextRenderer(SDL_Renderer* renderer, FontResolver& fonts)
+    : renderer_(renderer), fonts_(fonts) {}
 
 SdlTextRenderer::~SdlTextRenderer() {
     for (auto& [key, entry] : cache_) {
-        if (entry.painted.texture) SDL_DestroyTexture(entry.painted.texture);
+        if (entry.painted.texture)
+            SDL_DestroyTexture(entry.painted.texture);
     }
     for (auto& [key, f] : openFonts_) {
-        if (f) TTF_CloseFont(f);
+        if (f)
+            TTF_CloseFont(f);
     }
 }
 
-const std::string& SdlTextRenderer::fontPath(const TextStyle& style) { return fonts_.resolve(style.font, style.ttf); }
+const std::string& SdlTextRenderer::fontPath(const TextStyle& style) {
+    return fonts_.resolve(style.font, style.ttf);
+}
 
 TTF_Font* SdlTextRenderer::font(const std::string& path, int pixelSize, int outline) {
     const std::string key = path + "|" + std::to_string(pixelSize) + "|" + std::to_string(outline);
     auto it = openFonts_.find(key);
-    if (it != openFonts_.end()) return it->second;
+    if (it != openFonts_.end())
+        return it->second;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixelSize);
     if (!f) {
-        logOnce("font:" + path, "text: cannot open font '" + path + "': " + (path.empty() ? "no font found" : TTF_GetError()) +
+        logOnce("font:" + path, "text: cannot open font '" + path +
+                                    "': " + (path.empty() ? "no font found" : TTF_GetError()) +
                                     "; its texts are not drawn");
     } else if (outline > 0) {
         TTF_SetFontOutline(f, outline);
@@ -104,11 +121,14 @@ SdlTextRenderer::Layout SdlTextRenderer::layout(const std::string& utf8, const T
     const int px = toPixels(style.size);
     TTF_Font* f = font(fontPath(style), px, 0);
     auto width = [&](const std::string& s) -> float {
-        if (s.empty()) return 0;
+        if (s.empty())
+            return 0;
         int w = 0, h = 0;
-        if (f && TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0) return static_cast<float>(w);
+        if (f && TTF_SizeUTF8(f, s.c_str(), &w, &h) == 0)
+            return static_cast<float>(w);
         float estimate = 0;  // no font: the same estimate as the null backend
-        for (const auto& cp : codePoints(s)) estimate += (cp.size() == 1 ? 0.5f : 1.0f) * style.size;
+        for (const auto& cp : codePoints(s))
+            estimate += (cp.size() == 1 ? 0.5f : 1.0f) * style.size;
         return estimate;
     };
 
@@ -138,7 +158,8 @@ SdlTextRenderer::Layout SdlTextRenderer::layout(const std::string& utf8, const T
     }
 
     float widest = 0;
-    for (const auto& l : out.lines) widest = std::max(widest, width(l));
+    for (const auto& l : out.lines)
+        widest = std::max(widest, width(l));
     const float lineHeight = f ? static_cast<float>(TTF_FontLineSkip(f)) : style.size * 1.25f;
     out.box.width = style.width > 0 ? style.width : widest + 2 * style.outline;
     out.box.height = style.height > 0 ? style.height
@@ -146,8 +167,8 @@ SdlTextRenderer::Layout SdlTextRenderer::layout(const std::string& utf8, const T
     return out;
 }
 
-SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const TextStyle& style, Color3B color,
-                                                float scale) {
+SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const TextStyle& style,
+                                                Color3B color, float scale) {
     const std::string& path = fontPath(style);
     std::string key;
     key.reserve(utf8.size() + path.size() + 96);
@@ -155,13 +176,14 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
     key += '\x1f';
     key += path;
     char buf[160];
-    std::snprintf(buf, sizeof buf, "|%g|%d%d|%g|%g|%g|%02x%02x%02x%02x|%d|%g,%g|%02x%02x%02x%02x|%02x%02x%02x|%g",
-                  static_cast<double>(style.size), static_cast<int>(style.hAlign), static_cast<int>(style.vAlign),
-                  static_cast<double>(style.width), static_cast<double>(style.height),
-                  static_cast<double>(style.outline), style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
-                  style.outlineColor.a, style.shadow ? 1 : 0, static_cast<double>(style.shadowOffset.x),
-                  static_cast<double>(style.shadowOffset.y), style.shadowColor.r, style.shadowColor.g,
-                  style.shadowColor.b, style.shadowColor.a, color.r, color.g, color.b, static_cast<double>(scale));
+    std::snprintf(
+        buf, sizeof buf, "|%g|%d%d|%g|%g|%g|%02x%02x%02x%02x|%d|%g,%g|%02x%02x%02x%02x|%02x%02x%02x|%g",
+        static_cast<double>(style.size), static_cast<int>(style.hAlign), static_cast<int>(style.vAlign),
+        static_cast<double>(style.width), static_cast<double>(style.height),
+        static_cast<double>(style.outline), style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
+        style.outlineColor.a, style.shadow ? 1 : 0, static_cast<double>(style.shadowOffset.x),
+        static_cast<double>(style.shadowOffset.y), style.shadowColor.r, style.shadowColor.g,
+        style.shadowColor.b, style.shadowColor.a, color.r, color.g, color.b, static_cast<double>(scale));
     key += buf;
 
     auto it = cache_.find(key);
@@ -173,7 +195,8 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
     Painted painted;
     const Layout lay = layout(utf8, style);
     const int px = toPixels(style.size * scale);
-    const int outlinePx = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
+    const int outlinePx =
+        style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
     TTF_Font* f = font(path, px, 0);
     TTF_Font* fo = outlinePx > 0 ? font(path, px, outlinePx) : nullptr;
     const int w = static_cast<int>(std::ceil(lay.box.width * scale));
@@ -185,8 +208,10 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
             const int lineSkip = TTF_FontLineSkip(f);
             const int textHeight = lineSkip * static_cast<int>(lay.lines.size());
             int y = outlinePx;
-            if (style.vAlign == TextVAlignment::CENTER) y = (h - textHeight) / 2;
-            if (style.vAlign == TextVAlignment::BOTTOM) y = h - textHeight - outlinePx;
+            if (style.vAlign == TextVAlignment::CENTER)
+                y = (h - textHeight) / 2;
+            if (style.vAlign == TextVAlignment::BOTTOM)
+                y = h - textHeight - outlinePx;
             const int shadowDx = static_cast<int>(std::lround(style.shadowOffset.x * scale));
             const int shadowDy = static_cast<int>(std::lround(-style.shadowOffset.y * scale));
             for (const std::string& line : lay.lines) {
@@ -194,11 +219,14 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
                     SDL_Surface* body = renderLine(f, line, color);
                     if (body) {
                         int x = outlinePx;
-                        if (style.hAlign == TextHAlignment::CENTER) x = (w - body->w) / 2;
-                        if (style.hAlign == TextHAlignment::RIGHT) x = w - body->w - outlinePx;
+                        if (style.hAlign == TextHAlignment::CENTER)
+                            x = (w - body->w) / 2;
+                        if (style.hAlign == TextHAlignment::RIGHT)
+                            x = w - body->w - outlinePx;
                         if (style.shadow) {
                             if (SDL_Surface* s = renderLine(fo ? fo : f, line, style.shadowColor.rgb())) {
-                                blendOver(canvas, s, x + shadowDx - (fo ? outlinePx : 0), y + shadowDy - (fo ? outlinePx : 0));
+                                blendOver(canvas, s, x + shadowDx - (fo ? outlinePx : 0),
+                                          y + shadowDy - (fo ? outlinePx : 0));
                                 SDL_FreeSurface(s);
                             }
                         }
@@ -229,10 +257,12 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
 
 void SdlTextRenderer::trim(int maxAgeFrames) {
     ++frame_;
-    if (cache_.size() < 256) return;
+    if (cache_.size() < 256)
+        return;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > static_cast<uint64_t>(maxAgeFrames)) {
-            if (it->second.painted.texture) SDL_DestroyTexture(it->second.painted.texture);
+            if (it->second.painted.texture)
+                SDL_DestroyTexture(it->second.painted.texture);
             it = cache_.erase(it);
         } else {
             ++it;
