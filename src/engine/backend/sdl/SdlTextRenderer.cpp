@@ -247,6 +247,11 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
                 SDL_SetTextureBlendMode(painted.texture, SDL_BLENDMODE_BLEND);
                 painted.width = w;
                 painted.height = h;
+            } else {
+                // Typically a text box larger than the renderer's biggest texture.
+                logOnce("text-texture:" + utf8.substr(0, 40),
+                        "text: cannot make a " + std::to_string(w) + " x " + std::to_string(h) +
+                            " texture for '" + utf8.substr(0, 40) + "' (" + SDL_GetError() + "); not drawn");
             }
             SDL_FreeSurface(canvas);
         }
