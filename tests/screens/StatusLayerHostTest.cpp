@@ -1,0 +1,184 @@
+// The status tab with the real desktop host shell in an embedded JVM: the shared post and its
+// event (also when the tab is gone before the host answers), the banners and the selection
+// events. The host's clock follows the frames, and its log (DATA_DIR/host-log.jsonl) shows what
+// the game asked of it. Each test runs in its own process and so starts its own JVM.
+#include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "bridge/HostShell.h"
+#include "engine/JniVm.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "screens/RecordingTab.h"
+#include "screens/ScreenTestSupport.h"
+#include "tabs/StatusLayer.h"
+#include "toolkit/Tags.h"
+#include "toolkit/Texts.h"
+
+using nlohmann::json;
+using screentest::HomeTest;
+using screentest::RecordingTab;
+
+namespace {
+
+class StatusWithHost : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        TabFactory::setBuilder(TabType::HOME, [] { return RecordingTab::create("home", nullptr); });
+    }
+    void TearDown() override {
+        if (isHostShellRunning()) {
+            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
+        }
+        HomeTest::TearDown();
+        TabFactory::setBuilder(TabType::HOME, {});
+    }
+    /// Starts the host shell; false without a JDK (the test is then skipped).
+    bool startHost() {
+        if (engine::JniVm::findLibjvm().empty())
+            return false;
+        EXPECT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
+#if defined(__SANITIZE_ADDRESS__)
+        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
+        __lsan_do_leak_check();
+#endif
+        HostOptions options;
+        options.dataDir = dir_.str();
+        options.scripted = true;
+        options.checkJni = true;
+        return startHostShell(options);
+    }
+    void set(const std::string& key, const std::string& value) {
+        std::string error;
+        ASSERT_TRUE(hostSet(key, value, &error)) << key << ": " << error;
+    }
+    /// Frames with the host's clock moving along, as the script driver runs them.
+    void play(double seconds) {
+        const int n = static_cast<int>(seconds * 60.0 + 0.5);
+        for (int i = 0; i < n; ++i) {
+            hostAdvanceClock(1.0 / 60.0);
+            frames(1);
+        }
+    }
+    StatusLayer* openTab() {
+        endTutorialAndSave();
+        startHome();
+        home()->changeTab(TabType::STATUS);
+        play(0.1);
+        return dynamic_cast<StatusLayer*>(home()->getStatusLayer());
+    }
+    static engine::MenuItem* firstItem(engine::Menu* menu) {
+        return menu == nullptr ? nullptr : dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
+    }
+    /// Taps a button on screen and lets the dialog pop in.
+    void press(engine::MenuItem* button) {
+        ASSERT_NE(button, nullptr);
+        tap(button);
+        play(0.5);
+    }
+
+    std::vector<json> hostLog(const std::string& kind) const {
+        std::vector<json> lines;
+        std::ifstream in(dir_.path() / "host-log.jsonl");
+        std::string line;
+        while (std::getline(in, line)) {
+            json j = json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("kind", "") == kind)
+                lines.push_back(j);
+        }
+        return lines;
+    }
+    /// The argument lists of the analytics events of that name, in order.
+    std::vector<json> analytics(const std::string& event) const {
+        std::vector<json> args;
+        for (const json& j : hostLog("analytics")) {
+            if (j.value("event", "") == event)
+                args.push_back(j["args"]);
+        }
+        return args;
+    }
+};
+
+TEST_F(StatusWithHost, SharingPostsTheHeroCountAndRecordsTheEventEvenWhenTheTabIsGone) {
+    if (!startHost())
+        GTEST_SKIP() << "no JDK or no host shell on this machine";
+    getGameManager()->addHeroNum(12'345'678);
+    StatusLayer* l = openTab();
+    ASSERT_NE(l, nullptr);
+    set("post.outcome", "success");
+    tap(firstItem(l->getShareMenu()));
+    // The tab is left (and its layer removed) before the host's answer is picked up.
+    home()->changeTab(TabType::POWERUP);
+    EXPECT_EQ(home()->getStatusLayer(), nullptr);
+    play(0.5);
+
+    const std::vector<json> posts = hostLog("post");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].value("text", ""), getTextShare(getGameManager()->getTotalHeroNum()));
+    EXPECT_EQ(posts[0].value("image", ""), getShareImageName(0));
+    EXPECT_EQ(posts[0].value("link", "?"), "");
+    EXPECT_TRUE(posts[0].value("imageExists", false));
+    EXPECT_EQ(analytics("shareTwitter"), std::vector<json>({json::array({"status"})}));
+}
+
+TEST_F(StatusWithHost, AFailedOrCancelledShareRecordsNothing) {
+    if (!startHost())
+        GTEST_SKIP() << "no JDK or no host shell on this machine";
+    StatusLayer* l = openTab();
+    ASSERT_NE(l, nullptr);
+    for (const char* outcome : {"failure", "cancel"}) {
+        set("post.outcome", outcome);
+        tap(firstItem(l->getShareMenu()));
+        play(0.5);
+    }
+    EXPECT_EQ(hostLog("post").size(), 2u);
+    EXPECT_TRUE(analytics("shareTwitter").empty());
+}
+
+TEST_F(StatusWithHost, BannersOpenTheStorePagesAndEachPictureReportsWhatWasSelected) {
+    if (!startHost())
+        GTEST_SKIP() << "no JDK or no host shell on this machine";
+    StatusLayer* l = openTab();
+    ASSERT_NE(l, nullptr);
+    for (int t = 1; t <= 2; ++t) {
+        engine::Node* banner = find("apply_banner_" + std::to_string(t) + ".png", l);
+        auto* item = dynamic_cast<engine::MenuItem*>(banner);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getTag(), t);
+        item->activate();
+    }
+    std::vector<std::string> pages;
+    for (const json& j : hostLog("web")) {
+        if (j.value("event", "") == "openPage")
+            pages.push_back(j.value("url", ""));
+    }
+    EXPECT_EQ(pages, std::vector<std::string>({StatusLayer::ApplyBannerLinks[0], StatusLayer::ApplyBannerLinks[1]}));
+
+    dynamic_cast<engine::MenuItem*>(l->getCharaMenu()->getChildByTag(makeCharaTag(0)))->activate();
+    dialog()->close(false);
+    play(0.5);
+    dynamic_cast<engine::MenuItem*>(l->getCharaMenu()->getChildByTag(makeCharaTag(4)))->activate();
+    dialog()->close(false);
+    play(0.5);
+    dynamic_cast<engine::MenuItem*>(l->getPhotoMenu()->getChildByTag(makePhotoTag(7)))->activate();
+    dialog()->close(false);
+    play(0.5);
+    getGameManager()->addEnemyHistory(ENEMY_TYPE_3, now() - 100, 0, true, false);
+    l->setVisible(true);
+    dynamic_cast<engine::MenuItem*>(l->getEnemyMenu()->getChildByTag(0))->activate();
+    EXPECT_EQ(analytics("selectContent"),
+              std::vector<json>({json::array({"apply_link", "1"}), json::array({"apply_link", "2"}),
+                                 json::array({"chara_open", 0}), json::array({"chara_locked", 4}),
+                                 json::array({"photo_locked", 7}), json::array({"enemy", 3})}));
+}
+
+}  // namespace
