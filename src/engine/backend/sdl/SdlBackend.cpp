@@ -145,6 +145,12 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0)
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The game runs at 60 frames a second: a display of another rate is paced by sleeping.
+        SDL_DisplayMode mode;
+        if (vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
+            (mode.refresh_rate < 59 || mode.refresh_rate > 61)) {
+            vsync_ = false;
+        }
         // Making an OpenGL renderer hides and shows the new window once; that is no player
         // leaving the game.
         SDL_PumpEvents();
@@ -538,7 +544,7 @@ double SdlBackend::monotonicSeconds() {
 
 void SdlBackend::waitForNextFrame() {
     const double now = monotonicSeconds();
-    // A present that really waits for the display already paces the loop.
+    // A present that really waits for a 60 Hz display already paces the loop.
     if (vsync_ && presentSeconds_ > 0.004) {
         nextFrameAt_ = now;
         return;
