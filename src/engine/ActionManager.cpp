@@ -87,6 +87,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+    // By index: stopping an action may run code that adds others.
     for (size_t k = 0; k < entries_.size(); ++k) {
         for (size_t i = 0; i < entries_[k].actions.size(); ++i)
             releaseSlot(entries_[k], i);

@@ -15,8 +15,7 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 std::string AudioEngine::resolve(const std::string& file) {
-    const std::string path =
-        file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
+    std::string path = file.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(file);
     if (path.empty())
         logOnce("sound:" + file, "sound not found: " + file + " (plays silence)");
     return path;

@@ -205,6 +205,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     const Vec2 p = touch->getLocation();
     const std::vector<Ordered> order = orderedListeners(&p);
     std::vector<EventListener*> ls;
+    ls.reserve(order.size());
     for (const Ordered& o : order)
         ls.push_back(o.listener);
     ListenerSnapshot snap(ls.begin(), ls.end());
@@ -310,6 +311,7 @@ void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
         return;
     const std::vector<Ordered> order = orderedListeners(nullptr);
     std::vector<EventListener*> ls;
+    ls.reserve(order.size());
     for (const Ordered& o : order)
         ls.push_back(o.listener);
     ListenerSnapshot snap(ls.begin(), ls.end());
