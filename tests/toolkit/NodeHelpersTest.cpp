@@ -205,6 +205,10 @@ TEST_F(NodeHelpers, IsTouchInsideUsesTheBoxInTheParentsSpace) {
     EXPECT_TRUE(isTouchInside(s, inside));
     EXPECT_TRUE(isTouchInside(s, edge));
     EXPECT_FALSE(isTouchInside(s, outside));
+    EXPECT_FALSE(isTouchInside(nullptr, inside));
+    EXPECT_FALSE(isTouchInside(s, nullptr));
+    engine::Sprite* loose = createSprite(nullptr, "button.png", 0, Vec2(0, 0), Vec2(140, 140));
+    EXPECT_TRUE(isTouchInside(loose, inside));  // no parent: world space
 }
 
 TEST_F(NodeHelpers, RecursiveCallVisitsDepthFirstInChildOrderAndSetsGlobalZ) {
