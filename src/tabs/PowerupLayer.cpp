@@ -90,8 +90,8 @@ PowerupLayer::~PowerupLayer() = default;
 
 engine::MenuItemImage* PowerupLayer::createItemButton(const std::string& image,
                                                       void (PowerupLayer::*callback)(Node*), int tag) {
-    engine::MenuItemImage* item =
-        createMenuItemImage(image, [this, callback](Node* s) { (this->*callback)(s); }, kMiddle, Vec2(0, 0));
+    engine::MenuItemImage* item = createMenuItemImage(
+        image, [this, callback](Node* s) { (this->*callback)(s); }, kMiddle, Vec2(0, 0));
     if (item != nullptr)
         item->setTag(tag);
     return item;
@@ -108,8 +108,9 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     std::vector<engine::MenuItem*> items;
     items.reserve(kItemCount);
     for (int i = 0; i < GENERATOR_COUNT; ++i) {
-        engine::MenuItemImage* b = createItemButton(getResourceGeneratorItemNormalName(i),
-                                                    &PowerupLayer::generatorButtonCallback, makeGeneratorTag(i));
+        engine::MenuItemImage* b =
+            createItemButton(getResourceGeneratorItemNormalName(i), &PowerupLayer::generatorButtonCallback,
+                             makeGeneratorTag(i));
         if (b == nullptr)
             continue;
         if (gm->isGeneratorSold(i)) {
@@ -121,8 +122,8 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
         items.push_back(b);
     }
     for (int i = 0; i < CASE_COUNT; ++i) {
-        engine::MenuItemImage* b =
-            createItemButton(getResourceCaseItemNormalName(i), &PowerupLayer::caseButtonCallback, makeCaseTag(i));
+        engine::MenuItemImage* b = createItemButton(getResourceCaseItemNormalName(i),
+                                                    &PowerupLayer::caseButtonCallback, makeCaseTag(i));
         if (b == nullptr)
             continue;
         if (gm->isCaseSold(i)) {
@@ -135,8 +136,9 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     }
     for (int s = 0; s < STAGE_COUNT; ++s) {
         for (int p = 0; p < POWERUP_ITEM_COUNT; ++p) {
-            engine::MenuItemImage* b = createItemButton(getResourcePowerupItemNormalName(s, p),
-                                                        &PowerupLayer::powerupItemButtonCallback, makePowerupTag(s, p));
+            engine::MenuItemImage* b =
+                createItemButton(getResourcePowerupItemNormalName(s, p),
+                                 &PowerupLayer::powerupItemButtonCallback, makePowerupTag(s, p));
             if (b == nullptr)
                 continue;
             setPowerupItemButtonState(b);
@@ -175,8 +177,8 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     const float labelX = 320 + ks.width / 2 + 3;
     killerCountLabel_ =
         blackLabel(container_, "x-", 48, engine::TextHAlignment::LEFT, Vec2(0, 0.5f), Vec2(labelX, y0 + 30));
-    killerMaxLabel_ =
-        blackLabel(container_, "(最大:-個)", 32, engine::TextHAlignment::LEFT, Vec2(0, 0.5f), Vec2(labelX, y0 - 30));
+    killerMaxLabel_ = blackLabel(container_, "(最大:-個)", 32, engine::TextHAlignment::LEFT, Vec2(0, 0.5f),
+                                 Vec2(labelX, y0 - 30));
     updateKillerViews();
     h += 2 * ks.height;
 
@@ -191,8 +193,8 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
         container_, "share_button.png", [this](Node* s) { adButtonCallback(s); }, 2, kMiddle, Vec2(adX, y1));
     const engine::Size as = ad != nullptr ? ad->getContentSize() : engine::Size();
     adMenu_ = ad != nullptr ? dynamic_cast<engine::Menu*>(ad->getParent()) : nullptr;
-    adLabel_ = blackLabel(container_, TEXT_AD_BOOST_UNDER_BUTTON, 24, engine::TextHAlignment::CENTER, Vec2(0.5f, 1),
-                          Vec2(adX, y1 - as.height / 2));
+    adLabel_ = blackLabel(container_, TEXT_AD_BOOST_UNDER_BUTTON, 24, engine::TextHAlignment::CENTER,
+                          Vec2(0.5f, 1), Vec2(adX, y1 - as.height / 2));
     shownAdRest_ = -1;
     if (withRecommend) {
         engine::MenuItemImage* rec = createOneMenu(
@@ -200,8 +202,9 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
             Vec2(416, y1));
         const engine::Size rs = rec != nullptr ? rec->getContentSize() : engine::Size();
         recommendMenu_ = rec != nullptr ? dynamic_cast<engine::Menu*>(rec->getParent()) : nullptr;
-        recommendLabel_ = blackLabel(container_, TEXT_RECOMMEND_APPLY_UNDER_BUTTON, 24, engine::TextHAlignment::CENTER,
-                                     Vec2(0.5f, 1), Vec2(416, y1 - rs.height / 2));
+        recommendLabel_ =
+            blackLabel(container_, TEXT_RECOMMEND_APPLY_UNDER_BUTTON, 24, engine::TextHAlignment::CENTER,
+                       Vec2(0.5f, 1), Vec2(416, y1 - rs.height / 2));
     }
     h += 2 * as.height;
 
@@ -287,7 +290,8 @@ void PowerupLayer::updateAdLabel() {
     if (rest == shownAdRest_)
         return;
     shownAdRest_ = rest;
-    adLabel_->setString(rest >= 0 ? formatText(TEXT_AD_BOOST_NOW, rest / 60, rest % 60) : TEXT_AD_BOOST_UNDER_BUTTON);
+    adLabel_->setString(rest >= 0 ? formatText(TEXT_AD_BOOST_NOW, rest / 60, rest % 60)
+                                  : TEXT_AD_BOOST_UNDER_BUTTON);
 }
 
 void PowerupLayer::updateKillerViews() {
@@ -301,7 +305,8 @@ void PowerupLayer::updateKillerViews() {
 // --- Button states --------------------------------------------------------------------------------
 
 engine::MenuItemImage* PowerupLayer::getMenuItem(int tag) const {
-    return itemMenu_ != nullptr ? dynamic_cast<engine::MenuItemImage*>(itemMenu_->getChildByTag(tag)) : nullptr;
+    return itemMenu_ != nullptr ? dynamic_cast<engine::MenuItemImage*>(itemMenu_->getChildByTag(tag))
+                                : nullptr;
 }
 
 int PowerupLayer::getPowerupItemState(int stage, int phase) {
@@ -377,13 +382,14 @@ void PowerupLayer::setNewBadgeWithPowerupItem(int stage, int item) {
 
 // --- Item buttons ---------------------------------------------------------------------------------
 
-void PowerupLayer::openItemDialog(Node* button, const std::string& picture, const std::string& title, uint64_t price,
-                                  const std::string& message, ButtonType buttonType,
+void PowerupLayer::openItemDialog(Node* button, const std::string& picture, const std::string& title,
+                                  uint64_t price, const std::string& message, ButtonType buttonType,
                                   void (PowerupLayer::*buy)(Node*)) {
     playEffect("se_ok.mp3");
     if (HomeScene* scene = getContext()) {
-        scene->openDialog(picture, 1.0f, title, CharaType::HERO, price, "", message, buttonType,
-                          [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
+        scene->openDialog(
+            picture, 1.0f, title, CharaType::HERO, price, "", message, buttonType,
+            [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
     }
     if (auto* item = dynamic_cast<engine::MenuItemImage*>(button)) {
         if (Node* image = item->getNormalImage())
@@ -398,7 +404,9 @@ void PowerupLayer::generatorButtonCallback(Node* sender) {
     const GeneratorData* data = GameManager::getGeneratorData(i);
     const bool locked = data != nullptr && gm->getTotalTapGeneratorCount() < data->unlockTapCount;
     const std::string message = locked ? getTextGeneratorUnlockCondition(i) : getTextGeneratorDescription(i);
-    const ButtonType type = locked ? ButtonType::BUY_LOCKED : gm->isGeneratorSold(i) ? ButtonType::NONE : ButtonType::BUY;
+    const ButtonType type = locked                   ? ButtonType::BUY_LOCKED
+                            : gm->isGeneratorSold(i) ? ButtonType::NONE
+                                                     : ButtonType::BUY;
     openItemDialog(sender, getResourceGeneratorItemNormalName(i), getTextGeneratorName(i),
                    GameManager::getGeneratorPrice(i), message, type, &PowerupLayer::generatorBuyCallback);
 }
@@ -423,7 +431,9 @@ void PowerupLayer::powerupItemButtonCallback(Node* sender) {
     const bool locked = state == LOCKED || state == UNKNOWN;
     const std::string message =
         locked ? getTextPowerupItemUnlockCondition(s, p) : getTextPowerupItemDescription(s, p);
-    const ButtonType type = locked ? ButtonType::BUY_LOCKED : state == SOLD ? ButtonType::NONE : ButtonType::BUY;
+    const ButtonType type = locked          ? ButtonType::BUY_LOCKED
+                            : state == SOLD ? ButtonType::NONE
+                                            : ButtonType::BUY;
     openItemDialog(sender, getResourcePowerupItemNormalName(s, p), getTextPowerupItemName(s, p),
                    getGameManager()->getStagePowerupItemPrice(s, p), message, type,
                    &PowerupLayer::powerupItemBuyCallback);
@@ -438,11 +448,13 @@ void PowerupLayer::showKillerDialog(bool refresh) {
         formatText("所持数 : %d (最大: %d個)", gm->getCurrentKillerCount(), gm->getMaxKillerCount());
     auto buy = [this](Node* s) { killerBuyCallback(s); };
     if (refresh) {
-        scene->updateDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO, gm->getNextKillerPrice(),
-                            holding, getTextAttackItemDescription(), ButtonType::BUY, buy);
+        scene->updateDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
+                            gm->getNextKillerPrice(), holding, getTextAttackItemDescription(),
+                            ButtonType::BUY, buy);
     } else {
-        scene->openDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO, gm->getNextKillerPrice(),
-                          holding, getTextAttackItemDescription(), ButtonType::BUY, buy, nullptr);
+        scene->openDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
+                          gm->getNextKillerPrice(), holding, getTextAttackItemDescription(), ButtonType::BUY,
+                          buy, nullptr);
     }
 }
 
@@ -540,15 +552,17 @@ void PowerupLayer::adButtonCallback(Node*) {
         return;
     GameManager* gm = getGameManager();
     if (gm->canStartShareBoost()) {
-        scene->openDialog("", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", getTextAdBoostDescription(),
-                          ButtonType::OK, [this](Node* s) { adWatchedCallback(s); }, nullptr);
+        scene->openDialog(
+            "", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", getTextAdBoostDescription(), ButtonType::OK,
+            [this](Node* s) { adWatchedCallback(s); }, nullptr);
         return;
     }
     const std::optional<std::tm> at = getLocalTimeFromDate(gm->getShareBoostRecoverDate());
-    const std::string message = at ? formatText(TEXT_AD_BOOST_UNAVAILABLE, at->tm_hour, at->tm_min, at->tm_sec)
-                                   : formatText(TEXT_AD_BOOST_UNAVAILABLE, 0, 0, 0);
-    scene->openDialog("", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", message, ButtonType::NONE, nullptr,
-                      nullptr);
+    const std::string message =
+        at ? formatText(TEXT_AD_BOOST_UNAVAILABLE, at->tm_hour, at->tm_min, at->tm_sec)
+           : formatText(TEXT_AD_BOOST_UNAVAILABLE, 0, 0, 0);
+    scene->openDialog("", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", message, ButtonType::NONE,
+                      nullptr, nullptr);
 }
 
 void PowerupLayer::videoAdFailed() {

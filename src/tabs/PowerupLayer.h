@@ -38,7 +38,7 @@ public:
     /// Tag of the new-item badge on an item button's normal image.
     static constexpr int NewBadgeTag = 101;
     /// Opened by the recommend button when the remote "applylink" answers nothing.
-    static constexpr const char* DefaultApplyLink = "https://pomuta.example.com/apps/";
+    static constexpr const char* DefaultApplyLink = "https://ulmora.jp/";
 
     /// The states of a powerup item button (getPowerupItemState).
     enum ItemState : int { UNKNOWN = 0, BUYABLE = 1, SOLD = 2, LOCKED = 3 };
@@ -112,8 +112,8 @@ protected:
     PowerupLayer() = default;
 
 private:
-    engine::MenuItemImage* createItemButton(const std::string& image, void (PowerupLayer::*callback)(engine::Node*),
-                                            int tag);
+    engine::MenuItemImage* createItemButton(const std::string& image,
+                                            void (PowerupLayer::*callback)(engine::Node*), int tag);
     /// se_ok, the dialog of an item button, then its badge goes.
     void openItemDialog(engine::Node* button, const std::string& picture, const std::string& title,
                         uint64_t price, const std::string& message, ButtonType buttonType,

@@ -65,8 +65,8 @@ engine::Menu* StatusLayer::buildGrid(int count, float h, bool (*isOpen)(int), st
         const Vec2 pos(static_cast<float>(110 + 140 * (k % kColumns)),
                        h + static_cast<float>(100 + 140 * (rows - 1 - k / kColumns)));
         engine::MenuItemImage* item = createMenuItemImage(
-            isOpen(k) ? openImage(k) : lockedImage(k), [this, callback](Node* s) { (this->*callback)(s); }, kMiddle,
-            pos);
+            isOpen(k) ? openImage(k) : lockedImage(k), [this, callback](Node* s) { (this->*callback)(s); },
+            kMiddle, pos);
         if (item == nullptr)
             continue;
         item->setTag(makeTag(k));
@@ -86,8 +86,8 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     // Banners to the maker's other apps.
     for (int t = 1; t <= 2; ++t) {
         engine::MenuItemImage* banner = createOneMenu(
-            container_, "apply_banner_" + std::to_string(t) + ".png", [this](Node* s) { applyButtonCallback(s); }, 2,
-            Vec2(0.5f, 0), Vec2(tabWidth / 2, h));
+            container_, "apply_banner_" + std::to_string(t) + ".png",
+            [this](Node* s) { applyButtonCallback(s); }, 2, Vec2(0.5f, 0), Vec2(tabWidth / 2, h));
         if (banner != nullptr) {
             banner->setTag(t);
             h += banner->getContentSize().height;
@@ -111,26 +111,29 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     engine::MenuItemImage* share = createMenuItemImage(
         "twitter_button.png", [this](Node* s) { twitterButtonCallback(s); }, kMiddle, Vec2(0, 0));
     const float shareHeight = share != nullptr ? share->getContentSize().height : 0;
-    shareMenu_ = createMenu(container_, share, nullptr, nullptr, 2, kBottomLeft, Vec2(320, h + 0.7f * shareHeight));
+    shareMenu_ =
+        createMenu(container_, share, nullptr, nullptr, 2, kBottomLeft, Vec2(320, h + 0.7f * shareHeight));
     shareMenu_->alignItemsHorizontallyWithPadding(40);
     h += 1.2f * shareHeight;
     const int base = static_cast<int>(h);
 
     // Statistics, row 1 at the bottom; the title of row r is entry 9 - r.
-    engine::Label** values[kStatusRows] = {&heroesTakenLabel_, &coinsThrownLabel_, &enemiesDrivenOffLabel_,
-                                           &enemyVisitsLabel_, &tapCountLabel_,    &tapProductionLabel_,
-                                           &firstHeroDateLabel_, &maxHeroLabel_,   &totalHeroLabel_};
+    engine::Label** values[kStatusRows] = {&heroesTakenLabel_,   &coinsThrownLabel_, &enemiesDrivenOffLabel_,
+                                           &enemyVisitsLabel_,   &tapCountLabel_,    &tapProductionLabel_,
+                                           &firstHeroDateLabel_, &maxHeroLabel_,     &totalHeroLabel_};
     float y = 0;
     for (int r = 1; r <= kStatusRows; ++r) {
         y = static_cast<float>(base + 29 * r);
         const size_t title = static_cast<size_t>(kStatusRows - r);
-        whiteLabel(container_, TEXT_STATUS_TITLE[title], 24, engine::TextHAlignment::LEFT, kBottomLeft, Vec2(20, y));
+        whiteLabel(container_, TEXT_STATUS_TITLE[title], 24, engine::TextHAlignment::LEFT, kBottomLeft,
+                   Vec2(20, y));
         std::string initial = TEXT_UNIT;
         if (r >= 2 && r <= 5)
             initial = TEXT_COUNT_UNIT;
         else if (r == 7)
             initial = getFullDateString(gm->getHeroDebutDate());
-        *values[r - 1] = whiteLabel(container_, initial, 24, engine::TextHAlignment::RIGHT, Vec2(1, 0), Vec2(620, y));
+        *values[r - 1] =
+            whiteLabel(container_, initial, 24, engine::TextHAlignment::RIGHT, Vec2(1, 0), Vec2(620, y));
     }
     statusSectionBar_ = sectionBar(container_, "section_bar_status.png", y + 43.5f);
     h = y + 43.5f + statusSectionBar_->getContentSize().height;
@@ -150,8 +153,8 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     enemyMenu_->alignItemsHorizontallyWithPadding(20);
     for (engine::MenuItem* item : enemyItems) {
         const Vec2 at = enemyMenu_->getPosition() + item->getPosition();
-        enemyLabels_.at(static_cast<size_t>(item->getTag())) =
-            whiteLabel(container_, "", 20, engine::TextHAlignment::CENTER, Vec2(0.5f, 1), Vec2(at.x, at.y - b / 2));
+        enemyLabels_.at(static_cast<size_t>(item->getTag())) = whiteLabel(
+            container_, "", 20, engine::TextHAlignment::CENTER, Vec2(0.5f, 1), Vec2(at.x, at.y - b / 2));
     }
     h += 1.7f * b;
     enemyHistorySectionBar_ = sectionBar(container_, "section_bar_enemy_history.png", h);
@@ -180,8 +183,8 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
 
 engine::Label* StatusLayer::getStatusValueLabel(int row) const {
     const std::array<engine::Label*, kStatusRows> rows = {
-        heroesTakenLabel_, coinsThrownLabel_,  enemiesDrivenOffLabel_, enemyVisitsLabel_, tapCountLabel_,
-        tapProductionLabel_, firstHeroDateLabel_, maxHeroLabel_, totalHeroLabel_};
+        heroesTakenLabel_,   coinsThrownLabel_,   enemiesDrivenOffLabel_, enemyVisitsLabel_, tapCountLabel_,
+        tapProductionLabel_, firstHeroDateLabel_, maxHeroLabel_,          totalHeroLabel_};
     return row >= 1 && row <= kStatusRows ? rows[static_cast<size_t>(row - 1)] : nullptr;
 }
 
@@ -275,7 +278,8 @@ void StatusLayer::updateEnemyIcon(int index) {
     auto* button = dynamic_cast<engine::MenuItemImage*>(enemyMenu_->getChildByTag(tag));
     if (button == nullptr)
         return;
-    button->setNormalImage(createSprite(nullptr, getResourceEnemyItemName(record->type), 0, kBottomLeft, Vec2(0, 0)));
+    button->setNormalImage(
+        createSprite(nullptr, getResourceEnemyItemName(record->type), 0, kBottomLeft, Vec2(0, 0)));
     button->setVisible(true);
     shownEnemies_.at(static_cast<size_t>(tag)) = record->type;
     if (engine::Label* label = enemyLabels_.at(static_cast<size_t>(tag))) {
@@ -287,9 +291,10 @@ void StatusLayer::updateEnemyIcon(int index) {
 std::string StatusLayer::makeEnemyHistoryText(const EnemyHistory& record) {
     const double now = GameManager::getNowDate();
     const bool fresh = !record.killed && now < static_cast<double>(record.appearDate) + kFreshVisitSeconds;
-    const std::string damage = fresh || record.killedHeroNum != 0
-                                   ? formatText("-%s%s", getShortCommaStringFromNumber(record.killedHeroNum), TEXT_UNIT)
-                                   : std::string("被害なし");
+    const std::string damage =
+        fresh || record.killedHeroNum != 0
+            ? formatText("-%s%s", getShortCommaStringFromNumber(record.killedHeroNum), TEXT_UNIT)
+            : std::string("被害なし");
     const std::optional<std::tm> at = getLocalTimeFromDate(record.appearDate);
     if (!at)
         return formatText("--/-- --:--\n%s", damage);
@@ -344,7 +349,8 @@ void StatusLayer::enemyButtonCallback(Node* sender) {
 void StatusLayer::twitterButtonCallback(Node*) {
     playEffect("se_ok.mp3");
     // The success answer may come after this layer is gone: it captures nothing of it.
-    Native_TwitterPost(getShareText(), getShareImageName(0), "", [] { Native_AnalyticsShareTwitter("status"); });
+    Native_TwitterPost(getShareText(), getShareImageName(0), "",
+                       [] { Native_AnalyticsShareTwitter("status"); });
 }
 
 void StatusLayer::charaButtonCallback(Node* sender) {
@@ -356,8 +362,9 @@ void StatusLayer::charaButtonCallback(Node* sender) {
             scene->openDialog(getStatusCharaItemName(i), 1.0f, getTextCharaName(i), CharaType::NONE, 0, "",
                               getTextCharaDescription(i), ButtonType::NONE, nullptr, nullptr);
         } else {
-            scene->openDialog(getStatusCharaItemLockedName(i), 1.0f, getTextCharaHiddenName(i), CharaType::NONE, 0,
-                              "", getTextCharaHiddenDescription(i), ButtonType::NONE, nullptr, nullptr);
+            scene->openDialog(getStatusCharaItemLockedName(i), 1.0f, getTextCharaHiddenName(i),
+                              CharaType::NONE, 0, "", getTextCharaHiddenDescription(i), ButtonType::NONE,
+                              nullptr, nullptr);
         }
     }
     Native_AnalyticsSelectContent(open ? "chara_open" : "chara_locked", i);

@@ -31,8 +31,8 @@ class StatusLayer : public BaseLayer, public StatusTab {
 public:
     /// Store pages of the maker's other apps, opened by banner 1 and banner 2.
     static constexpr std::array<const char*, 2> ApplyBannerLinks = {
-        "https://pomuta.example.com/apps/1",
-        "https://pomuta.example.com/apps/2",
+        "https://ulmora.jp/apps/1",
+        "https://ulmora.jp/apps/2",
     };
     static constexpr int CharaCount = 11;
     static constexpr int PhotoCount = 12;

@@ -81,7 +81,9 @@ protected:
     static engine::MenuItem* firstItem(engine::Menu* menu) {
         return menu == nullptr ? nullptr : dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
     }
-    engine::MenuItem* dialogButton() const { return firstItem(dialog()->getMainButtonMenu()); }
+    engine::MenuItem* dialogButton() const {
+        return firstItem(dialog()->getMainButtonMenu());
+    }
     /// Taps a button on screen and lets the dialog pop in.
     void press(engine::MenuItem* button) {
         ASSERT_NE(button, nullptr);
@@ -157,7 +159,8 @@ TEST_F(PowerupWithHost, AWatchedVideoGrantsTheBoostAndTheButtonThenShowsWhenItRe
                                                "incentive_closed_callback_end\n"};
     EXPECT_EQ(lines, expected);
     const int rest = gm->getRestShareBoostSec();
-    EXPECT_EQ(l->getAdLabel()->getString(), formatText("ブースト中！\n終了まで %d分%02d秒", rest / 60, rest % 60));
+    EXPECT_EQ(l->getAdLabel()->getString(),
+              formatText("ブースト中！\n終了まで %d分%02d秒", rest / 60, rest % 60));
 
     // Once the boost is over the button tells when the next one is possible, in local time.
     play(rest + 1.0);
@@ -166,7 +169,8 @@ TEST_F(PowerupWithHost, AWatchedVideoGrantsTheBoostAndTheButtonThenShowsWhenItRe
     const std::optional<std::tm> at = getLocalTimeFromDate(gm->getShareBoostRecoverDate());
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(dialog()->getMessageLabel()->getString(),
-              formatText("回復までお待ち下さい。\n\n回復時刻: %02d:%02d:%02d", at->tm_hour, at->tm_min, at->tm_sec));
+              formatText("回復までお待ち下さい。\n\n回復時刻: %02d:%02d:%02d", at->tm_hour, at->tm_min,
+                         at->tm_sec));
     EXPECT_EQ(dialog()->getMainButtonMenu(), nullptr);
 }
 
@@ -235,7 +239,8 @@ TEST_F(PowerupWithHost, TheRemoteSwitchShowsTheRecommendButtonWhichOpensOnlyWebA
     press(rec);
     set("tuning.applylink", "intent://scan/#Intent;end");
     press(rec);
-    EXPECT_EQ(webViews(), std::vector<std::string>({PowerupLayer::DefaultApplyLink, "https://apps.example.org/list"}));
+    EXPECT_EQ(webViews(),
+              std::vector<std::string>({PowerupLayer::DefaultApplyLink, "https://apps.example.org/list"}));
     EXPECT_EQ(analytics("selectContent").size(), 4u);
     EXPECT_EQ(analytics("selectContent").front(), json::array({"recommend_button"}));
 }
@@ -269,8 +274,8 @@ TEST_F(PowerupWithHost, EachKindOfPurchaseIsReportedWithItsName) {
     tap(dialogButton());  // the killer dialog stays for the next one
     play(0.5);
     EXPECT_EQ(analytics("buyItem"), std::vector<json>({json::array({"generator_1"}), json::array({"case1"}),
-                                                       json::array({"powerupItem_0_0"}), json::array({"killer1"}),
-                                                       json::array({"killer2"})}));
+                                                       json::array({"powerupItem_0_0"}),
+                                                       json::array({"killer1"}), json::array({"killer2"})}));
     // Showing a tab asks for an interstitial each time: powerup, status, powerup.
     size_t interstitials = 0;
     for (const json& j : hostLog("ad"))

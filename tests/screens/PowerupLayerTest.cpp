@@ -319,7 +319,8 @@ TEST_F(PowerupLayerTest, TheNewItemBadgeIsAddedOnceAndGoesWhenTheItemIsOpened) {
 
     // Through the home scene, for a powerup item.
     home()->showNewItemBadgeWithPowerupItem(3, 2);
-    EXPECT_NE(item(makePowerupTag(3, 2))->getNormalImage()->getChildByTag(PowerupLayer::NewBadgeTag), nullptr);
+    EXPECT_NE(item(makePowerupTag(3, 2))->getNormalImage()->getChildByTag(PowerupLayer::NewBadgeTag),
+              nullptr);
 }
 
 TEST_F(PowerupLayerTest, ADialogPausesTheTabAndItsClosingResumesIt) {
@@ -342,7 +343,8 @@ TEST_F(PowerupLayerTest, TheAdLabelCountsDownTheBoostAndTheButtonThenShowsTheRec
     frames(1);
     const int rest = gm->getRestShareBoostSec();
     ASSERT_GT(rest, 0);
-    EXPECT_EQ(l->getAdLabel()->getString(), formatText("ブースト中！\n終了まで %d分%02d秒", rest / 60, rest % 60));
+    EXPECT_EQ(l->getAdLabel()->getString(),
+              formatText("ブースト中！\n終了まで %d分%02d秒", rest / 60, rest % 60));
     wait(10);
     EXPECT_EQ(l->getAdLabel()->getString(),
               formatText("ブースト中！\n終了まで %d分%02d秒", gm->getRestShareBoostSec() / 60,
@@ -355,7 +357,8 @@ TEST_F(PowerupLayerTest, TheAdLabelCountsDownTheBoostAndTheButtonThenShowsTheRec
     ASSERT_TRUE(at.has_value());
     EXPECT_EQ(dialog()->getTitleLabel()->getString(), TEXT_AD_BOOST_NAME);
     EXPECT_EQ(dialog()->getMessageLabel()->getString(),
-              formatText("回復までお待ち下さい。\n\n回復時刻: %02d:%02d:%02d", at->tm_hour, at->tm_min, at->tm_sec));
+              formatText("回復までお待ち下さい。\n\n回復時刻: %02d:%02d:%02d", at->tm_hour, at->tm_min,
+                         at->tm_sec));
     EXPECT_EQ(dialog()->getMainButtonMenu(), nullptr);
     EXPECT_EQ(dialog()->getPicture(), nullptr);
     dialog()->close(true);

@@ -161,7 +161,8 @@ TEST_F(StatusWithHost, BannersOpenTheStorePagesAndEachPictureReportsWhatWasSelec
         if (j.value("event", "") == "openPage")
             pages.push_back(j.value("url", ""));
     }
-    EXPECT_EQ(pages, std::vector<std::string>({StatusLayer::ApplyBannerLinks[0], StatusLayer::ApplyBannerLinks[1]}));
+    EXPECT_EQ(pages,
+              std::vector<std::string>({StatusLayer::ApplyBannerLinks[0], StatusLayer::ApplyBannerLinks[1]}));
 
     dynamic_cast<engine::MenuItem*>(l->getCharaMenu()->getChildByTag(makeCharaTag(0)))->activate();
     dialog()->close(false);

@@ -102,7 +102,8 @@ TEST_F(StatusLayerTest, TheStatisticsRowsShowLargeNumbersWithTheirUnits) {
     StatusLayer* l = open();
     EXPECT_EQ(l->getStatusValueLabel(9)->getString(), getCommaStringFromNumber(gm->getTotalHeroNum()) + "匹");
     EXPECT_EQ(l->getStatusValueLabel(9)->getString(), "12,345,678,902,468匹");
-    EXPECT_EQ(l->getStatusValueLabel(8)->getString(), getCommaStringFromNumber(gm->getMaxPossessHeroNum()) + "匹");
+    EXPECT_EQ(l->getStatusValueLabel(8)->getString(),
+              getCommaStringFromNumber(gm->getMaxPossessHeroNum()) + "匹");
     EXPECT_EQ(l->getStatusValueLabel(7)->getString(), getFullDateString(gm->getHeroDebutDate()));
     EXPECT_EQ(l->getStatusValueLabel(6)->getString(), "1,234匹");
     EXPECT_EQ(l->getStatusValueLabel(5)->getString(), "1,234回");
@@ -128,7 +129,8 @@ TEST_F(StatusLayerTest, TotalAndMostFollowEveryFrameTheOtherRowsOnlyWhenShownAga
     gm->tapGenerator();
     frames(1);
     EXPECT_EQ(l->getStatusValueLabel(9)->getString(), getCommaStringFromNumber(gm->getTotalHeroNum()) + "匹");
-    EXPECT_EQ(l->getStatusValueLabel(8)->getString(), getCommaStringFromNumber(gm->getMaxPossessHeroNum()) + "匹");
+    EXPECT_EQ(l->getStatusValueLabel(8)->getString(),
+              getCommaStringFromNumber(gm->getMaxPossessHeroNum()) + "匹");
     EXPECT_EQ(l->getStatusValueLabel(5)->getString(), "0回");
     l->setVisible(true);
     EXPECT_EQ(l->getStatusValueLabel(5)->getString(), "1回");
