@@ -84,8 +84,8 @@ bool EnemyObject::initWithEnemyType(EnemyType type) {
     walkAnimation_ = buildAnimation(frameName("_walk_"), 0.2f);
     attackAnimation_ = buildAnimation(frameName("_attack_"), 0.1f);
     touchListener_ = createSingleTouchListener(
-        sprite_, [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); }, nullptr, nullptr,
-        nullptr, false, 0);
+        sprite_, [this](engine::Touch* touch, engine::Event*) { return onTouchBegan(touch); }, nullptr,
+        nullptr, nullptr, false, 0);
     touchListener_->retain();
     sprite_->setOpacity(0);
     return true;
@@ -174,9 +174,11 @@ bool EnemyObject::killed() {
     const Vec2 middle(box.getMidX(), box.getMidY());
     engine::RefPtr<engine::Sprite> effect;
     if (engine::Node* parent = sprite_->getParent()) {
-        effect = createSprite(parent, "chara_attack.png", sprite_->getLocalZOrder(), Vec2(0.5f, 0.5f), middle);
+        effect =
+            createSprite(parent, "chara_attack.png", sprite_->getLocalZOrder(), Vec2(0.5f, 0.5f), middle);
         effect->setScale(0.5f);
-        effect->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(0.8f),
+        effect->runAction(engine::Sequence::create(engine::ScaleTo::create(0.1f, 1.0f),
+                                                   engine::DelayTime::create(0.8f),
                                                    engine::FadeOut::create(0.2f)));
     }
     const float d = middle.x < 320 ? 1.0f : -1.0f;

@@ -55,7 +55,8 @@ bool HeroObject::initWithCharaType(int type) {
 void HeroObject::setGoOutOfScreen(float flag) {
     goOutOfScreen_ = flag != 0;
     if (goOutOfScreen_)
-        outAngle_ = static_cast<float>(getGameManager()->getFRand(0.8 * std::numbers::pi, 2.2 * std::numbers::pi));
+        outAngle_ =
+            static_cast<float>(getGameManager()->getFRand(0.8 * std::numbers::pi, 2.2 * std::numbers::pi));
 }
 
 float HeroObject::getScaleOfCharaInBg() const {
@@ -174,17 +175,20 @@ bool HeroObject::appearJumpTo(const Vec2& position) {
 
 bool HeroObject::run() {
     const float distance = moveRect_.size.width + moveRect_.size.height;
-    const float a = static_cast<float>(getGameManager()->getFRand(0.15 * std::numbers::pi, 0.85 * std::numbers::pi));
+    const float a =
+        static_cast<float>(getGameManager()->getFRand(0.15 * std::numbers::pi, 0.85 * std::numbers::pi));
     runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::MoveBy::create(2.0f, Vec2(distance * std::cos(a), distance * std::sin(a))),
-                              engine::FadeTo::create(0.3f, 255)),
+        engine::Spawn::create(
+            engine::MoveBy::create(2.0f, Vec2(distance * std::cos(a), distance * std::sin(a))),
+            engine::FadeTo::create(0.3f, 255)),
         engine::CallFunc::create([this] { disappear(); })));
     return true;
 }
 
 bool HeroObject::fall() {
     runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(kStepSeconds), engine::MoveBy::create(kStepSeconds, Vec2(0, -30)),
+        engine::Spawn::create(engine::FadeOut::create(kStepSeconds),
+                              engine::MoveBy::create(kStepSeconds, Vec2(0, -30)),
                               engine::RotateBy::create(kStepSeconds, -45)),  // positive turns clockwise
         engine::CallFunc::create([this] { fin(); })));
     if (engine::Sprite* surprised = engine::Sprite::createWithSpriteFrameName("surprised.png")) {
@@ -198,7 +202,8 @@ bool HeroObject::fall() {
 }
 
 bool HeroObject::disappear() {
-    runAction(engine::Sequence::create(engine::FadeTo::create(1.0f, 0), engine::CallFunc::create([this] { fin(); })));
+    runAction(engine::Sequence::create(engine::FadeTo::create(1.0f, 0),
+                                       engine::CallFunc::create([this] { fin(); })));
     return true;
 }
 

@@ -37,7 +37,8 @@ constexpr std::array<Vec2, 5> kGeneratorPositions{Vec2(0, 50), Vec2(0, 50), Vec2
 
 engine::Label* floatingLabel(Node* parent, const std::string& text, float size, const engine::Color3B& color,
                              const Vec2& pos, bool shadow) {
-    engine::Label* label = createLabel(parent, text, size, engine::TextHAlignment::CENTER, kFloatingLabelZ, kMiddle, pos);
+    engine::Label* label =
+        createLabel(parent, text, size, engine::TextHAlignment::CENTER, kFloatingLabelZ, kMiddle, pos);
     label->setColor(color);
     if (shadow)
         label->enableShadow(engine::Color4B(0, 0, 0, 255), Vec2(2, -2), 0);
@@ -45,9 +46,9 @@ engine::Label* floatingLabel(Node* parent, const std::string& text, float size, 
 }
 
 engine::Sequence* riseAndVanish(float seconds, float rise) {
-    return engine::Sequence::create(
-        engine::Spawn::create(engine::FadeOut::create(seconds), engine::MoveBy::create(seconds, Vec2(0, rise))),
-        engine::RemoveSelf::create());
+    return engine::Sequence::create(engine::Spawn::create(engine::FadeOut::create(seconds),
+                                                          engine::MoveBy::create(seconds, Vec2(0, rise))),
+                                    engine::RemoveSelf::create());
 }
 
 }  // namespace
@@ -92,18 +93,18 @@ bool HomeLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     y += bs.height;
 
     generatorButton_ = createMenuItemImage(
-        "generator_sized_" + std::to_string(count + 1) + ".png", [this](Node* s) { generatorButtonCallback(s); },
-        kMiddle, Vec2(0, 0));
-    generatorMenu_ =
-        createMenu(homeBg_, generatorButton_, nullptr, nullptr, 13, kMiddle, Vec2(bs.width * 0.5f, bs.height * 0.6f));
+        "generator_sized_" + std::to_string(count + 1) + ".png",
+        [this](Node* s) { generatorButtonCallback(s); }, kMiddle, Vec2(0, 0));
+    generatorMenu_ = createMenu(homeBg_, generatorButton_, nullptr, nullptr, 13, kMiddle,
+                                Vec2(bs.width * 0.5f, bs.height * 0.6f));
     drawUpdateGenerator();
 
     initHeros();
 
     feverFilter_ = createSprite(this, "fever_bg_filter.png", 18, Vec2(0, 0), Vec2(0, 0));
     feverFilter_->setVisible(false);
-    allGreenSprite_ =
-        createSprite(this, "transparent.png", 19, Vec2(0.5f, 1), Vec2(rect.size.width * 0.5f, rect.size.height));
+    allGreenSprite_ = createSprite(this, "transparent.png", 19, Vec2(0.5f, 1),
+                                   Vec2(rect.size.width * 0.5f, rect.size.height));
     allGreenFinished_ = false;
 
     container_->setAnchorPoint(Vec2(0, 0));
@@ -227,8 +228,8 @@ int HomeLayer::getCurrentStandingHeroNumInBg() const {
     if (heroNode_ == nullptr)
         return 0;
     const auto& children = heroNode_->getChildren();
-    return static_cast<int>(
-        std::count_if(children.begin(), children.end(), [](const Node* c) { return c->getTag() == kStandingTag; }));
+    return static_cast<int>(std::count_if(children.begin(), children.end(),
+                                          [](const Node* c) { return c->getTag() == kStandingTag; }));
 }
 
 HeroObject* HomeLayer::createHero(HeroType type) {
@@ -458,10 +459,9 @@ void HomeLayer::showTapAddHeroNumLabel(uint64_t n, bool emphasised) {
     Vec2 pos = convertNodeCenterPosToAnotherNodeSpace(generatorButton_, homeBg_);
     pos.x += static_cast<float>(getGameManager()->getIntRand(-5, 5));
     pos.y -= generatorButton_->getContentSize().height * 0.5f;
-    engine::Label* label =
-        floatingLabel(floatingLabelParent(), "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
-                      emphasised ? 48 : 36, emphasised ? engine::Color3B::yellow() : engine::Color3B::white(), pos,
-                      true);
+    engine::Label* label = floatingLabel(
+        floatingLabelParent(), "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
+        emphasised ? 48 : 36, emphasised ? engine::Color3B::yellow() : engine::Color3B::white(), pos, true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
@@ -470,10 +470,11 @@ void HomeLayer::showKilledHeroNumLabel(uint64_t n) {
         return;
     engine::Sprite* sprite = enemy_->getTopNode();
     const engine::Size es = sprite->getContentSize();
-    const Vec2 pos = homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
-    engine::Label* label =
-        floatingLabel(floatingLabelParent(), "-" + getCommaStringFromNumber(static_cast<unsigned long long>(n)), 36,
-                      engine::Color3B::red(), pos, true);
+    const Vec2 pos =
+        homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
+    engine::Label* label = floatingLabel(floatingLabelParent(),
+                                         "-" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
+                                         36, engine::Color3B::red(), pos, true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
@@ -485,15 +486,15 @@ void HomeLayer::showEnemyKillBonusHeroNumLabel(uint64_t n) {
     const Vec2 centre =
         homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
     engine::Label* label = floatingLabel(floatingLabelParent(),
-                                         "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)), 60,
-                                         engine::Color3B::white(), centre, false);
+                                         "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
+                                         60, engine::Color3B::white(), centre, false);
     label->setPosition(Vec2(320, 350));
     label->setVisible(false);
     label->setGlobalZOrder(4);
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(1.5f), engine::Show::create(),
-                                              engine::Spawn::create(engine::FadeOut::create(0.8f),
-                                                                    engine::MoveBy::create(0.8f, Vec2(0, 40))),
-                                              engine::RemoveSelf::create()));
+    label->runAction(engine::Sequence::create(
+        engine::DelayTime::create(1.5f), engine::Show::create(),
+        engine::Spawn::create(engine::FadeOut::create(0.8f), engine::MoveBy::create(0.8f, Vec2(0, 40))),
+        engine::RemoveSelf::create()));
 }
 
 void HomeLayer::showAllGreenEffects(uint64_t bonus) {

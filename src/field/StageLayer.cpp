@@ -120,7 +120,8 @@ void StageLayer::drawUpdate() {
         return;
     GameManager* gm = getGameManager();
     levelLabel_->setString("Lv" + number(gm->getStageItemCount(stageIndex_)));
-    speedLabel_->setString(formatText("%s /秒", getCommaStringFromNumber(gm->getHeroProdSpeedOfStage(stageIndex_))));
+    speedLabel_->setString(
+        formatText("%s /秒", getCommaStringFromNumber(gm->getHeroProdSpeedOfStage(stageIndex_))));
 }
 
 void StageLayer::update(float dt) {
@@ -166,7 +167,8 @@ bool StageLayer::getIconPos(int i, Vec2& position, float& scale) const {
         const int n = static_cast<int>(std::floor(w / (fw * s)));
         if (i < first + n) {
             const int j = i - first;
-            const int gap = static_cast<int>((w - static_cast<float>(n) * fw * s) / static_cast<float>(n + 1));
+            const int gap =
+                static_cast<int>((w - static_cast<float>(n) * fw * s) / static_cast<float>(n + 1));
             position = Vec2(static_cast<float>(j) * fw * s + static_cast<float>(gap * (j + 1)), y);
             scale = s;
             return true;
@@ -213,8 +215,8 @@ int StageLayer::getCurrentHeroNumInBg() const {
     if (heroNode_ == nullptr)
         return 0;
     const auto& children = heroNode_->getChildren();
-    return static_cast<int>(
-        std::count_if(children.begin(), children.end(), [](const Node* c) { return c->getTag() == kHeroTag; }));
+    return static_cast<int>(std::count_if(children.begin(), children.end(),
+                                          [](const Node* c) { return c->getTag() == kHeroTag; }));
 }
 
 HeroObject* StageLayer::createHero() {
@@ -299,10 +301,12 @@ void StageLayer::openOrUpdateDialog(bool open) {
         title = getTextStageNameLocked(0);
         message = getTextStageDescriptionLocked(stageIndex_);
     }
-    const ButtonType button = gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
+    const ButtonType button =
+        gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
     auto buy = [this](Node* s) { itemBuyCallback(s); };
     if (open) {
-        home->openDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy, nullptr);
+        home->openDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy,
+                         nullptr);
     } else {
         home->updateDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy);
     }
@@ -386,8 +390,9 @@ void StageLayer::openStageDialog() {
     if (home == nullptr || !getGameManager()->hasTutorialEnded())
         return;
     shareRewardPending_ = true;
-    home->openDialog("", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
-                     ButtonType::TWITTER, [this](Node* s) { snsSharedCallback(s); }, nullptr);
+    home->openDialog(
+        "", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
+        ButtonType::TWITTER, [this](Node* s) { snsSharedCallback(s); }, nullptr);
 }
 
 void StageLayer::snsSharedCallback(Node*) {
@@ -407,9 +412,8 @@ void StageLayer::snsSharedCallback(Node*) {
 
 engine::MenuItemImage* StageLayer::createPhotoButton() {
     if (photoButtonMenu_ != nullptr)
-        return dynamic_cast<engine::MenuItemImage*>(photoButtonMenu_->getChildren().empty()
-                                                        ? nullptr
-                                                        : photoButtonMenu_->getChildren().front());
+        return dynamic_cast<engine::MenuItemImage*>(
+            photoButtonMenu_->getChildren().empty() ? nullptr : photoButtonMenu_->getChildren().front());
     engine::MenuItemImage* item = createMenuItemImage(
         "photo_button.png", [this](Node* s) { photoButtonCallback(s); }, Vec2(0, 0), Vec2(10, 10));
     photoButtonMenu_ = createMenu(this, item, nullptr, nullptr, 10, Vec2(0, 0), Vec2(0, 0));

@@ -65,8 +65,8 @@ TEST_F(HeroObjectTest, IsDrawnNinetyPointsTallAtTheLowerEdgeAndFiftyFiveAtTheUpp
         float fixed;
         float height;  // drawn height, or the fixed scale when fixed > 0
     };
-    for (const Case& c : {Case{5, 0, 90}, Case{225, 0, 55}, Case{115, 0, 72.5f}, Case{-40, 0, 90}, Case{400, 0, 55},
-                          Case{5, 0.5f, 0.5f}, Case{225, 0.5f, 0.5f}}) {
+    for (const Case& c : {Case{5, 0, 90}, Case{225, 0, 55}, Case{115, 0, 72.5f}, Case{-40, 0, 90},
+                          Case{400, 0, 55}, Case{5, 0.5f, 0.5f}, Case{225, 0.5f, 0.5f}}) {
         HeroObject* h = hero(rect_, false, Vec2(100, c.y));
         h->setFixedZScale(c.fixed);
         h->update(0);

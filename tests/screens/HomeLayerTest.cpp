@@ -7,8 +7,8 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "scenes/SceneManager.h"
-#include "toolkit/Format.h"
 #include "screens/FieldTestSupport.h"
+#include "toolkit/Format.h"
 
 using engine::Vec2;
 using screentest::FieldTest;
@@ -154,7 +154,8 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
     EXPECT_FALSE(first->isVisible()) << "the button is gone from sight at once";
     EXPECT_FALSE(first->isEnabled());
     frames(1);
-    EXPECT_TRUE(rare[0]->getChildren().at(0)->getChildren().empty()) << "and from its menu after the callback";
+    EXPECT_TRUE(rare[0]->getChildren().at(0)->getChildren().empty())
+        << "and from its menu after the callback";
 
     home()->closeDialog();
     wait(0.5);
@@ -234,6 +235,23 @@ TEST_F(HomeLayerTest, ABlowTakesTheHeroItWasAimedAt) {
     EXPECT_EQ(countTag(HomeLayer::kTargetTag), 0);
     EXPECT_NEAR(enemy()->getTopNode()->getPositionX(), aim.x, 15);
     victim->release();
+}
+
+TEST_F(HomeLayerTest, AVictimWhoseBlowNeverLandsRejoinsTheCrowd) {
+    getGameManager()->addHeroNum(1000);
+    startHome();
+    bringEnemy();
+    wait(2.5);
+    field()->enemyTryAttack();
+    ASSERT_EQ(countTag(HomeLayer::kTargetTag), 1);
+    const uint64_t held = getGameManager()->getCurrentHeroNum();
+    tapEnemy();  // driven off during its 0.2 s step
+    ASSERT_TRUE(enemy()->isKilled());
+    wait(3.0);
+    EXPECT_EQ(enemy(), nullptr);
+    EXPECT_EQ(countTag(HomeLayer::kTargetTag), 0);
+    EXPECT_GE(getGameManager()->getCurrentHeroNum(), held) << "no blow landed";
+    EXPECT_EQ(getGameManager()->getTotalHeroNumKilledByEnemy(), 0u);
 }
 
 TEST_F(HomeLayerTest, TappingTheEnemyDrivesItOffWithTheRewardAndTheAllGreenEffect) {

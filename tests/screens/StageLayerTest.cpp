@@ -94,7 +94,8 @@ TEST_F(StageLayerTest, TheFirstItemOpensTheStageWithItsAnimationTheShareInvitati
     buyThroughTheDialog(0);
     StageLayer* s = stage(0);
     EXPECT_EQ(gm->getStageItemCount(0), 1);
-    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("stage_info_0_itemCount", -1), 1) << "saved";
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("stage_info_0_itemCount", -1), 1)
+        << "saved";
     EXPECT_EQ(effectCount("se_ok.mp3"), 2);
     EXPECT_EQ(effectCount("se_stage_open.mp3"), 1);
     EXPECT_FALSE(dialog()->isOpen());
@@ -127,6 +128,27 @@ TEST_F(StageLayerTest, TheFirstItemOpensTheStageWithItsAnimationTheShareInvitati
             EXPECT_EQ(c->getOpacity(), 255) << "the heroes have faded in";
         }
     }
+}
+
+TEST_F(StageLayerTest, AStageOpenedDuringTheTutorialAfterTheFirstDoesNotLeaveTheGamePaused) {
+    // No share invitation comes during the tutorial, and no tutorial page follows this opening:
+    // a pause here would hold the field (and the enemy the page asks to tap) for good.
+    resetGame(TUTORIAL_STATE_STEP3);
+    buyItems(0, 1);
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(gm->getNextStageItemPrice(1));
+    startHome(false);
+    home()->resumeAll();
+    stage(1)->dialogButtonCallback(nullptr);
+    wait(0.3);
+    tap(find("dialog_buy_button.png"));
+    ASSERT_EQ(gm->getStageItemCount(1), 1);
+    EXPECT_TRUE(home()->isPausingNow()) << "paused while the animation plays";
+    wait(1.2);
+    EXPECT_FALSE(stage(1)->isOpening());
+    EXPECT_FALSE(dialog()->isOpen());
+    EXPECT_FALSE(home()->isPausingNow());
+    EXPECT_FALSE(field()->isPausingLayer());
 }
 
 TEST_F(StageLayerTest, FurtherItemsAddAPictureAndTwoHeroesAndRefreshTheDialog) {
@@ -192,8 +214,9 @@ TEST_F(StageLayerTest, ItemPicturesFillTheFrontRowFirstAndLaterRowsAreSmallerAnd
         float scale;
     };
     // 64-point pictures on a 640-point ground: 10 in the front row, then 12 at 0.8, 15 at 0.64...
-    for (const Case& c : {Case{0, Vec2(0, 4), 1}, Case{9, Vec2(576, 4), 1}, Case{10, Vec2(1, 4 + 0.2f * 64 + 10), 0.8f},
-                          Case{21, Vec2(11 * 51.2f + 12, 4 + 0.2f * 64 + 10), 0.8f}}) {
+    for (const Case& c :
+         {Case{0, Vec2(0, 4), 1}, Case{9, Vec2(576, 4), 1}, Case{10, Vec2(1, 4 + 0.2f * 64 + 10), 0.8f},
+          Case{21, Vec2(11 * 51.2f + 12, 4 + 0.2f * 64 + 10), 0.8f}}) {
         ASSERT_TRUE(s->getIconPos(c.i, p, scale)) << c.i;
         EXPECT_NEAR(p.x, c.pos.x, 1e-3) << c.i;
         EXPECT_NEAR(p.y, c.pos.y, 1e-3) << c.i;
