@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override {
         HomeTest::TearDown();
+        // Leave the shared game state as a first run finds it, for the tests that come after.
+        resetGame(TUTORIAL_STATE_STEP0);
         TabFactory::setBuilder(TabType::POWERUP, {});
         TabFactory::setBuilder(TabType::STATUS, {});
     }
