@@ -14,6 +14,7 @@
 // Main thread only.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"

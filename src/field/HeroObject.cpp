@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/Actions.h"
 #include "engine/SpriteFrameCache.h"
