@@ -159,8 +159,9 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
         } else {
             k = getGeneratorIndexFromTag(tag);
         }
+        const int row = k / kColumns;  // whole rows from the top
         item->setPosition(static_cast<float>(110 + 140 * (k % kColumns)),
-                          h + static_cast<float>(100 + 140 * (rows - 1 - k / kColumns)));
+                          h + static_cast<float>(100 + 140 * (rows - 1 - row)));
     }
     itemMenu_ = createMenu(container_, items, 2, kBottomLeft, Vec2(0, 0));
     h = h + 35.0f * kItemCount + 40;

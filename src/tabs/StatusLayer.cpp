@@ -62,8 +62,9 @@ engine::Menu* StatusLayer::buildGrid(int count, float h, bool (*isOpen)(int), st
     const int rows = (count + kColumns - 1) / kColumns;
     std::vector<engine::MenuItem*> items;
     for (int k = 0; k < count; ++k) {
+        const int row = k / kColumns;  // whole rows from the top
         const Vec2 pos(static_cast<float>(110 + 140 * (k % kColumns)),
-                       h + static_cast<float>(100 + 140 * (rows - 1 - k / kColumns)));
+                       h + static_cast<float>(100 + 140 * (rows - 1 - row)));
         engine::MenuItemImage* item = createMenuItemImage(
             isOpen(k) ? openImage(k) : lockedImage(k), [this, callback](Node* s) { (this->*callback)(s); },
             kMiddle, pos);
@@ -104,7 +105,8 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     h += sectionBar(container_, "section_bar_photo.png", h)->getContentSize().height;
     charaMenu_ = buildGrid(CharaCount, h, &StatusLayer::isCharaItemOpen, &getStatusCharaItemName,
                            &getStatusCharaItemLockedName, &makeCharaTag, &StatusLayer::charaButtonCallback);
-    h += static_cast<float>(140 * ((CharaCount + kColumns - 1) / kColumns) + 40);
+    const int charaRows = (CharaCount + kColumns - 1) / kColumns;
+    h += static_cast<float>(140 * charaRows + 40);
     h += sectionBar(container_, "section_bar_chara.png", h)->getContentSize().height;
 
     // Sharing the hero count.
