@@ -5,49 +5,20 @@
 
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "GameTestSupport.h"
-#include "bridge/HostShell.h"
-#include "engine/JniVm.h"
-#include "support/TempDir.h"
+#include "support/DesktopHostFixture.h"
 
 namespace {
 
 using gametest::START;
 
-class RemoteValuesWithHost : public ::testing::Test {
+class RemoteValuesWithHost : public testsupport::DesktopHostTest {
 protected:
-    void start() {
-        if (engine::JniVm::findLibjvm().empty())
-            GTEST_SKIP() << "no JDK on this machine";
-        ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
-        HostOptions options;
-        options.dataDir = dir_.str();
-        options.scripted = true;
-        options.checkJni = true;
-        ASSERT_TRUE(startHostShell(options));
-    }
-    void TearDown() override {
-        EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
-    }
-    void set(const std::string& key, const std::string& value) {
-        std::string error;
-        ASSERT_TRUE(hostSet("tuning." + key, value, &error)) << error;
-    }
-
-    testsupport::TempDir dir_;
+    void set(const std::string& key, const std::string& value) { setTuning(key, value); }
 };
 
 TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     EXPECT_EQ(g_getShareBoostCoef(), 2.0);
     set("sbc", "3.5");
@@ -71,8 +42,7 @@ TEST_F(RemoteValuesWithHost, SoundValuesTakeEffectOnTheNextRead) {
 }
 
 TEST_F(RemoteValuesWithHost, UnsoundValuesFallBackToTheDefaults) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     testing::internal::CaptureStderr();
     struct Case {
