@@ -101,7 +101,7 @@ TEST(Format, FloatingFormsSurviveValuesWithoutDigits) {
     EXPECT_EQ(huge.substr(huge.size() - 2), ".0");
 }
 
-// The stream recipe the texts were first specified by; the fast form must match it digit for digit.
+// The fixed-point stream recipe that players have always seen; the fast form must match it digit for digit.
 std::string streamRecipe(long double value) {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
