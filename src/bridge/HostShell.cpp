@@ -139,7 +139,10 @@ void hostAdvanceClock(double seconds) {
     g_clockSeconds += seconds;
     // The total, not the step, crosses over: no rounding drift however many frames pass.
     const auto millis = static_cast<double>(std::llround(g_clockSeconds * 1000.0));
-    hostCall<void>(kMain, "hostAdvanceClock", "(D)V", millis);
+    // Called every simulated frame: the call site keeps its method instead of a locked lookup.
+    static engine::JniStaticMethod advance(kMain, "hostAdvanceClock", "(D)V");
+    HostCallFailure failure = HostCallFailure::None;
+    hostCall<void>(failure, advance, millis);
 }
 
 bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
