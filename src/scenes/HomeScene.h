@@ -185,6 +185,7 @@ private:
     PowerupTab* powerupTab() const;
     void save();
     void photoTouchEnded(engine::Touch* touch);
+    void bringBackTutorialEnemy(TutorialState state, float dt);
 
     // The fields of the home scene, in their specified order.
     TabType currentTab_ = TabType::HOME;
@@ -216,6 +217,7 @@ private:
 
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: removed by hand
     bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
+    float tutorialEnemyWait_ = 0;   // seconds the tutorial has waited on an empty field
     engine::MenuItemImage* photoEnlargeButton_ = nullptr;
     // What the header counters show now.
     bool shownValid_ = false;

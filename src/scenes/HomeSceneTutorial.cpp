@@ -23,6 +23,9 @@ const Vec2 kScreenCentre{320, 568};
 constexpr float kSlideSeconds = 0.6f;
 constexpr uint64_t kTappedHeroesForPage1 = 15;
 constexpr uint64_t kTutorialBonus = 100;
+// How long the field stays empty, with nothing else going on, before the tutorial's enemy is
+// brought back.
+constexpr float kEnemyReturnSeconds = 3.0f;
 
 }  // namespace
 
@@ -31,9 +34,13 @@ void HomeScene::initTutorial() {
     statusTabItem_->setEnabled(false);
 }
 
-void HomeScene::updateTutorial(float) {
-    if (isOpenTutorial())
+void HomeScene::updateTutorial(float dt) {
+    // A page opened under the dialog would slide in behind it, and the dialog's close would give
+    // the tab back its touches while the page is still up: it waits for the dialog to close.
+    if (isOpenTutorial() || dialog_->isOpen()) {
+        tutorialEnemyWait_ = 0;
         return;
+    }
     GameManager* gm = getGameManager();
     const TutorialState state = gm->getTutorialState();
     bool due = false;
@@ -56,8 +63,32 @@ void HomeScene::updateTutorial(float) {
         case TUTORIAL_STATE_ENDED:
             break;
     }
-    if (due)
+    if (due) {
+        tutorialEnemyWait_ = 0;
         openTutorial(state);
+        return;
+    }
+    bringBackTutorialEnemy(state, dt);
+}
+
+// The tutorial's only enemy comes when stage 0 opens. If it left unbeaten (it goes on striking
+// while page 2 is shown and leaves after ten blows), or a return from the background started the
+// pages again with stage 0 already open, nothing would ever bring another one: the tutorial
+// would never end and nothing would ever be saved. So an empty field at states 2 and 3 calls it
+// back, once the game has been left to itself (no page, dialog or all-green effect) for a moment.
+void HomeScene::bringBackTutorialEnemy(TutorialState state, float dt) {
+    GameManager* gm = getGameManager();
+    const bool waitingForEnemy =
+        (state == TUTORIAL_STATE_STEP2 && gm->getStageItemCount(0) > 0) || state == TUTORIAL_STATE_STEP3;
+    if (!waitingForEnemy || gm->isScountManAppearing() || isPausingNow()) {
+        tutorialEnemyWait_ = 0;
+        return;
+    }
+    tutorialEnemyWait_ += dt;
+    if (tutorialEnemyWait_ < kEnemyReturnSeconds)
+        return;
+    tutorialEnemyWait_ = 0;
+    gm->forceAppearEnemy();
 }
 
 void HomeScene::openTutorial(TutorialState n) {
@@ -75,11 +106,13 @@ void HomeScene::openTutorial(TutorialState n) {
         Native_AnalyticsTutorialBegin();
 }
 
-void HomeScene::closeTutorial(Node*) {
+void HomeScene::closeTutorial(Node* sender) {
     // A second tap while the page slides away would advance the tutorial twice.
     if (tutorialPanel_ == nullptr || tutorialClosing_)
         return;
     tutorialClosing_ = true;
+    if (auto* ok = dynamic_cast<engine::MenuItem*>(sender))
+        ok->setEnabled(false);
     tutorialMenu_->setEnabled(false);
     playEffect("se_ok.mp3");
     auto finish = [this] {

@@ -2,6 +2,7 @@
 // the reward.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,38 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         RecordingTab::install(&log_);
+        resetGame();
     }
     void TearDown() override {
         HomeTest::TearDown();
         RecordingTab::uninstall();
+        resetGame();
     }
+    /// The shared game state as a first run finds it: nothing of another test leaks in.
+    static void resetGame() {
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey("tutorialState", TUTORIAL_STATE_ENDED);
+        getSaveManager()->load();
+        store->setIntegerForKey("tutorialState", TUTORIAL_STATE_STEP0);
+        getSaveManager()->load();
+        getGameManager()->clearAppearingEnemyInfo();
+        getGameManager()->seedRandom(11);
+    }
+    /// Closes pages until the tutorial stands at `state` with no page shown.
+    void closePagesUntil(TutorialState state) {
+        while (getGameManager()->getTutorialState() != state) {
+            if (!home()->isOpenTutorial())
+                home()->openTutorial(getGameManager()->getTutorialState());
+            closePage();
+        }
+    }
+    /// Opens stage 0 in the simulation, as its first item bought does.
+    static void openStage0() {
+        GameManager* gm = getGameManager();
+        gm->addHeroNum(gm->getNextStageItemPrice(0) + 1000);
+        ASSERT_TRUE(gm->buyNextStageItem(0));
+    }
+    int count(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
     RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
     engine::MenuItem* okButton() const {
         engine::Sprite* panel = home()->getTutorialPanel();
@@ -163,6 +191,110 @@ TEST_F(TutorialTest, TheBackKeyDoesNotCloseAPage) {
     wait(0.7);
     EXPECT_TRUE(home()->isOpenTutorial());
     EXPECT_EQ(getGameManager()->getTutorialState(), TUTORIAL_STATE_STEP0);
+}
+
+TEST_F(TutorialTest, TheOkButtonGoesDeadOnItsFirstTap) {
+    startHome(false);
+    wait(0.7);
+    engine::MenuItem* ok = okButton();
+    tap(ok);
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(effectCount("se_ok.mp3"), 1);
+    // The page slides away for 0.6 s and only then goes.
+    wait(0.5);
+    EXPECT_TRUE(home()->isOpenTutorial());
+    wait(0.2);
+    EXPECT_FALSE(home()->isOpenTutorial());
+}
+
+// The tutorial's enemy comes when stage 0 opens; a field left empty at states 2 and 3 calls it back.
+TEST_F(TutorialTest, AnEnemyThatLeftUnbeatenDuringPage2IsBroughtBack) {
+    startHome(false);
+    GameManager* gm = getGameManager();
+    closePagesUntil(TUTORIAL_STATE_STEP2);
+    openStage0();
+    ASSERT_TRUE(gm->forceAppearEnemy());
+    home()->enemyAttackdCallback();
+    frames(1);
+    ASSERT_TRUE(home()->isOpenTutorial());
+    // The player waits on page 2 until the tenth blow sends the enemy away.
+    while (gm->isScountManAppearing())
+        home()->enemyAttackdCallback();
+    EXPECT_EQ(count("home: disappearEnemy"), 1);
+    closePage();
+    ASSERT_EQ(gm->getTutorialState(), TUTORIAL_STATE_STEP3);
+    EXPECT_FALSE(gm->isScountManAppearing());
+    wait(2.5);
+    EXPECT_FALSE(gm->isScountManAppearing());
+    wait(0.6);
+    EXPECT_TRUE(gm->isScountManAppearing());
+    EXPECT_EQ(count("home: appearEnemy 0"), 2);
+    EXPECT_EQ(gm->getTotalEnemyAppearCount(), 2);
+    // Driven off this time, the all-green end brings the last page as usual.
+    home()->enemyKillCallback();
+    field()->allGreenFinished = true;
+    frames(1);
+    ASSERT_TRUE(home()->isOpenTutorial());
+    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial4.png");
+}
+
+TEST_F(TutorialTest, AReturnFromTheBackgroundWithStage0OpenStillGetsAnEnemy) {
+    startHome(false);
+    GameManager* gm = getGameManager();
+    closePagesUntil(TUTORIAL_STATE_STEP2);
+    openStage0();
+    // Back from the background: the stored state (none) sets the tutorial back to its start.
+    getSaveManager()->load();
+    ASSERT_EQ(gm->getTutorialState(), TUTORIAL_STATE_STEP0);
+    while (gm->getTotalHeroNumByTap() < 15)
+        gm->tapGenerator();
+    closePagesUntil(TUTORIAL_STATE_STEP2);
+    EXPECT_FALSE(gm->isScountManAppearing());
+    wait(3.1);
+    EXPECT_TRUE(gm->isScountManAppearing());
+    home()->enemyAttackdCallback();
+    frames(1);
+    ASSERT_TRUE(home()->isOpenTutorial());
+    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial3.png");
+}
+
+TEST_F(TutorialTest, NoEnemyIsBroughtBeforeStage0OpensNorWhileTheGameIsHeld) {
+    startHome(false);
+    GameManager* gm = getGameManager();
+    closePagesUntil(TUTORIAL_STATE_STEP2);
+    // Stage 0 is still shut: the page asks the player to open it, the enemy comes with it.
+    wait(10);
+    EXPECT_FALSE(gm->isScountManAppearing());
+
+    openStage0();
+    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, nullptr, nullptr);
+    wait(10);
+    EXPECT_FALSE(gm->isScountManAppearing());
+    // The wait starts over once the dialog has gone.
+    home()->closeDialog();
+    while (home()->isPausingNow())
+        frames(1);
+    wait(2.9);
+    EXPECT_FALSE(gm->isScountManAppearing());
+    wait(0.2);
+    EXPECT_TRUE(gm->isScountManAppearing());
+    EXPECT_EQ(count("home: appearEnemy 0"), 1);
+}
+
+TEST_F(TutorialTest, APageWaitsForAnOpenDialogToClose) {
+    startHome(false);
+    GameManager* gm = getGameManager();
+    closePagesUntil(TUTORIAL_STATE_STEP1);
+    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, nullptr, nullptr);
+    while (gm->getTotalHeroNumByTap() < 15)
+        gm->tapGenerator();
+    wait(1);
+    EXPECT_FALSE(home()->isOpenTutorial());
+    home()->closeDialog();
+    wait(1);
+    ASSERT_TRUE(home()->isOpenTutorial());
+    EXPECT_TRUE(home()->isPausingNow());
+    EXPECT_TRUE(field()->paused);
 }
 
 }  // namespace
