@@ -51,8 +51,13 @@ jint JNICALL jvmPrint(FILE* fp, const char* format, va_list args) {
         std::lock_guard lock(g_warningMutex);
         g_lastWarning = text;
     }
-    std::fputs(text, fp != nullptr ? fp : stderr);
-    return n;
+    FILE* out = fp != nullptr ? fp : stderr;
+    if (static_cast<size_t>(n) < buf.size()) {
+        std::fputs(text, out);
+        return n;
+    }
+    // A long line (a stack trace, a long message) is written whole, not cut at the buffer.
+    return std::vfprintf(out, format, args);
 }
 
 std::string envOr(const char* name) {
