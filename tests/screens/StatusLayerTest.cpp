@@ -286,3 +286,27 @@ TEST_F(StatusLayerTest, TheShareTextIsTheComposedPostOfTheTotal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusLayerTest, ButtonsUnderThePhotoViewerDoNotReact) {
+    GameManager* gm = getGameManager();
+    startHome();
+    gm->addHeroNum(100'000'000);
+    while (gm->getStageItemCount(0) < 50)
+        ASSERT_TRUE(gm->buyNextStageItem(0));
+    StatusLayer* l = open();
+    engine::Node* motif = find("motif_button.png", l);
+    ASSERT_NE(motif, nullptr);
+    const engine::Rect box = motif->getWorldBoundingBox();
+    home()->showPhoto(0);
+    frames(1);
+    // The motif button lies beside the photo, under the backdrop: the tap closes the viewer.
+    ASSERT_FALSE(
+        home()->getPhotoNode()->getWorldBoundingBox().containsPoint(Vec2(box.getMidX(), box.getMidY())));
+    tapAt(Vec2(box.getMidX(), box.getMidY()));
+    EXPECT_FALSE(dialog()->isOpen());
+    EXPECT_FALSE(home()->isShowingPhoto());
+}
+
+}  // namespace
