@@ -28,6 +28,8 @@ public:
 
     /// Shows the picture of the chara type (0 ordinary, 1..10 rare), anchored at its feet.
     bool initWithCharaType(int type);
+    /// The hero is its own only node.
+    HeroObject* getTopNode() { return this; }
     int getCharaType() const { return charaType_; }
 
     /// Above 0: the hero keeps this scale wherever it stands.
