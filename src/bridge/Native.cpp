@@ -55,6 +55,12 @@ void ensureShareImage(const std::string& imageFile) {
     if (imageFile.empty()) {
         return;
     }
+    // Only a plain file name: "../x.png" would write outside the writable directory.
+    const fs::path name(imageFile);
+    if (name.filename() != name || name == "." || name == "..") {
+        engine::JniHelper::log("share image name is not a plain file name: " + imageFile);
+        return;
+    }
     auto* files = engine::FileUtils::getInstance();
     const fs::path target = fs::path(files->getWritablePath()) / imageFile;
     std::error_code ec;

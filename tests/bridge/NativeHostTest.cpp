@@ -343,6 +343,24 @@ TEST_F(NativeHost, PostCopiesTheBundledShareImageIntoTheWritableFolderFirst) {
     EXPECT_FALSE(std::filesystem::exists(data.path() / "missing.png"));
 }
 
+TEST_F(NativeHost, PostCopiesNoShareImageOutsideTheWritableFolder) {
+    bridgetest::useHost(Host::Recording);
+    testsupport::TempDir root;
+    const auto data = root.path() / "data" / "inner";
+    const auto assets = root.path() / "assets" / "inner";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(assets);
+    auto* files = engine::FileUtils::getInstance();
+    files->setWritablePath(data.string());
+    files->setResourceRoot(assets.string());
+    {
+        std::ofstream(root.path() / "assets" / "escape.png", std::ios::binary) << "PNG bytes";
+    }
+    Native_TwitterPost("text", "../escape.png", "", nullptr);
+    EXPECT_FALSE(std::filesystem::exists(root.path() / "data" / "escape.png"));
+    EXPECT_EQ(bridgetest::callCount(), 1) << "the post itself still reaches the host";
+}
+
 // Eight Java threads raise every callback at once while the main thread polls: each closure
 // registered before a round runs exactly once in that round.
 TEST_F(NativeHost, CallbacksFromEightJavaThreadsWhileTheMainThreadPolls) {
