@@ -573,6 +573,10 @@ void PowerupLayer::videoAdFailed() {
 }
 
 void PowerupLayer::adWatchedCallback(Node*) {
+    // The dialog stays while the video plays: a second press must not report the playing video
+    // as failed (the host answers "not ready" while it plays).
+    if (Native_AdMovieIsPlaying())
+        return;
     if (!Native_AdCanGetInsentive()) {
         videoAdFailed();
         return;

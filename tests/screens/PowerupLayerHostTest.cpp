@@ -141,9 +141,12 @@ TEST_F(PowerupWithHost, AWatchedVideoGrantsTheBoostAndTheButtonThenShowsWhenItRe
     ASSERT_NE(dialogButton(), nullptr);
     EXPECT_EQ(dialogButton()->getName(), "dialog_ok_button.png");
     tap(dialogButton());
-    // The dialog stays while the video plays.
+    // The dialog stays while the video plays; pressing OK again neither fails nor restarts it.
     play(1.0);
     EXPECT_TRUE(dialog()->isOpen());
+    tap(dialogButton());
+    EXPECT_TRUE(dialog()->isOpen());
+    EXPECT_TRUE(hostLog("alert").empty());
     EXPECT_FALSE(gm->isShareBoosting());
     EXPECT_EQ(analytics("custom"), std::vector<json>({json::array({"AD", "movie", "watch"})}));
 
