@@ -45,6 +45,14 @@ engine::Label* floatingLabel(Node* parent, const std::string& text, float size, 
     return label;
 }
 
+// A sign and the count with its commas. Appending (rather than "+" + text) also keeps GCC 12's
+// false -Wrestrict alarm about std::string's operator+ out of optimised builds.
+std::string signedCount(const char* sign, uint64_t n) {
+    std::string text(sign);
+    text += getCommaStringFromNumber(static_cast<unsigned long long>(n));
+    return text;
+}
+
 engine::Sequence* riseAndVanish(float seconds, float rise) {
     return engine::Sequence::create(engine::Spawn::create(engine::FadeOut::create(seconds),
                                                           engine::MoveBy::create(seconds, Vec2(0, rise))),
@@ -459,9 +467,9 @@ void HomeLayer::showTapAddHeroNumLabel(uint64_t n, bool emphasised) {
     Vec2 pos = convertNodeCenterPosToAnotherNodeSpace(generatorButton_, homeBg_);
     pos.x += static_cast<float>(getGameManager()->getIntRand(-5, 5));
     pos.y -= generatorButton_->getContentSize().height * 0.5f;
-    engine::Label* label = floatingLabel(
-        floatingLabelParent(), "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
-        emphasised ? 48 : 36, emphasised ? engine::Color3B::yellow() : engine::Color3B::white(), pos, true);
+    engine::Label* label =
+        floatingLabel(floatingLabelParent(), signedCount("+", n), emphasised ? 48 : 36,
+                      emphasised ? engine::Color3B::yellow() : engine::Color3B::white(), pos, true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
@@ -472,9 +480,8 @@ void HomeLayer::showKilledHeroNumLabel(uint64_t n) {
     const engine::Size es = sprite->getContentSize();
     const Vec2 pos =
         homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
-    engine::Label* label = floatingLabel(floatingLabelParent(),
-                                         "-" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
-                                         36, engine::Color3B::red(), pos, true);
+    engine::Label* label =
+        floatingLabel(floatingLabelParent(), signedCount("-", n), 36, engine::Color3B::red(), pos, true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
@@ -485,9 +492,8 @@ void HomeLayer::showEnemyKillBonusHeroNumLabel(uint64_t n) {
     const engine::Size es = sprite->getContentSize();
     const Vec2 centre =
         homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
-    engine::Label* label = floatingLabel(floatingLabelParent(),
-                                         "+" + getCommaStringFromNumber(static_cast<unsigned long long>(n)),
-                                         60, engine::Color3B::white(), centre, false);
+    engine::Label* label = floatingLabel(floatingLabelParent(), signedCount("+", n), 60,
+                                         engine::Color3B::white(), centre, false);
     label->setPosition(Vec2(320, 350));
     label->setVisible(false);
     label->setGlobalZOrder(4);
