@@ -297,14 +297,18 @@ TEST_F(HomeSceneTest, TheSceneLeavesTheDelegateWhenItIsDestroyed) {
 }
 
 TEST_F(HomeSceneTest, WithoutTabClassesTheSceneStillRuns) {
-    RecordingTab::uninstall();
+    // Every tab class missing (or failing to build): the builders answer null.
+    for (TabType t : {TabType::HOME, TabType::POWERUP, TabType::STATUS})
+        TabFactory::setBuilder(t, [] { return static_cast<BaseLayer*>(nullptr); });
     startHome();
     EXPECT_EQ(home()->getHomeLayer(), nullptr);
+    EXPECT_EQ(home()->getPowerupLayer(), nullptr);
     getGameManager()->forceAppearEnemy();
     wait(6.0);
     tap(home()->getStatusTabItem());
     tap(home()->getStatusTabItem());
     EXPECT_EQ(home()->getCurrentTab(), TabType::STATUS);
+    EXPECT_EQ(home()->getStatusLayer(), nullptr);
     home()->startShareBoostCallback();
     frames(2);
     EXPECT_EQ(bgm(), "fever_bgm.mp3");
