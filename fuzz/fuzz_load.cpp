@@ -121,6 +121,7 @@ void checkRanges(GameManager& gm) {
             "enemyPredicates size", s);
     for (const auto& p : s["enemyPredicates"]) {
         require(within(p["type"], 0, ENEMY_KIND_COUNT - 1), "enemy predicate type", s);
+        require(within(p["appearDate"], 1, INT32_MAX), "enemy predicate date", s);
     }
 
     // The rules that index tables or multiply by these fields must answer.

@@ -82,6 +82,20 @@ public:
 
     int counter(const std::string& key) { return integer(key, 0, 0, INT_MAX); }
 
+    /// The date of a scheduled visit, or 0 (after logging) when it is missing, not a clean date or
+    /// not after the epoch: such a visit is dropped, since the replay would count it at the epoch
+    /// and extend the schedule from there, decades of visits each taking its share of the heroes.
+    int32_t visitDate(const std::string& key) {
+        const std::string text = store_->getStringForKey(key, "");
+        int32_t value = 0;
+        if (parseClean(text, &value) && value >= 1) {
+            return value;
+        }
+        const std::string problem = store_->hasKey(key) ? "\"" + text + "\" is not a visit date" : "missing";
+        note(key, "save: \"" + key + "\": " + problem + "; the scheduled visit is dropped");
+        return 0;
+    }
+
     bool flag(const std::string& key) { return store_->getBoolForKey(key, false); }
 
     void dropped(const std::string& key, int64_t type, const char* what) {
@@ -224,10 +238,13 @@ bool SaveManager::load() {
     for (int n = 0; n < scheduleSize; ++n) {
         const std::string prefix = predicatePrefix(n);
         const int64_t type = read.number(prefix + "type", 0);
-        const int32_t appearDate = read.date(prefix + "appearDate", 0);
+        const int32_t appearDate = read.visitDate(prefix + "appearDate");
         // The replay would read a missing enemy record for it.
         if (!isEnemyKind(type)) {
             read.dropped(prefix + "type", type, "scheduled visit");
+            continue;
+        }
+        if (appearDate < 1) {
             continue;
         }
         gm.enemyPredicates.emplace_back(static_cast<EnemyType>(type), appearDate);

@@ -355,6 +355,53 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
     }
 }
 
+// A scheduled visit without a usable date would be replayed as one at the epoch and the schedule
+// extended from there: decades of visits, each taking its share of the heroes.
+TEST_F(SaveManagerTest, AScheduledVisitWithoutAUsableDateIsDroppedNotReplayedFromTheEpoch) {
+    struct Case {
+        const char* key;
+        const char* sqlValue;  // nullptr: the key is missing
+        size_t dropped;        // index of the entry that goes
+    };
+    const Case cases[] = {
+        {"enemy_predicate_23_appearDate", nullptr, 23},
+        {"enemy_predicate_23_appearDate", "'soon'", 23},
+        {"enemy_predicate_23_appearDate", "'0'", 23},
+        {"enemy_predicate_0_appearDate", "'-5'", 0},
+    };
+    {
+        Game game;
+        savetest::buildRichState(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+        base_ = dump(*game.gm);
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + (c.sqlValue != nullptr ? c.sqlValue : "(missing)"));
+        restartStore();
+        testsupport::writeFileBytes(path(), goodFile);
+        const std::string k = std::string("'") + c.key + "'";
+        testsupport::execSql(path(), c.sqlValue == nullptr
+                                         ? "DELETE FROM kv WHERE key = " + k
+                                         : "UPDATE kv SET value = " + std::string(c.sqlValue) + " WHERE key = " + k);
+        logs_.clear();
+        now_ = kStart + 600;
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        json expected = base_["enemyPredicates"];
+        expected.erase(c.dropped);
+        EXPECT_EQ(dump(*game.gm)["enemyPredicates"], expected);
+        EXPECT_EQ(logsMentioning(c.key), 1) << allLogs();
+
+        // Ten minutes away: no visit has come yet, and the heroes only grew.
+        const uint64_t held = game.gm->getCurrentHeroNum();
+        game.gm->onEnterForeground();
+        EXPECT_EQ(game.gm->getTotalEnemyAppearCount(), base_["totalEnemyAppearCount"].get<int>());
+        EXPECT_GE(game.gm->getCurrentHeroNum(), held);
+    }
+}
+
 TEST_F(SaveManagerTest, AFullDiskFailsTheSaveAndKeepsTheGameInMemory) {
     testsupport::FaultyVfs vfs;
     Game game;
