@@ -331,7 +331,9 @@ void DialogLayer::playShortage(Label* label) {
     if (label == nullptr)
         return;
     label->stopAllActions();
-    const engine::Color3B colour = label->getColor();
+    // Back to the colour the label was built with, not the one it shows now: a flash cut short by
+    // the next one would leave the text red for good.
+    const engine::Color3B colour = kTextColour;
     auto* once =
         engine::Sequence::create(engine::Spawn::create(engine::TintTo::create(0.2f, engine::Color3B::red()),
                                                        engine::ScaleTo::create(0.2f, 1.0f, 1.2f)),

@@ -368,6 +368,19 @@ TEST_F(DialogTest, TheShortageAnimationFlashesTheLabelRedThreeTimes) {
     EXPECT_EQ(dialog()->getSubTextLabel()->getColor(), engine::Color3B::red());
 }
 
+TEST_F(DialogTest, AShortageReplayedMidFlashStillEndsInTheLabelsOwnColour) {
+    home()->openDialog("", 1.0f, "t", CharaType::HERO, 5, "sub", "m", ButtonType::BUY, {}, {});
+    wait(0.3);
+    // A second tap on an unaffordable price while the first flash is half red.
+    dialog()->playAnimationOfNoMoney();
+    wait(0.1);
+    ASSERT_NE(dialog()->getPriceLabel()->getColor(), engine::Color3B::black());
+    dialog()->playAnimationOfNoMoney();
+    wait(1.3);
+    EXPECT_EQ(dialog()->getPriceLabel()->getColor(), engine::Color3B::black());
+    EXPECT_FLOAT_EQ(dialog()->getPriceLabel()->getScaleY(), 1.0f);
+}
+
 TEST_F(DialogTest, TheOpenDialogIsModal) {
     openPlain(ButtonType::OK);
     wait(0.3);
