@@ -310,3 +310,57 @@ TEST_F(StatusLayerTest, ButtonsUnderThePhotoViewerDoNotReact) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusLayerTest, ThePageIsBuiltFromTheBannersUpToTheMotif) {
+    StatusLayer* l = open();
+    engine::Node* c = l->getContainer();
+    auto* banner1 = dynamic_cast<engine::MenuItem*>(find("apply_banner_1.png", c));
+    auto* banner2 = dynamic_cast<engine::MenuItem*>(find("apply_banner_2.png", c));
+    ASSERT_NE(banner1, nullptr);
+    ASSERT_NE(banner2, nullptr);
+    const float bh = banner1->getContentSize().height;
+    EXPECT_EQ(banner1->getPosition(), Vec2(320, 10));
+    EXPECT_EQ(banner1->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(banner2->getPosition(), Vec2(320, 20 + bh));
+    float h = 30 + 2 * bh;
+    engine::Node* applyBar = find("section_bar_apply.png", c);
+    EXPECT_EQ(applyBar->getPosition(), Vec2(0, h));
+    h += applyBar->getContentSize().height;
+    EXPECT_EQ(photo(0)->getPosition(), Vec2(110, h + 100 + 280));
+    h += 140 * 3 + 40;
+    engine::Node* photoBar = find("section_bar_photo.png", c);
+    EXPECT_EQ(photoBar->getPosition(), Vec2(0, h));
+    h += photoBar->getContentSize().height;
+    EXPECT_EQ(chara(0)->getPosition(), Vec2(110, h + 100 + 280));
+    h += 140 * 3 + 40;
+    engine::Node* charaBar = find("section_bar_chara.png", c);
+    EXPECT_EQ(charaBar->getPosition(), Vec2(0, h));
+    h += charaBar->getContentSize().height;
+
+    auto* share = dynamic_cast<engine::MenuItem*>(l->getShareMenu()->getChildren().front());
+    const float sh = share->getContentSize().height;
+    EXPECT_EQ(l->getShareMenu()->getPosition() + share->getPosition(), Vec2(320, h + 0.7f * sh));
+    const int base = static_cast<int>(h + 1.2f * sh);
+    EXPECT_EQ(l->getStatusValueLabel(1)->getPosition().y, static_cast<float>(base + 29));
+    EXPECT_EQ(l->getStatusValueLabel(9)->getPosition().y, static_cast<float>(base + 29 * 9));
+
+    h = static_cast<float>(base + 29 * 9) + 43.5f + l->getStatusSectionBar()->getContentSize().height;
+    const float b = enemyButton(0)->getContentSize().height;
+    EXPECT_EQ(l->getEnemyMenu()->getPosition(), Vec2(320, h + b));
+    // Left to right, 20 points apart, around the menu's origin.
+    const float w = enemyButton(0)->getContentSize().width;
+    EXPECT_EQ(enemyButton(1)->getPosition().x - enemyButton(0)->getPosition().x, w + 20);
+    EXPECT_EQ(enemyButton(0)->getPosition().x + enemyButton(3)->getPosition().x, 0);
+    h += 1.7f * b;
+    EXPECT_EQ(l->getEnemyHistorySectionBar()->getPosition(), Vec2(0, h));
+    h += l->getEnemyHistorySectionBar()->getContentSize().height;
+    auto* motif = dynamic_cast<engine::MenuItem*>(find("motif_button.png", c));
+    EXPECT_EQ(motif->getPosition(), Vec2(320, h + 10));
+    h += motif->getContentSize().height + 20;
+    EXPECT_EQ(l->getMotifSectionBar()->getPosition(), Vec2(0, h));
+    EXPECT_EQ(c->getContentSize(), engine::Size(640, h + l->getMotifSectionBar()->getContentSize().height));
+}
+
+}  // namespace
