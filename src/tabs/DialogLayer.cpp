@@ -57,10 +57,10 @@ bool DialogLayer::init() {
     return true;
 }
 
-Node* DialogLayer::open(const std::string& picture, float pictureScale, const std::string& title,
-                        CharaType charaType, uint64_t price, const std::string& subText,
-                        const std::string& message, ButtonType buttonType, Callback mainCallback,
-                        Callback closeCallback) {
+DialogLayer::Content DialogLayer::normalContent(const std::string& picture, float pictureScale,
+                                                const std::string& title, CharaType charaType, uint64_t price,
+                                                const std::string& subText, const std::string& message,
+                                                ButtonType buttonType, bool animate) {
     Content c;
     c.type = DialogType::NORMAL;
     c.card = "dialog_bg.png";
@@ -74,8 +74,16 @@ Node* DialogLayer::open(const std::string& picture, float pictureScale, const st
     c.subText = subText;
     c.message = message;
     c.buttonType = buttonType;
-    c.animate = true;
-    build(c, std::move(mainCallback), std::move(closeCallback));
+    c.animate = animate;
+    return c;
+}
+
+Node* DialogLayer::open(const std::string& picture, float pictureScale, const std::string& title,
+                        CharaType charaType, uint64_t price, const std::string& subText,
+                        const std::string& message, ButtonType buttonType, Callback mainCallback,
+                        Callback closeCallback) {
+    build(normalContent(picture, pictureScale, title, charaType, price, subText, message, buttonType, true),
+          std::move(mainCallback), std::move(closeCallback));
     return getTopNode();
 }
 
@@ -83,21 +91,8 @@ void DialogLayer::updateView(const std::string& picture, float pictureScale, con
                              CharaType charaType, uint64_t price, const std::string& subText,
                              const std::string& message, ButtonType buttonType, Callback mainCallback,
                              Callback closeCallback) {
-    Content c;
-    c.type = DialogType::NORMAL;
-    c.card = "dialog_bg.png";
-    c.cardScale = 1.0f;
-    c.withCloseButton = true;
-    c.picture = picture;
-    c.pictureScale = pictureScale;
-    c.title = title;
-    c.charaType = charaType;
-    c.price = price;
-    c.subText = subText;
-    c.message = message;
-    c.buttonType = buttonType;
-    c.animate = false;
-    build(c, std::move(mainCallback), std::move(closeCallback));
+    build(normalContent(picture, pictureScale, title, charaType, price, subText, message, buttonType, false),
+          std::move(mainCallback), std::move(closeCallback));
 }
 
 Node* DialogLayer::openWall(const std::string& picture, ButtonType /*buttonType*/, Callback mainCallback,

@@ -112,6 +112,10 @@ private:
         bool animate = true;
     };
 
+    /// A NORMAL dialog: the card "dialog_bg.png" at its own size, with the close button.
+    static Content normalContent(const std::string& picture, float pictureScale, const std::string& title,
+                                 CharaType charaType, uint64_t price, const std::string& subText,
+                                 const std::string& message, ButtonType buttonType, bool animate);
     void build(const Content& content, Callback mainCallback, Callback closeCallback);
     void buildButton(ButtonType type, float cardWidth);
     void mainButtonPressed();
