@@ -7,8 +7,13 @@
 #   # expect-error: TEXT       stderr must contain TEXT (SCRIPT stands for the script's path)
 #   # check: FILE PATH OP VALUE   a JSON value written by the script: PATH is dot-separated keys
 #                              and array indexes; OP is == != < <= > >=; VALUE a number or a word
+#   # lacks: FILE TEXT         FILE (written by the script) does not contain TEXT
 #   # png: FILE                FILE is a PNG picture of the 640 x 1136 screen
 #   # deterministic: FILE...   a second run from scratch writes the same bytes to each FILE
+#   # relaunch: FILE [EPOCH]   after the script, the program starts again on the same data folder
+#                              and plays FILE (beside the script; not named *.script, so it is no
+#                              test of its own), with its clock at EPOCH (default: the start time);
+#                              it must exit 0, and the checks see the files of both runs
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS "${SCRIPT}" header REGEX "^# [a-z-]+:")
@@ -19,7 +24,10 @@ set(expect_exit 0)
 set(expect_errors)
 set(checks)
 set(pngs)
+set(lacks)
 set(same_files)
+set(relaunch)
+set(relaunch_start)
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z-]+): *(.*)$" _ "${line}")
   set(key "${CMAKE_MATCH_1}")
@@ -37,11 +45,22 @@ foreach(line IN LISTS header)
     list(APPEND expect_errors "${value}")
   elseif(key STREQUAL "check")
     list(APPEND checks "${value}")
+  elseif(key STREQUAL "lacks")
+    list(APPEND lacks "${value}")
   elseif(key STREQUAL "png")
     list(APPEND pngs "${value}")
   elseif(key STREQUAL "deterministic")
     separate_arguments(files UNIX_COMMAND "${value}")
     list(APPEND same_files ${files})
+  elseif(key STREQUAL "relaunch")
+    separate_arguments(parts UNIX_COMMAND "${value}")
+    list(GET parts 0 relaunch)
+    get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
+    get_filename_component(relaunch "${relaunch}" ABSOLUTE BASE_DIR "${script_dir}")
+    list(LENGTH parts n)
+    if(n GREATER 1)
+      list(GET parts 1 relaunch_start)
+    endif()
   endif()
 endforeach()
 
@@ -60,6 +79,17 @@ function(run_once dir)
   execute_process(COMMAND "${POMUTA}" --headless --script "${SCRIPT}" --data-dir "${dir}/data"
                           --seed ${seed} --start-time ${start} ${host_args}
                   WORKING_DIRECTORY "${dir}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(relaunch AND rc STREQUAL expect_exit)
+    if(NOT relaunch_start)
+      set(relaunch_start ${start})
+    endif()
+    execute_process(COMMAND "${POMUTA}" --headless --script "${relaunch}" --data-dir "${dir}/data"
+                            --seed ${seed} --start-time ${relaunch_start} ${host_args}
+                    WORKING_DIRECTORY "${dir}" RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2)
+    if(NOT rc2 EQUAL 0)
+      message(FATAL_ERROR "the relaunch with ${relaunch} exited ${rc2}\n--- stdout\n${out2}\n--- stderr\n${err2}")
+    endif()
+  endif()
   set(rc "${rc}" PARENT_SCOPE)
   set(out "${out}" PARENT_SCOPE)
   set(err "${err}" PARENT_SCOPE)
@@ -117,6 +147,20 @@ foreach(check IN LISTS checks)
   endif()
   if(NOT ok)
     message(FATAL_ERROR "check failed: ${file} ${path} is '${got}', expected ${op} ${want}")
+  endif()
+endforeach()
+
+foreach(lack IN LISTS lacks)
+  string(REGEX MATCH "^([^ ]+) +(.*)$" _ "${lack}")
+  set(file "${CMAKE_MATCH_1}")
+  set(text "${CMAKE_MATCH_2}")
+  if(NOT EXISTS "${WORK}/run/${file}")
+    message(FATAL_ERROR "lacks ${lack}: the script wrote no ${file}")
+  endif()
+  file(READ "${WORK}/run/${file}" content)
+  string(FIND "${content}" "${text}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "${file} contains '${text}'")
   endif()
 endforeach()
 
