@@ -132,8 +132,11 @@ void HomeScene::closeTutorial(Node* sender) {
         openDialog(
             "chara_1.png", 1.0f, TEXT_ALERT_BONUS_TUTORIAL_TITLE, CharaType::NONE, 0, "",
             TEXT_ALERT_BONUS_TUTORIAL, ButtonType::OK, [this](Node*) { closeDialog(); },
-            [](Node*) {
+            [this](Node*) {
                 getGameManager()->addHeroNum(kTutorialBonus);
+                // The first save was written before the reward: without this one a crash before
+                // the next save would take the 100 heroes away again.
+                save();
                 playEffect("se_ok.mp3");
             });
     };

@@ -170,6 +170,9 @@ TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogClose
     EXPECT_EQ(gm->getCurrentHeroNum(), before + 100);
     wait(0.3);
     EXPECT_EQ(gm->getCurrentHeroNum(), before + 100);
+    // The reward is stored at once: a crash now does not take it away.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("currentHeroNum", ""),
+              std::to_string(before + 100));
 }
 
 TEST_F(TutorialTest, ADoubleTapOnAPageAdvancesOnlyOneStep) {
