@@ -43,9 +43,10 @@ bool isOpenableWebAddress(const std::string& address) {
 }
 
 std::string getRemoteWebAddress(const std::string& key, const std::string& fallback) {
-    const std::string value = Native_GetStringPronounce(key, fallback);
+    std::string value = Native_GetStringPronounce(key, fallback);
+    // An empty answer means the built-in address, which passes the same check.
     if (value.empty())
-        return fallback;
+        value = fallback;
     if (isOpenableWebAddress(value))
         return value;
     engine::log("remote value \"" + key + "\" is not an http or https address; not opened: " + value);

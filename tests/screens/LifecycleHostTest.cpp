@@ -225,6 +225,9 @@ TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
     EXPECT_EQ(opened(""), builtIn);  // an empty answer falls back
     EXPECT_EQ(opened("javascript:alert(1)"), "");
     EXPECT_EQ(opened("file:///etc/passwd"), "");
+    // An empty answer falls back to the built-in address, which passes the same check.
+    ASSERT_TRUE(hostSet("tuning.applylink", "", &error)) << error;
+    EXPECT_EQ(getRemoteWebAddress("applylink", "javascript:void(0)"), "");
 }
 
 TEST_F(LifecycleWithHost, TheBannerComesThreeSecondsAfterTheHomeSceneIsBuilt) {
