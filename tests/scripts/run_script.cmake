@@ -7,6 +7,8 @@
 #   # expect-error: TEXT       stderr must contain TEXT (SCRIPT stands for the script's path)
 #   # check: FILE PATH OP VALUE   a JSON value written by the script: PATH is dot-separated keys
 #                              and array indexes; OP is == != < <= > >=; VALUE a number or a word
+#   # save: FILE.sql           the data folder starts with a save made by these SQL lines (beside
+#                              the script) instead of none
 #   # lacks: FILE TEXT         FILE (written by the script) does not contain TEXT
 #   # png: FILE                FILE is a PNG picture of the 640 x 1136 screen
 #   # deterministic: FILE...   a second run from scratch writes the same bytes to each FILE
@@ -28,6 +30,7 @@ set(lacks)
 set(same_files)
 set(relaunch)
 set(relaunch_start)
+set(save_sql)
 foreach(line IN LISTS header)
   string(REGEX MATCH "^# ([a-z-]+): *(.*)$" _ "${line}")
   set(key "${CMAKE_MATCH_1}")
@@ -45,6 +48,9 @@ foreach(line IN LISTS header)
     list(APPEND expect_errors "${value}")
   elseif(key STREQUAL "check")
     list(APPEND checks "${value}")
+  elseif(key STREQUAL "save")
+    get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
+    get_filename_component(save_sql "${value}" ABSOLUTE BASE_DIR "${script_dir}")
   elseif(key STREQUAL "lacks")
     list(APPEND lacks "${value}")
   elseif(key STREQUAL "png")
@@ -76,6 +82,14 @@ endif()
 function(run_once dir)
   file(REMOVE_RECURSE "${dir}")
   file(MAKE_DIRECTORY "${dir}/data")
+  if(save_sql)
+    find_program(SQLITE3 sqlite3 REQUIRED)
+    execute_process(COMMAND "${SQLITE3}" "${dir}/data/save.sqlite3" INPUT_FILE "${save_sql}"
+                    RESULT_VARIABLE sql_rc ERROR_VARIABLE sql_err)
+    if(NOT sql_rc EQUAL 0)
+      message(FATAL_ERROR "the save of ${save_sql} could not be made: ${sql_err}")
+    endif()
+  endif()
   execute_process(COMMAND "${POMUTA}" --headless --script "${SCRIPT}" --data-dir "${dir}/data"
                           --seed ${seed} --start-time ${start} ${host_args}
                   WORKING_DIRECTORY "${dir}" RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
