@@ -161,10 +161,13 @@ void Native_KeepScreenMode() { callVoid(kMain, "Native_KeepScreenMode", kVoid); 
 void Native_AlertView(const std::string& title, const std::string& message,
                       const std::string& button, std::function<void()> onPressed) {
     auto& pending = PendingCallbacks::instance();
-    // Lowered before the call so that only answers to this alert count, even a fast one.
-    pending.clearAlertFlags();
+    // Lowered before the call so that only answers to this alert count, even a fast one. An
+    // alert that the host never showed replaces nothing: the earlier alert keeps its answer.
+    const unsigned earlierAnswers = pending.takeAlertFlags();
     if (hostCall<void>(kAlert, "Native_AlertView", kString3, title, message, button)) {
         pending.setAlertClosure(std::move(onPressed));
+    } else {
+        pending.restoreAlertFlags(earlierAnswers);
     }
 }
 

@@ -59,6 +59,28 @@ void PendingCallbacks::clearAlertFlags() {
     alertIndexed_.store(0, std::memory_order_relaxed);
 }
 
+namespace {
+constexpr unsigned kAlertSingleBit = 1;
+constexpr unsigned kAlertIndexedBit = 2;
+}  // namespace
+
+unsigned PendingCallbacks::takeAlertFlags() {
+    unsigned taken = 0;
+    taken |= alertSingle_.exchange(0, std::memory_order_acq_rel) != 0 ? kAlertSingleBit : 0;
+    taken |= alertIndexed_.exchange(0, std::memory_order_acq_rel) != 0 ? kAlertIndexedBit : 0;
+    return taken;
+}
+
+void PendingCallbacks::restoreAlertFlags(unsigned taken) {
+    // The stored index was never touched, so it still belongs to the restored flag.
+    if ((taken & kAlertSingleBit) != 0) {
+        raise(alertSingle_);
+    }
+    if ((taken & kAlertIndexedBit) != 0) {
+        raise(alertIndexed_);
+    }
+}
+
 void PendingCallbacks::setAlertClosure(std::function<void()> onPressed) {
     auto oldSingle = std::exchange(onAlertSingle_, std::move(onPressed));
     auto oldIndexed = std::exchange(onAlertIndexed_, nullptr);

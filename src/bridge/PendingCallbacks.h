@@ -37,6 +37,10 @@ public:
     /// Lowers the alert flags; called before an alert request reaches the host, so that its own
     /// answer, however fast, is kept.
     void clearAlertFlags();
+    /// Lowers the alert flags like clearAlertFlags and says which were up, so that a request that
+    /// never reached the host can give the earlier alert its answer back (restoreAlertFlags).
+    unsigned takeAlertFlags();
+    void restoreAlertFlags(unsigned taken);
     /// Becomes the one alert closure; the indexed closure is emptied.
     void setAlertClosure(std::function<void()> onPressed);
     /// Becomes the one alert closure; the single-button closure is emptied.

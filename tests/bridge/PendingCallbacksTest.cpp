@@ -172,6 +172,14 @@ TEST_F(Polling, AlertWithoutAHostRegistersNothing) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(Polling, AlertThatNeverReachedTheHostLeavesTheEarlierAlertItsAnswer) {
+    PendingCallbacks::instance().setAlertClosure([this] { events.push_back("earlier"); });
+    alert0();
+    Native_AlertView("", "m", "OK", [this] { events.push_back("failed to show"); });
+    Native_CheckPollingAll();
+    EXPECT_EQ(events, Events{"earlier"});
+}
+
 TEST_F(Polling, ClosureThatShowsANewAdKeepsTheNewRequest) {
     int second = 0;
     Native_AdInsentiveShow(nullptr,
