@@ -10,6 +10,7 @@
 #   # save: FILE.sql           the data folder starts with a save made by these SQL lines (beside
 #                              the script) instead of none
 #   # lacks: FILE TEXT         FILE (written by the script) does not contain TEXT
+#   # has: FILE TEXT           FILE contains TEXT (data/host-log.jsonl is the host shell's log)
 #   # png: FILE                FILE is a PNG picture of the 640 x 1136 screen
 #   # deterministic: FILE...   a second run from scratch writes the same bytes to each FILE
 #   # relaunch: FILE [EPOCH]   after the script, the program starts again on the same data folder
@@ -27,6 +28,7 @@ set(expect_errors)
 set(checks)
 set(pngs)
 set(lacks)
+set(haves)
 set(same_files)
 set(relaunch)
 set(relaunch_start)
@@ -51,6 +53,8 @@ foreach(line IN LISTS header)
   elseif(key STREQUAL "save")
     get_filename_component(script_dir "${SCRIPT}" DIRECTORY)
     get_filename_component(save_sql "${value}" ABSOLUTE BASE_DIR "${script_dir}")
+  elseif(key STREQUAL "has")
+    list(APPEND haves "${value}")
   elseif(key STREQUAL "lacks")
     list(APPEND lacks "${value}")
   elseif(key STREQUAL "png")
@@ -175,6 +179,20 @@ foreach(lack IN LISTS lacks)
   string(FIND "${content}" "${text}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${file} contains '${text}'")
+  endif()
+endforeach()
+
+foreach(have IN LISTS haves)
+  string(REGEX MATCH "^([^ ]+) +(.*)$" _ "${have}")
+  set(file "${CMAKE_MATCH_1}")
+  set(text "${CMAKE_MATCH_2}")
+  if(NOT EXISTS "${WORK}/run/${file}")
+    message(FATAL_ERROR "has ${have}: there is no ${file}")
+  endif()
+  file(READ "${WORK}/run/${file}" content)
+  string(FIND "${content}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${file} lacks '${text}'")
   endif()
 endforeach()
 
