@@ -190,8 +190,9 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
         args.push_back(nullptr);
         execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "no display and no xvfb-run: the cold-start benchmark needs a display\n");
-        return 1;
+        // A machine without a display is no failure of the game: say so and let the others run.
+        std::fprintf(stderr, "skipped: the cold-start benchmark needs a display (none, and no xvfb-run)\n");
+        return 0;
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
