@@ -187,7 +187,7 @@ private:
     void photoTouchEnded(engine::Touch* touch);
     void bringBackTutorialEnemy(TutorialState state, float dt);
 
-    // The fields of the home scene, in their specified order.
+    // The home scene's state.
     TabType currentTab_ = TabType::HOME;
     engine::Sprite* header_ = nullptr;
     engine::Label* heroLabel_ = nullptr;
