@@ -31,7 +31,8 @@ bool desktopHostStarted() {
 
 void expectNoCheckJniWarnings() {
     if (engine::JniVm::isRunning()) {
-        EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << "CheckJNI: " << engine::JniVm::lastCheckJniWarning();
+        EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0)
+            << "CheckJNI: " << engine::JniVm::lastCheckJniWarning();
     }
 }
 
@@ -45,6 +46,8 @@ bool DesktopHostTest::startHost() {
     return desktopHostStarted();
 }
 
-void DesktopHostTest::TearDown() { expectNoCheckJniWarnings(); }
+void DesktopHostTest::TearDown() {
+    expectNoCheckJniWarnings();
+}
 
 }  // namespace testsupport
