@@ -175,6 +175,45 @@ TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogClose
               std::to_string(before + 100));
 }
 
+// However the reward dialog is closed, the 100 heroes come exactly once.
+enum class CloseWay { OkButton, CloseButton, BackKey };
+
+class TutorialRewardTest : public TutorialTest, public ::testing::WithParamInterface<CloseWay> {};
+
+TEST_P(TutorialRewardTest, TheRewardComesOnceWhenTheDialogCloses) {
+    startHome(false);
+    GameManager* gm = getGameManager();
+    while (gm->getTutorialState() != TUTORIAL_STATE_STEP3)
+        gm->proceedTutorialState();
+    closePage();
+    ASSERT_TRUE(gm->hasTutorialEnded());
+    DialogLayer* d = dialog();
+    ASSERT_TRUE(d->isOpen());
+    wait(0.3);
+    const uint64_t before = gm->getCurrentHeroNum();
+    switch (GetParam()) {
+        case CloseWay::OkButton:
+            tap(d->getMainButtonMenu()->getChildren().front());
+            break;
+        case CloseWay::CloseButton:
+            tap(d->getCloseButtonMenu()->getChildren().front());
+            break;
+        case CloseWay::BackKey:
+            pressBack();
+            break;
+    }
+    wait(0.5);
+    EXPECT_FALSE(d->isOpen());
+    EXPECT_EQ(gm->getCurrentHeroNum(), before + 100);
+    EXPECT_FALSE(home()->isPausingNow());
+    pressBack();
+    wait(0.5);
+    EXPECT_EQ(gm->getCurrentHeroNum(), before + 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, TutorialRewardTest,
+                         ::testing::Values(CloseWay::OkButton, CloseWay::CloseButton, CloseWay::BackKey));
+
 TEST_F(TutorialTest, ADoubleTapOnAPageAdvancesOnlyOneStep) {
     startHome(false);
     wait(0.7);
