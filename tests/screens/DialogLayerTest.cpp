@@ -254,6 +254,24 @@ TEST_F(DialogTest, OpeningOverAnOpenDialogReplacesItWithoutItsCloseCallback) {
     EXPECT_EQ(secondClose.calls, 1);
 }
 
+TEST_F(DialogTest, OpeningDuringThePopOutShowsTheNewDialogWhichTheOldCloseNeverTakesAway) {
+    Counter firstClose;
+    openPlain(ButtonType::OK, {}, firstClose.fn());
+    wait(0.3);
+    home()->closeDialog();
+    frames(3);
+    home()->openDialog("", 1.0f, "second", CharaType::NONE, 0, "", "m", ButtonType::OK, {}, {});
+    wait(0.5);
+    ASSERT_TRUE(dialog()->isOpen());
+    EXPECT_TRUE(dialog()->isVisible());
+    EXPECT_EQ(dialog()->getTitleLabel()->getString(), "second");
+    EXPECT_FLOAT_EQ(dialog()->getBackground()->getScale(), 1.0f);
+    EXPECT_EQ(findAll("dialog_bg.png", dialog()).size(), 1u);
+    EXPECT_TRUE(home()->getDimLayer()->isVisible());
+    EXPECT_TRUE(home()->isPausingNow());
+    EXPECT_EQ(firstClose.calls, 1);
+}
+
 TEST_F(DialogTest, CloseWithoutTheCallbackFlagOnlyCloses) {
     Counter close;
     openPlain(ButtonType::OK, {}, close.fn());
