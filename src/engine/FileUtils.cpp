@@ -44,7 +44,8 @@ const std::string& FileUtils::getWritablePath() {
     if (writablePath_.empty()) {
         if (const char* d = envOrNull("POMUTA_DATA_DIR")) {
             writablePath_ = withSlash(d);
-        } else if (const char* x = envOrNull("XDG_DATA_HOME")) {
+        } else if (const char* x = envOrNull("XDG_DATA_HOME"); x != nullptr && x[0] == '/') {
+            // A relative XDG_DATA_HOME is invalid and ignored: saves would follow the working folder.
             writablePath_ = withSlash(std::string(x) + "/pomuta");
         } else if (const char* h = envOrNull("HOME")) {
             writablePath_ = withSlash(std::string(h) + "/.local/share/pomuta");

@@ -15,7 +15,8 @@ public:
     static FileUtils* getInstance();
 
     /// DATA_DIR with a trailing '/': setWritablePath() if called, else $POMUTA_DATA_DIR, else
-    /// $XDG_DATA_HOME/pomuta, else $HOME/.local/share/pomuta. Resolved on first use. The directory
+    /// $XDG_DATA_HOME/pomuta (when absolute), else $HOME/.local/share/pomuta. Empty variables count
+    /// as unset. Resolved on first use. The directory
     /// is not created here; writers call createDirectories().
     const std::string& getWritablePath();
     void setWritablePath(const std::string& dir);
