@@ -22,11 +22,19 @@ bool fail(std::string* error, const std::string& text) {
     return false;
 }
 
-void removeDatabaseFiles(const std::string& path) {
+// A journal or log left beside a file that is replaced would be replayed into the new file on its
+// next open: the old state, or a mix of both.
+void removeCompanionFiles(const std::string& path) {
     std::error_code ec;
-    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         fs::remove(path + suffix, ec);
     }
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    removeCompanionFiles(path);
 }
 
 // A rename is durable only once its directory is synced.
@@ -158,6 +166,7 @@ bool exportSave(const std::string& dest, std::string* error) {
         removeDatabaseFiles(part);
         return fail(error, "the copy did not check out: " + why);
     }
+    removeCompanionFiles(dest);
     fs::rename(part, dest, ec);
     if (ec) {
         removeDatabaseFiles(part);
@@ -214,6 +223,7 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
             return fail(error, "cannot keep the current save aside");
         }
     }
+    removeCompanionFiles(live);
     fs::rename(part, live, ec);
     if (ec) {
         removeDatabaseFiles(part);

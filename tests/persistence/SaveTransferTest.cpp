@@ -99,6 +99,46 @@ TEST_F(SaveTransferTest, ExportRefusesBadTargetsAndTouchesNothing) {
     EXPECT_EQ(testsupport::readKv(path()), before);
 }
 
+// A save replaced with its log left beside it would have that log replayed into the copy on the
+// next open: the old state, or a mix of the two.
+TEST_F(SaveTransferTest, ExportOverASaveWithItsOwnLogLeavesNoStaleLogBeside) {
+    saveGameWith(333);
+    ASSERT_TRUE(fs::exists(path() + "-wal"));
+    const std::string file = outDir_ + "/other.save";
+    testsupport::writeFileBytes(file, testsupport::readFileBytes(path()));
+    testsupport::writeFileBytes(file + "-wal", testsupport::readFileBytes(path() + "-wal"));
+
+    restartStore();
+    saveGameWith(444);
+    restartStore();
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    fs::remove(file + "-shm");  // as after a reboot: the next open recovers whatever log it finds
+    EXPECT_EQ(testsupport::readKv(file), testsupport::readKv(path()));
+    EXPECT_EQ(testsupport::readKv(file).at("currentHeroNum").text, "444");
+}
+
+TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveIgnoresThatLog) {
+    saveGameWith(555);
+    const auto orphanLog = testsupport::readFileBytes(path() + "-wal");
+    ASSERT_FALSE(orphanLog.empty());
+    restartStore();
+    saveGameWith(444);
+    restartStore();
+    const std::string file = outDir_ + "/mine.save";
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+
+    // The player deleted the save file by hand; its log stayed.
+    fs::remove(path());
+    fs::remove(path() + "-shm");
+    testsupport::writeFileBytes(path() + "-wal", orphanLog);
+    ASSERT_TRUE(importSave(file, &error)) << error;
+    EXPECT_FALSE(fs::exists(path() + "-wal"));
+    EXPECT_EQ(loadedHeroes(), 444u);
+}
+
 TEST_F(SaveTransferTest, ExportWithoutASaveSaysSo) {
     std::string error;
     EXPECT_FALSE(exportSave(outDir_ + "/x.save", &error));
