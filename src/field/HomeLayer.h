@@ -122,7 +122,6 @@ protected:
 private:
     engine::Node* floatingLabelParent() const;
 
-    // The fields of the home field, in their specified order.
     engine::ScrollView* scrollView_ = nullptr;
     engine::Node* container_ = nullptr;
     engine::Sprite* homeBg_ = nullptr;

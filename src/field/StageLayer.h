@@ -95,7 +95,6 @@ protected:
 private:
     void finishOpenAnimation();
 
-    // The fields of the stage view, in their specified order.
     int stageIndex_ = 0;
     int iconCount_ = 0;
     engine::Sprite* background_ = nullptr;
