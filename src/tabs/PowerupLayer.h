@@ -123,7 +123,7 @@ private:
     void failedPurchase(bool fullPossess);
     void videoAdFailed();
 
-    // The fields of the powerup tab, in their specified order.
+    // The fields of the powerup tab.
     int selectedGenerator_ = 0;
     int selectedCase_ = 0;
     int selectedStage_ = 0;

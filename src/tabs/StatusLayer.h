@@ -93,7 +93,7 @@ private:
                             std::string (*lockedImage)(int), int (*makeTag)(int),
                             void (StatusLayer::*callback)(engine::Node*));
 
-    // The fields of the status tab, in their specified order.
+    // The fields of the status tab.
     engine::ScrollView* scrollView_ = nullptr;
     engine::Node* container_ = nullptr;
     engine::Menu* charaMenu_ = nullptr;
