@@ -303,6 +303,53 @@ TEST_F(HomeLayerTest, TappingTheEnemyDrivesItOffWithTheRewardAndTheAllGreenEffec
     EXPECT_EQ(enemy(), nullptr);
 }
 
+TEST_F(HomeLayerTest, ADrivenOffEnemySpinsOutTowardTheSideItIsNotOn) {
+    struct Case {
+        float x;
+        float direction;  // +1: to the upper right, clockwise
+    };
+    getGameManager()->addHeroNum(1000);
+    startHome();
+    for (const Case& c : {Case{200, 1}, Case{319, 1}, Case{320, -1}, Case{450, -1}}) {
+        getGameManager()->clearAppearingEnemyInfo();
+        bringEnemy();
+        wait(2.5);
+        engine::Sprite* s = enemy()->getTopNode();
+        s->stopAllActions();
+        s->setFlippedX(false);
+        s->setPosition(Vec2(c.x, 100));  // the middle of its box, with its anchor at its feet
+        const Vec2 from = s->getPosition();
+        s->retain();
+        tapEnemy();
+        ASSERT_TRUE(enemy()->isKilled()) << c.x;
+        wait(0.1 + 0.6 + 1.0 / 60);
+        EXPECT_NEAR(s->getPositionX() - from.x, c.direction * 960, 0.5) << c.x;
+        EXPECT_NEAR(s->getPositionY() - from.y, 672, 0.5) << c.x;
+        EXPECT_FLOAT_EQ(s->getRotation(), c.direction * 360) << c.x;
+        s->release();
+        wait(3.5);  // the fade, and the all-green effect of this tap
+        ASSERT_EQ(enemy(), nullptr);
+    }
+}
+
+TEST_F(HomeLayerTest, ATapOnAnEnemyTheSimulationNoLongerHasPaysNothingAndCelebratesNothing) {
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(1000);
+    startHome();
+    bringEnemy();
+    wait(2.5);
+    gm->clearAppearingEnemyInfo();  // the visit is over as far as the rules go
+    const uint64_t before = gm->getCurrentHeroNum();
+    tapEnemy();
+    ASSERT_TRUE(enemy()->isKilled()) << "the sprite still reacts";
+    EXPECT_EQ(gm->getCurrentHeroNum(), before);
+    EXPECT_EQ(gm->getTotalKillEnemyCount(), 0);
+    EXPECT_FALSE(home()->isPausingNow());
+    wait(1.0);
+    EXPECT_EQ(effectCount("se_all_green.mp3"), 0);
+    EXPECT_EQ(getSceneManager()->getFadeLayer()->getOpacity(), 0);
+}
+
 TEST_F(HomeLayerTest, TapsAreIgnoredWhileTheFieldIsPausedOrTheEnemyIsLeaving) {
     GameManager* gm = getGameManager();
     gm->addHeroNum(1000);
