@@ -200,6 +200,53 @@ TEST_F(PowerupLayerTest, ShortOfHeroesAPurchaseShakesThePriceLineAndChangesNothi
     EXPECT_EQ(dialog()->getPriceLabel()->getColor(), engine::Color3B::black());
 }
 
+TEST_F(PowerupLayerTest, EveryKindShortOfHeroesShakesThePriceLineNotTheHoldingLine) {
+    PowerupLayer* l = open();
+    GameManager* gm = getGameManager();
+    for (int i = 0; i < 100; ++i)
+        gm->tapGenerator();
+    // Stage 0 gets its first item, which is paid exactly: nothing is left for what follows.
+    gm->subHeroNum(gm->getCurrentHeroNum());
+    gm->addHeroNum(gm->getNextStageItemPrice(0));
+    ASSERT_TRUE(gm->buyNextStageItem(0));
+    ASSERT_EQ(gm->getCurrentHeroNum(), 0u);
+    home()->changeTab(TabType::HOME);
+    home()->changeTab(TabType::POWERUP);
+    frames(1);
+
+    struct Case {
+        const char* name;
+        engine::MenuItem* button;
+    };
+    const Case cases[] = {
+        {"generator", item(makeGeneratorTag(1))},
+        {"case", item(makeCaseTag(1))},
+        {"powerup item", item(makePowerupTag(0, 0))},
+        // Not at its maximum yet: the killer is short of heroes too.
+        {"killer", dynamic_cast<engine::MenuItem*>(l->getKillerMenu()->getChildren().front())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        press(c.button);
+        ASSERT_TRUE(dialog()->isOpen());
+        const int before = effectCount("se_dakudaku.mp3");
+        buy();
+        EXPECT_EQ(effectCount("se_dakudaku.mp3"), before + 1);
+        EXPECT_TRUE(dialog()->isOpen());
+        wait(0.2);
+        EXPECT_EQ(dialog()->getPriceLabel()->getColor(), engine::Color3B::red());
+        if (engine::Label* holding = dialog()->getSubTextLabel()) {
+            EXPECT_EQ(holding->getColor(), engine::Color3B::black());
+        }
+        dialog()->close(true);
+        wait(1.5);
+    }
+    EXPECT_FALSE(gm->isGeneratorSold(1));
+    EXPECT_FALSE(gm->isCaseSold(1));
+    EXPECT_FALSE(gm->isStagePowerupItemSold(0, 0));
+    EXPECT_EQ(gm->getCurrentKillerCount(), 0);
+}
+
 TEST_F(PowerupLayerTest, CasesAreBoughtInOrderAndRaiseTheKillerMaximumTheLastOpensNothing) {
     PowerupLayer* l = open();
     GameManager* gm = getGameManager();
