@@ -303,6 +303,25 @@ TEST_F(HomeLayerTest, TappingTheEnemyDrivesItOffWithTheRewardAndTheAllGreenEffec
     EXPECT_EQ(enemy(), nullptr);
 }
 
+TEST_F(HomeLayerTest, TapsInTheSecondOfTheEnemysComingAndTheNextAreIgnored) {
+    getGameManager()->addHeroNum(1000);
+    startHome();
+    wait(0.5);  // the visit begins in the middle of a second
+    bringEnemy();
+    const int32_t appeared = enemy()->getAppearDate();
+    EXPECT_EQ(appeared, now());
+    int taps = 0;
+    while (now() <= appeared + 1) {
+        tapEnemy();
+        ASSERT_FALSE(enemy()->isKilled()) << "at " << now() - appeared << " s";
+        ++taps;
+        frames(1);
+    }
+    EXPECT_GT(taps, 60);
+    tapEnemy();
+    EXPECT_TRUE(enemy()->isKilled()) << "the first frame of the second whole second after";
+}
+
 TEST_F(HomeLayerTest, ADrivenOffEnemySpinsOutTowardTheSideItIsNotOn) {
     struct Case {
         float x;
