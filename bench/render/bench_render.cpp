@@ -347,6 +347,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     setenv("LP_NUM_THREADS", "2", 0);
+    // The measure is drawing; a machine without a sound card would only add noise to the output.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     pinToTwoCores();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
