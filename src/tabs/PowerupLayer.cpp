@@ -62,6 +62,12 @@ void addLockedCover(Node* image) {
         ->setName(PowerupLayer::LockedImageNodeName);
 }
 
+void addNewBadge(Node* image) {
+    // One badge at most: opening the dialog removes one, and a second would stay for good.
+    if (image != nullptr && image->getChildByTag(PowerupLayer::NewBadgeTag) == nullptr)
+        createSprite(image, NewBadgeFileName, 1, kBottomLeft, Vec2(0, 0))->setTag(PowerupLayer::NewBadgeTag);
+}
+
 /// A fresh normal image of the file: every cover and badge on the old one goes with it.
 void renewImage(engine::MenuItemImage* button, const std::string& file) {
     if (button == nullptr)
@@ -243,24 +249,25 @@ void PowerupLayer::setVisible(bool visible) {
 }
 
 void PowerupLayer::pauseLayer() {
-    if (scrollView_ != nullptr) {
-        scrollView_->pause();
-        scrollView_->setTouchEnabled(false);
-    }
-    for (engine::Menu* menu : {itemMenu_, killerMenu_, adMenu_}) {
-        if (menu != nullptr)
-            menu->setEnabled(false);
-    }
+    setTouchable(false);
 }
 
 void PowerupLayer::resumeLayer() {
+    setTouchable(true);
+}
+
+// The recommend menu is not among them: it is never paused.
+void PowerupLayer::setTouchable(bool on) {
     if (scrollView_ != nullptr) {
-        scrollView_->resume();
-        scrollView_->setTouchEnabled(true);
+        if (on)
+            scrollView_->resume();
+        else
+            scrollView_->pause();
+        scrollView_->setTouchEnabled(on);
     }
     for (engine::Menu* menu : {itemMenu_, killerMenu_, adMenu_}) {
         if (menu != nullptr)
-            menu->setEnabled(true);
+            menu->setEnabled(on);
     }
 }
 
@@ -369,16 +376,11 @@ void PowerupLayer::setCaseButtonSold(engine::MenuItemImage* button) {
 }
 
 void PowerupLayer::setNewBadgeWithGenerator(int generator) {
-    Node* image = normalImageOf(getMenuItem(makeGeneratorTag(generator)));
-    // One badge at most: opening the dialog removes one, and a second would stay for good.
-    if (image != nullptr && image->getChildByTag(NewBadgeTag) == nullptr)
-        createSprite(image, NewBadgeFileName, 1, kBottomLeft, Vec2(0, 0))->setTag(NewBadgeTag);
+    addNewBadge(normalImageOf(getMenuItem(makeGeneratorTag(generator))));
 }
 
 void PowerupLayer::setNewBadgeWithPowerupItem(int stage, int item) {
-    Node* image = normalImageOf(getMenuItem(makePowerupTag(stage, item)));
-    if (image != nullptr && image->getChildByTag(NewBadgeTag) == nullptr)
-        createSprite(image, NewBadgeFileName, 1, kBottomLeft, Vec2(0, 0))->setTag(NewBadgeTag);
+    addNewBadge(normalImageOf(getMenuItem(makePowerupTag(stage, item))));
 }
 
 // --- Item buttons ---------------------------------------------------------------------------------

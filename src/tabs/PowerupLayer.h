@@ -120,6 +120,8 @@ private:
                         void (PowerupLayer::*buy)(engine::Node*));
     /// The killer dialog with the present holding and price; in place when `refresh`.
     void showKillerDialog(bool refresh);
+    /// Pauses or resumes the scroll view and the item, killer and ad menus.
+    void setTouchable(bool on);
     void failedPurchase(bool fullPossess);
     void videoAdFailed();
 

@@ -202,24 +202,24 @@ void StatusLayer::setVisible(bool visible) {
 }
 
 void StatusLayer::pauseLayer() {
-    if (scrollView_ != nullptr) {
-        scrollView_->pause();
-        scrollView_->setTouchEnabled(false);
-    }
-    for (engine::Menu* menu : {shareMenu_, enemyMenu_}) {
-        if (menu != nullptr)
-            menu->setEnabled(false);
-    }
+    setTouchable(false);
 }
 
 void StatusLayer::resumeLayer() {
+    setTouchable(true);
+}
+
+void StatusLayer::setTouchable(bool on) {
     if (scrollView_ != nullptr) {
-        scrollView_->resume();
-        scrollView_->setTouchEnabled(true);
+        if (on)
+            scrollView_->resume();
+        else
+            scrollView_->pause();
+        scrollView_->setTouchEnabled(on);
     }
     for (engine::Menu* menu : {shareMenu_, enemyMenu_}) {
         if (menu != nullptr)
-            menu->setEnabled(true);
+            menu->setEnabled(on);
     }
 }
 

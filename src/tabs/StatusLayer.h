@@ -89,6 +89,8 @@ protected:
     StatusLayer() = default;
 
 private:
+    /// Pauses or resumes the scroll view and the share and enemy menus.
+    void setTouchable(bool on);
     engine::Menu* buildGrid(int count, float h, bool (*isOpen)(int), std::string (*openImage)(int),
                             std::string (*lockedImage)(int), int (*makeTag)(int),
                             void (StatusLayer::*callback)(engine::Node*));
