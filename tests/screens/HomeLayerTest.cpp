@@ -102,9 +102,18 @@ TEST_F(HomeLayerTest, AGeneratorTapAddsHeroesFloatsTheNumberAndAJumpingHero) {
     EXPECT_NEAR(start.y, centre.y, 0.01);
     EXPECT_EQ(countTag(HomeLayer::kPassingTag), 1) << "the tapped hero does not join the crowd's count";
     EXPECT_EQ(heroCount(), heroesBefore + 1);
+    engine::Node* jumper = field()->getHeroNode()->getChildByTag(HomeLayer::kPassingTag);
+    ASSERT_NE(jumper, nullptr);
+    EXPECT_EQ(jumper->getPosition(), HomeLayer::getHeroAppearPos()) << "out of the generator";
     wait(0.5);
     EXPECT_NEAR(labels[0]->getPositionY(), start.y + 40, 2);
-    wait(0.6);
+    wait(0.5);
+    // Lands around the middle of the field: (310, 176), give or take a tenth of the hero rect.
+    EXPECT_GE(jumper->getPositionX(), 310 - 62);
+    EXPECT_LT(jumper->getPositionX(), 310 + 62);
+    EXPECT_GE(jumper->getPositionY(), 176 - 22);
+    EXPECT_LT(jumper->getPositionY(), 176 + 22);
+    wait(0.1);
     EXPECT_TRUE(floatingLabels("+").empty()) << "gone after rising 80 points in 1 s";
 }
 
