@@ -306,6 +306,16 @@ TEST_F(PowerupLayerTest, PowerupItemsFollowTheStageAndAreReEvaluatedWhenTheTabIs
     EXPECT_FALSE(dialog()->isOpen());
     EXPECT_TRUE(has(buyable, PowerupLayer::SoldImageNodeName));
     EXPECT_EQ(l->getItemMenu()->getChildrenCount(), 40u);
+
+    // Enough stage items unlock the second one: its padlock goes the next time the tab is shown.
+    gm->addHeroNum(100'000'000);
+    while (!gm->isStagePowerupItemUnlocked(0, 1))
+        ASSERT_TRUE(gm->buyNextStageItem(0));
+    home()->changeTab(TabType::HOME);
+    home()->changeTab(TabType::POWERUP);
+    EXPECT_TRUE(locked->isEnabled());
+    EXPECT_EQ(locked->getNormalImage()->getChildrenCount(), 0u);
+    EXPECT_TRUE(has(buyable, PowerupLayer::SoldImageNodeName));
 }
 
 TEST_F(PowerupLayerTest, KillersAreBoughtAgainAndAgainInTheSameDialogUntilThePurseIsFull) {
