@@ -148,14 +148,23 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why) {
         *why = "not a save: it has no kv table";
         return FileStatus::Damaged;
     }
-    const int keyIsPrimary =
-        queryInt(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'key' AND pk = 1", &found, &rc);
-    const int hasValue =
-        queryInt(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value'", &found, &rc);
-    const int primaryColumns = queryInt(db, "SELECT count(*) FROM pragma_table_info('kv') WHERE pk > 0", &found, &rc);
-    if (rc != SQLITE_OK) {
-        return failure(db, rc, "cannot read the kv table", why);
+    // Each query's error is checked on its own: a read error must never pass for another layout,
+    // which would move a healthy save aside.
+    int layout[3] = {};
+    const char* layoutQueries[3] = {
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'key' AND pk = 1",
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value'",
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE pk > 0",
+    };
+    for (int i = 0; i < 3; ++i) {
+        layout[i] = queryInt(db, layoutQueries[i], &found, &rc);
+        if (rc != SQLITE_OK) {
+            return failure(db, rc, "cannot read the kv table", why);
+        }
     }
+    const int keyIsPrimary = layout[0];
+    const int hasValue = layout[1];
+    const int primaryColumns = layout[2];
     if (keyIsPrimary != 1 || hasValue != 1 || primaryColumns != 1) {
         *why = "not a save: its kv table has another layout";
         return FileStatus::Damaged;
