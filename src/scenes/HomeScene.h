@@ -116,7 +116,9 @@ public:
     // --- Tutorial (first run) ---
     /// Holds back the powerup and status tabs until the tutorial has ended.
     void initTutorial();
-    /// Opens the page of the current state once its condition holds and no page is shown.
+    /// Opens the page of the current state once its condition holds and neither a page nor the
+    /// dialog is shown. At steps 2 and 3 an enemy is called back when the field has stayed empty
+    /// for 3 s of unpaused play (the tutorial's only enemy may have gone for good).
     void updateTutorial(float dt);
     /// Slides page n up over the screen and pauses the game around it.
     void openTutorial(TutorialState n);
