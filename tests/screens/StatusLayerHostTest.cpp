@@ -176,10 +176,23 @@ TEST_F(StatusWithHost, BannersOpenTheStorePagesAndEachPictureReportsWhatWasSelec
     getGameManager()->addEnemyHistory(ENEMY_TYPE_3, now() - 100, 0, true, false);
     l->setVisible(true);
     dynamic_cast<engine::MenuItem*>(l->getEnemyMenu()->getChildByTag(0))->activate();
+    dialog()->close(false);
+    play(0.5);
+    dynamic_cast<engine::MenuItem*>(find("motif_button.png", l))->activate();
+    dialog()->close(false);
+    play(0.5);
+    // Photo 0 opens with fifty items of stage 0; the tab tests the state again on the tap.
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(10'000'000'000ULL);
+    while (gm->getStageItemCount(0) < 50)
+        ASSERT_TRUE(gm->buyNextStageItem(0));
+    dynamic_cast<engine::MenuItem*>(l->getPhotoMenu()->getChildByTag(makePhotoTag(0)))->activate();
+    EXPECT_TRUE(home()->isShowingPhoto());
     EXPECT_EQ(analytics("selectContent"),
               std::vector<json>({json::array({"apply_link", "1"}), json::array({"apply_link", "2"}),
                                  json::array({"chara_open", 0}), json::array({"chara_locked", 4}),
-                                 json::array({"photo_locked", 7}), json::array({"enemy", 3})}));
+                                 json::array({"photo_locked", 7}), json::array({"enemy", 3}),
+                                 json::array({"motif"}), json::array({"photo_open", 0})}));
 }
 
 }  // namespace
