@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bridge/PendingCallbacks.h"
 #include "engine/AudioEngine.h"
 #include "engine/Label.h"
+#include "engine/LayerGradient.h"
 #include "engine/UserDefault.h"
 #include "screens/FieldTestSupport.h"
 #include "toolkit/Format.h"
@@ -68,6 +70,52 @@ TEST_F(StageLayerTest, ALockedStageShowsItsCoverAndTheHiddenDialog) {
     EXPECT_NE(find(getTextStageDescriptionLocked(3)), nullptr);
     EXPECT_NE(find("レベル : 0"), nullptr);
     EXPECT_NE(find("dialog_buy_button.png"), nullptr);
+}
+
+TEST_F(StageLayerTest, AnOpenStageLaysOutItsStripItsShadingAndItsLabels) {
+    buyItems(0, 2);
+    startHome();
+    StageLayer* s = stage(0);
+    const engine::Size bg = s->getBackground()->getContentSize();
+    EXPECT_EQ(s->getBackground()->getLocalZOrder(), 0);
+    EXPECT_EQ(s->getCover()->getLocalZOrder(), 1);
+    EXPECT_FALSE(s->getCover()->isVisible());
+    EXPECT_FLOAT_EQ(s->getCover()->getScale(), 640 / s->getCover()->getContentSize().width);
+    EXPECT_EQ(s->getBorder()->getLocalZOrder(), 4);
+    EXPECT_EQ(s->getBorder()->getPosition(), Vec2(0, bg.height));
+    EXPECT_EQ(s->getHeroNode()->getParent(), s->getBackground());
+    EXPECT_EQ(s->getHeroNode()->getLocalZOrder(), 6);
+    EXPECT_EQ(s->getDialogButtonMenu()->getLocalZOrder(), 9);
+    engine::Node* button = s->getDialogButtonMenu()->getChildren().at(0);
+    EXPECT_EQ(button->getPosition(), Vec2(590, 0));
+    EXPECT_EQ(button->getAnchorPoint(), Vec2(0.5f, 0));
+    EXPECT_EQ(s->getLevelLabel()->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(s->getSpeedLabel()->getAnchorPoint(), Vec2(1, 1));
+    EXPECT_EQ(s->getLevelLabel()->getLocalZOrder(), 8);
+    EXPECT_EQ(s->getSpeedLabel()->getColor(), engine::Color3B::white());
+
+    // Two shading strips under the labels, dark at the outer edge and clear toward the middle.
+    struct Strip {
+        Vec2 pos;
+        Vec2 direction;
+    };
+    std::vector<engine::LayerGradient*> strips;
+    for (engine::Node* c : s->getChildren()) {
+        if (auto* g = dynamic_cast<engine::LayerGradient*>(c))
+            strips.push_back(g);
+    }
+    ASSERT_EQ(strips.size(), 2u);
+    const Strip expected[] = {{Vec2(0, bg.height - 32), Vec2(1, 0)},
+                              {Vec2(bg.width - 145, bg.height - 32), Vec2(-1, 0)}};
+    for (size_t i = 0; i < 2; ++i) {
+        engine::LayerGradient* g = strips[i];
+        EXPECT_EQ(g->getPosition(), expected[i].pos) << i;
+        EXPECT_EQ(g->getVector(), expected[i].direction) << i;
+        EXPECT_EQ(g->getContentSize(), engine::Size(145, 32)) << i;
+        EXPECT_EQ(g->getLocalZOrder(), 7) << i;
+        EXPECT_EQ(g->getStartColor(), engine::Color4B(26, 25, 25, 192)) << i;
+        EXPECT_EQ(g->getEndColor(), engine::Color4B(203, 203, 203, 0)) << i;
+    }
 }
 
 TEST_F(StageLayerTest, BeforeTheTutorialsThirdStepTheDialogHasNoBuyButton) {
