@@ -364,3 +364,26 @@ TEST_F(StatusLayerTest, ThePageIsBuiltFromTheBannersUpToTheMotif) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatusLayerTest, PicturesUnderAnOpenDialogDoNotReact) {
+    StatusLayer* l = open();
+    engine::Node* motif = find("motif_button.png", l);
+    ASSERT_NE(motif, nullptr);
+    const engine::Rect box = motif->getWorldBoundingBox();
+    const engine::Vec2 at(box.getMidX(), box.getMidY());
+    press(chara(3));
+    ASSERT_TRUE(dialog()->isOpen());
+    // The motif menu stays enabled while a dialog is shown; it lies beside the card, in view.
+    ASSERT_TRUE(home()->getTabRect().containsPoint(at));
+    ASSERT_FALSE(dialog()->getBackground()->getWorldBoundingBox().containsPoint(at));
+    const int before = effectCount("se_ok.mp3");
+    tapAt(at);
+    wait(0.5);
+    EXPECT_EQ(dialog()->getDialogType(), DialogType::NORMAL);
+    EXPECT_EQ(dialog()->getTitleLabel()->getString(), getTextCharaHiddenName(3));
+    EXPECT_EQ(effectCount("se_ok.mp3"), before);
+}
+
+}  // namespace
