@@ -15,6 +15,7 @@
 #include "field/HeroObject.h"
 #include "field/StageLayer.h"
 #include "game/GameManager.h"
+#include "persistence/SaveManager.h"
 #include "scenes/HomeScene.h"
 #include "scenes/SceneManager.h"
 #include "toolkit/Format.h"
@@ -352,6 +353,8 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
         return;
     int32_t& got = gm->rareCharaGotCount[static_cast<size_t>(c - 1)];
     ++got;
+    // A find is kept at once, like a purchase: a crash before the next save would lose it.
+    getSaveManager()->save();
     if (got != 1)
         return;
     if (HomeScene* home = getContext()) {

@@ -406,8 +406,11 @@ void StageLayer::snsSharedCallback(Node*) {
     GameManager* gm = getGameManager();
     const StageInfo* best = gm->getStageInfo(gm->getMaxUnlockedStageIndex());
     const StageData* data = best != nullptr ? best->getStageData() : nullptr;
-    if (data != nullptr)
+    if (data != nullptr) {
         gm->addHeroNum(data->firstItemPrice / 2);
+        // The invitation never comes again: a crash before the next save would lose the reward.
+        getSaveManager()->save();
+    }
 }
 
 engine::MenuItemImage* StageLayer::createPhotoButton() {

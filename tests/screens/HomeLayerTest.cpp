@@ -6,6 +6,7 @@
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
+#include "engine/UserDefault.h"
 #include "scenes/SceneManager.h"
 #include "screens/FieldTestSupport.h"
 #include "toolkit/Format.h"
@@ -158,6 +159,8 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
     EXPECT_EQ(first->getTag(), 1);
     first->activate();
     EXPECT_EQ(gm->rareCharaGotCount[0], 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("rareCharaGotCount0", -1), 1)
+        << "the find is saved at once";
     EXPECT_TRUE(dialog()->isOpen());
     EXPECT_EQ(effectCount("se_ok.mp3"), 1);
     EXPECT_FALSE(first->isVisible()) << "the button is gone from sight at once";
@@ -175,6 +178,7 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
     EXPECT_TRUE(second->isVisible()) << "a copy already found keeps its button";
     second->activate();
     EXPECT_EQ(gm->rareCharaGotCount[0], 3);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("rareCharaGotCount0", -1), 3);
 }
 
 TEST_F(HomeLayerTest, TheEnemyAttacksEveryFiveSecondsAndLeavesAfterTheTenthBlow) {

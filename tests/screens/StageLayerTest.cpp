@@ -337,6 +337,9 @@ TEST_F(StageLayerTest, AConfirmedShareRewardsOnceAndAnUnconfirmedOneNothing) {
     const uint64_t expected = gm->getStageInfo(1)->getStageData()->firstItemPrice / 2;
     s->snsSharedCallback(nullptr);  // what the dialog calls once the host confirms the post
     EXPECT_EQ(gm->getCurrentHeroNum(), before + expected);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("currentHeroNum"),
+              std::to_string(before + expected))
+        << "saved with the reward";
     EXPECT_FALSE(dialog()->isOpen());
     s->snsSharedCallback(nullptr);  // a second confirmation of the same invitation
     EXPECT_EQ(gm->getCurrentHeroNum(), before + expected);
