@@ -464,6 +464,12 @@ Node* HomeLayer::floatingLabelParent() const {
     return homeBg_;
 }
 
+Vec2 HomeLayer::enemyCentreOnBackground() const {
+    engine::Sprite* sprite = enemy_->getTopNode();
+    const engine::Size es = sprite->getContentSize();
+    return homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
+}
+
 void HomeLayer::showTapAddHeroNumLabel(uint64_t n, bool emphasised) {
     if (generatorButton_ == nullptr)
         return;
@@ -479,24 +485,16 @@ void HomeLayer::showTapAddHeroNumLabel(uint64_t n, bool emphasised) {
 void HomeLayer::showKilledHeroNumLabel(uint64_t n) {
     if (enemy_ == nullptr || enemy_->getTopNode() == nullptr)
         return;
-    engine::Sprite* sprite = enemy_->getTopNode();
-    const engine::Size es = sprite->getContentSize();
-    const Vec2 pos =
-        homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
-    engine::Label* label =
-        floatingLabel(floatingLabelParent(), signedCount("-", n), 36, engine::Color3B::red(), pos, true);
+    engine::Label* label = floatingLabel(floatingLabelParent(), signedCount("-", n), 36, engine::Color3B::red(),
+                                         enemyCentreOnBackground(), true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
 void HomeLayer::showEnemyKillBonusHeroNumLabel(uint64_t n) {
     if (enemy_ == nullptr || enemy_->getTopNode() == nullptr)
         return;
-    engine::Sprite* sprite = enemy_->getTopNode();
-    const engine::Size es = sprite->getContentSize();
-    const Vec2 centre =
-        homeBg_->convertToNodeSpace(sprite->convertToWorldSpace(Vec2(es.width * 0.5f, es.height * 0.5f)));
     engine::Label* label = floatingLabel(floatingLabelParent(), signedCount("+", n), 60,
-                                         engine::Color3B::white(), centre, false);
+                                         engine::Color3B::white(), enemyCentreOnBackground(), false);
     label->setPosition(Vec2(320, 350));
     label->setVisible(false);
     label->setGlobalZOrder(4);

@@ -121,6 +121,8 @@ protected:
 
 private:
     engine::Node* floatingLabelParent() const;
+    /// The middle of the enemy's sprite in the home background's points; the enemy must be there.
+    engine::Vec2 enemyCentreOnBackground() const;
 
     engine::ScrollView* scrollView_ = nullptr;
     engine::Node* container_ = nullptr;

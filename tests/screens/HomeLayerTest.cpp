@@ -247,6 +247,10 @@ TEST_F(HomeLayerTest, ABlowTakesTheHeroItWasAimedAt) {
     EXPECT_EQ(victim->getParent(), nullptr);
     EXPECT_EQ(countTag(HomeLayer::kTargetTag), 0);
     EXPECT_NEAR(enemy()->getTopNode()->getPositionX(), aim.x, 15);
+    auto taken = floatingLabels("-");
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_NEAR(taken[0]->getPositionX(), aim.x, 0.01) << "rises from the middle of the enemy";
+    EXPECT_GT(taken[0]->getPositionY(), aim.y);
     victim->release();
 }
 
