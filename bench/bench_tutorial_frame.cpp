@@ -1,0 +1,70 @@
+// One frame of the home scene while the tutorial waits between pages (its condition tested, the
+// empty-field wait for the enemy kept) against one frame after the tutorial has ended, measured
+// in the same run. The clock stands still, so no enemy visit and no save fall into the loop.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "game/Clock.h"
+#include "game/GameManager.h"
+#include "scenes/HomeScene.h"
+
+namespace {
+
+void prepare() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto* files = engine::FileUtils::getInstance();
+    if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
+        // The generated assets of the build tree, one folder above the benchmarks.
+        std::error_code ec;
+        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        if (!ec)
+            files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
+    }
+    files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-tutorial").string());
+    setNowSource([] { return 1700000000; });
+    getGameManager()->seedRandom(5);
+}
+
+void runFrames(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->runFrame(1.0f / 60.0f);  // the scene switch
+    for (auto _ : state) {
+        director->runFrame(1.0f / 60.0f);
+    }
+    director->end();
+    director->runFrame(0);
+}
+
+// Step 1: fewer than 15 tapped heroes, so the page waits and no page is shown.
+void BM_HomeSceneFrameDuringTutorial(benchmark::State& state) {
+    prepare();
+    GameManager* gm = getGameManager();
+    if (gm->getTutorialState() == TUTORIAL_STATE_STEP0)
+        gm->proceedTutorialState();
+    engine::Director::getInstance()->runWithScene(HomeScene::createScene());
+    runFrames(state);
+}
+BENCHMARK(BM_HomeSceneFrameDuringTutorial);
+
+void BM_HomeSceneFrameTutorialEndedBaseline(benchmark::State& state) {
+    prepare();
+    GameManager* gm = getGameManager();
+    while (!gm->hasTutorialEnded())
+        gm->proceedTutorialState();
+    engine::Director::getInstance()->runWithScene(HomeScene::createScene());
+    runFrames(state);
+}
+BENCHMARK(BM_HomeSceneFrameTutorialEndedBaseline);
+
+}  // namespace
+
+BENCHMARK_MAIN();
