@@ -4,9 +4,8 @@
 // call when the window loses or regains the player (or a script says `background`,
 // `foreground`, `away`).
 //
-// makeGameLifecycle() wraps the game's application class (scenes/GameApplication.h). A build
-// without the screens gets a stand-in that runs the same sequences on the game state with an
-// empty scene, and says so in the log.
+// makeGameLifecycle() wraps the game's application class (scenes/GameApplication.h), which owns
+// the sequences themselves.
 //
 // Before launch() the program has installed the backend, set the data directory and the clock,
 // seeded the game and started the host. Main thread only.
