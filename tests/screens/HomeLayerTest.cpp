@@ -465,7 +465,13 @@ TEST_F(HomeLayerTest, FeverSendsARunnerFromTheAppearPositionEveryTenthOfASecond)
     field()->startFeverEffects();
     EXPECT_TRUE(field()->getFeverFilter()->isVisible());
     const int passing = countTag(HomeLayer::kPassingTag);
-    wait(1.0);
+    frames(7);  // just past the first tenth of a second
+    ASSERT_EQ(countTag(HomeLayer::kPassingTag), passing + 1);
+    engine::Node* runner = field()->getHeroNode()->getChildByTag(HomeLayer::kPassingTag);
+    EXPECT_LE(runner->getPosition().distance(HomeLayer::getHeroAppearPos()), 840.0f / 2 / 60 + 0.01f)
+        << "starts from the hero appear position";
+    EXPECT_GE(runner->getPositionY(), HomeLayer::getHeroAppearPos().y) << "and heads upward";
+    wait(1.0 - 7.0 / 60);
     const int runners = countTag(HomeLayer::kPassingTag) - passing;
     EXPECT_GE(runners, 9);
     EXPECT_LE(runners, 10);
