@@ -64,6 +64,23 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, Callback callbac
     return create(normal, "", "", std::move(callback));
 }
 
+MenuItemImage* MenuItemImage::createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback) {
+    if (normal == nullptr)
+        return nullptr;
+    auto* m = new MenuItemImage();
+    if (!m->initWithCallback(std::move(callback))) {
+        delete m;
+        return nullptr;
+    }
+    m->autorelease();
+    m->setNormalImage(normal);
+    if (selected != nullptr)
+        m->setSelectedImage(selected);
+    if (disabled != nullptr)
+        m->setDisabledImage(disabled);
+    return m;
+}
+
 bool MenuItemImage::initWithImages(const std::string& normal, const std::string& selected,
                                    const std::string& disabled, Callback callback) {
     if (!initWithCallback(std::move(callback)))

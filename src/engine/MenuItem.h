@@ -49,6 +49,8 @@ public:
                                  const std::string& disabled, Callback callback);
     static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback callback);
     static MenuItemImage* create(const std::string& normal, Callback callback);
+    /// An item over nodes already made (normal must not be null; selected and disabled may be).
+    static MenuItemImage* createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback);
     bool initWithImages(const std::string& normal, const std::string& selected, const std::string& disabled,
                         Callback callback);
 

@@ -25,10 +25,18 @@ T* place(engine::Node* parent, T* node, int z, const Vec2& anchor, const Vec2& p
     return node;
 }
 
+// Like createSprite, a missing picture must not take the screen down with a null button: the
+// item is built over an empty sprite and keeps its name, callback and place.
+engine::MenuItemImage* imageItem(const std::string& normal, const std::string& selected,
+                                 const std::string& disabled, const MenuCallback& callback) {
+    if (engine::MenuItemImage* item = engine::MenuItemImage::create(normal, selected, disabled, callback))
+        return item;
+    engine::logOnce("createMenuItemImage:" + normal, "no image file named " + normal + "; empty button");
+    return engine::MenuItemImage::createWithNodes(engine::Sprite::create(), nullptr, nullptr, callback);
+}
+
 engine::MenuItemImage* namedItem(engine::MenuItemImage* item, const std::string& normal, const Vec2& anchor,
                                  const Vec2& pos) {
-    if (!item)
-        return nullptr;
     item->setName(normal);
     item->setAnchorPoint(anchor);
     item->setPosition(pos);
@@ -57,15 +65,14 @@ engine::Sprite* createSprite(engine::Node* parent, const std::string& name, int 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
                                            const std::string& disabled, const MenuCallback& callback,
                                            const Vec2& anchor, const Vec2& pos) {
-    return namedItem(engine::MenuItemImage::create(normal, selected, disabled, callback), normal, anchor,
-                     pos);
+    return namedItem(imageItem(normal, selected, disabled, callback), normal, anchor, pos);
 }
 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
                                            const MenuCallback& callback, const Vec2& anchor,
                                            const Vec2& pos) {
     engine::MenuItemImage* item =
-        namedItem(engine::MenuItemImage::create(normal, selected, callback), normal, anchor, pos);
+        namedItem(imageItem(normal, selected, "", callback), normal, anchor, pos);
     if (item)
         item->setGreyWhenDisabled(true);
     return item;
@@ -74,7 +81,7 @@ engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std:
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const MenuCallback& callback,
                                            const Vec2& anchor, const Vec2& pos) {
     engine::MenuItemImage* item =
-        namedItem(engine::MenuItemImage::create(normal, callback), normal, anchor, pos);
+        namedItem(imageItem(normal, "", "", callback), normal, anchor, pos);
     if (item) {
         item->setShrinkWhenPressed(true);
         item->setGreyWhenDisabled(true);

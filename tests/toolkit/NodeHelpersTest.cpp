@@ -84,6 +84,24 @@ TEST_F(NodeHelpers, MenuItemBuildersSetTheFeedbackFlagsByTheirImages) {
     }
 }
 
+TEST_F(NodeHelpers, AButtonWhosePictureIsMissingIsAnEmptyButtonNotANullOne) {
+    int taps = 0;
+    engine::MenuItemImage* item =
+        createMenuItemImage("missing.png", [&](engine::Node*) { ++taps; }, Vec2(0.5f, 0.5f), Vec2(7, 8));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getName(), "missing.png");
+    EXPECT_EQ(item->getPosition(), Vec2(7, 8));
+    EXPECT_EQ(item->getContentSize().width, 0);
+    EXPECT_TRUE(item->isShrinkWhenPressed());
+    EXPECT_TRUE(item->isGreyWhenDisabled());
+    // Whatever the screen does with it next must work: badges hang on it, it can be enabled.
+    item->addChild(engine::Node::create());
+    item->setEnabled(false);
+    item->setEnabled(true);
+    item->activate();
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(NodeHelpers, LabelBuildersUseTheirFontsAndNameTheLabelAfterItsText) {
     engine::Label* l = createLabel(scene, "レアぽむた発見！", 30, engine::TextHAlignment::CENTER, 2,
                                    Vec2(0.5f, 0), Vec2(320, 262));
