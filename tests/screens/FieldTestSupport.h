@@ -3,7 +3,9 @@
 // short ways to reach the field's nodes.
 
 #include <string>
+#include <vector>
 
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ScrollView.h"
