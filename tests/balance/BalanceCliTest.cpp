@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "BalanceCli.h"
-#include "engine/JniVm.h"
+#include "support/DesktopHostFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,15 +121,10 @@ TEST(BalanceCli, HelpListsTheOptions) {
 
 class BalanceCliWithHost : public ::testing::Test {
 protected:
+    // The command starts the host shell itself, from this jar.
     void SetUp() override {
-        if (engine::JniVm::findLibjvm().empty())
-            GTEST_SKIP() << "no JDK on this machine";
         setenv("POMUTA_HOST_JAR", POMUTA_DESKTOP_HOST_JAR, 1);
-        ASSERT_TRUE(std::filesystem::exists(POMUTA_DESKTOP_HOST_JAR)) << "pomuta-host.jar is not built";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
+        testsupport::prepareDesktopHost();
     }
 };
 

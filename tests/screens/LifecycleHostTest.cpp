@@ -3,11 +3,6 @@
 // own process and so starts its own JVM.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,12 +10,12 @@
 #include "bridge/HostShell.h"
 #include "bridge/Native.h"
 #include "engine/AudioEngine.h"
-#include "engine/JniVm.h"
 #include "scenes/GameApplication.h"
 #include "scenes/HomeScene.h"
 #include "scenes/RemoteWebAddress.h"
 #include "scenes/TitleScene.h"
 #include "screens/ScreenTestSupport.h"
+#include "support/DesktopHostFixture.h"
 #include "toolkit/Texts.h"
 
 using engine::Vec2;
@@ -31,24 +26,13 @@ namespace {
 
 class LifecycleWithHost : public ScreenTest {
 protected:
-    void start() {
-        if (engine::JniVm::findLibjvm().empty())
-            GTEST_SKIP() << "no JDK on this machine";
-        ASSERT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
-        HostOptions options;
-        options.dataDir = dir_.str();
-        options.scripted = true;
-        options.checkJni = true;
-        ASSERT_TRUE(startHostShell(options));
+    /// Starts the host shell; go on only when it answers true.
+    bool startHost() {
+        testsupport::startDesktopHost(dir_.str());
+        return testsupport::desktopHostStarted();
     }
     void TearDown() override {
-        if (isHostShellRunning()) {
-            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
-        }
+        testsupport::expectNoCheckJniWarnings();
         ScreenTest::TearDown();
     }
 
@@ -63,17 +47,7 @@ protected:
     }
 
     /// The host's log lines of one kind, in order.
-    std::vector<json> hostLog(const std::string& kind) const {
-        std::vector<json> lines;
-        std::ifstream in(dir_.path() / "host-log.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            json j = json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.value("kind", "") == kind)
-                lines.push_back(j);
-        }
-        return lines;
-    }
+    std::vector<json> hostLog(const std::string& kind) const { return testsupport::readHostLog(dir_.path(), kind); }
     /// Lines of the kind since the `skip` first ones.
     std::vector<json> since(const std::string& kind, size_t skip) const {
         std::vector<json> all = hostLog(kind);
@@ -84,8 +58,7 @@ protected:
 };
 
 TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     endTutorial();
     GameManager* gm = getGameManager();
@@ -146,8 +119,7 @@ TEST_F(LifecycleWithHost, LeavingReplacesTheNotificationsByTheForecast) {
 }
 
 TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     endTutorialAndSave();
     ASSERT_NE(launchToHome(), nullptr);
@@ -161,8 +133,7 @@ TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
 }
 
 TEST_F(LifecycleWithHost, DuringTheTutorialLeavingSchedulesNothing) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     ASSERT_NE(launchToHome(), nullptr);
     const size_t before = hostLog("notification").size();
@@ -172,8 +143,7 @@ TEST_F(LifecycleWithHost, DuringTheTutorialLeavingSchedulesNothing) {
 }
 
 TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     endTutorialAndSave();
     ASSERT_NE(launchToHome(), nullptr);
@@ -208,8 +178,7 @@ TEST_F(LifecycleWithHost, AReturnDuringAVideoAdStaysPausedUntilTheAdEnds) {
 }
 
 TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     const std::string builtIn = "https://example.com/apps";
     std::string error;
@@ -231,8 +200,7 @@ TEST_F(LifecycleWithHost, ARemoteWebAddressIsOpenedOnlyWhenItIsHttpOrHttps) {
 }
 
 TEST_F(LifecycleWithHost, TheBannerComesThreeSecondsAfterTheHomeSceneIsBuilt) {
-    start();
-    if (IsSkipped() || HasFatalFailure())
+    if (!startHost())
         return;
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     frames(1);

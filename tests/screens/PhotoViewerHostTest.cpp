@@ -5,21 +5,17 @@
 // so starts its own JVM.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bridge/HostShell.h"
-#include "engine/JniVm.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "screens/RecordingTab.h"
 #include "screens/ScreenTestSupport.h"
+#include "support/DesktopHostFixture.h"
 #include "toolkit/Texts.h"
 
 using nlohmann::json;
@@ -35,26 +31,14 @@ protected:
         RecordingTab::install(nullptr);
     }
     void TearDown() override {
-        if (isHostShellRunning()) {
-            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
-        }
+        testsupport::expectNoCheckJniWarnings();
         HomeTest::TearDown();
         RecordingTab::uninstall();
     }
-    /// Starts the host shell; false without a JDK (the test is then skipped).
+    /// Starts the host shell; go on only when it answers true.
     bool startHost() {
-        if (engine::JniVm::findLibjvm().empty())
-            return false;
-        EXPECT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
-        HostOptions options;
-        options.dataDir = dir_.str();
-        options.scripted = true;
-        options.checkJni = true;
-        return startHostShell(options);
+        testsupport::startDesktopHost(dir_.str());
+        return testsupport::desktopHostStarted();
     }
     void play(double seconds) {
         const int n = static_cast<int>(seconds * 60.0 + 0.5);
@@ -94,7 +78,7 @@ protected:
 
 TEST_F(PhotoViewerWithHost, TheBannerGoesWhileAPhotoIsShownAndTheShareButtonPostsIt) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK here";
+        return;
     startHome();
     play(3.5);  // the banner comes 3 s after the home scene
     ASSERT_TRUE(bannerShown());

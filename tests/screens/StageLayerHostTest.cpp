@@ -3,18 +3,12 @@
 // runs in its own process and so starts its own JVM.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "bridge/HostShell.h"
-#include "engine/JniVm.h"
 #include "screens/FieldTestSupport.h"
+#include "support/DesktopHostFixture.h"
 
 using nlohmann::json;
 using screentest::FieldTest;
@@ -24,34 +18,19 @@ namespace {
 class StageWithHost : public FieldTest {
 protected:
     void TearDown() override {
-        if (isHostShellRunning()) {
-            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
-        }
+        testsupport::expectNoCheckJniWarnings();
         FieldTest::TearDown();
     }
-    /// Starts the host shell; false without a JDK (the test is then skipped).
+    /// Starts the host shell; go on only when it answers true.
     bool startHost() {
-        if (engine::JniVm::findLibjvm().empty())
-            return false;
-        EXPECT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
-        HostOptions options;
-        options.dataDir = dir_.str();
-        options.scripted = true;
-        options.checkJni = true;
-        return startHostShell(options);
+        testsupport::startDesktopHost(dir_.str());
+        return testsupport::desktopHostStarted();
     }
     /// The argument lists of the analytics events of that name, in order.
     std::vector<json> analytics(const std::string& event) const {
         std::vector<json> args;
-        std::ifstream in(dir_.path() / "host-log.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            json j = json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.value("kind", "") == "analytics" && j.value("event", "") == event)
+        for (const json& j : testsupport::readHostLog(dir_.path(), "analytics")) {
+            if (j.value("event", "") == event)
                 args.push_back(j["args"]);
         }
         return args;
@@ -60,7 +39,7 @@ protected:
 
 TEST_F(StageWithHost, EveryItemBoughtIsReportedAndThePhotoUnlockOnce) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK or no host shell on this machine";
+        return;
     GameManager* gm = getGameManager();
     startHome();
     StageLayer* s = stage(0);
@@ -87,7 +66,7 @@ TEST_F(StageWithHost, EveryItemBoughtIsReportedAndThePhotoUnlockOnce) {
 
 TEST_F(StageWithHost, APurchaseWithoutEnoughHeroesReportsNothing) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK or no host shell on this machine";
+        return;
     startHome();
     stage(0)->itemBuyCallback(nullptr);
     wait(0.1);

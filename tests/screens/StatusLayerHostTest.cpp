@@ -4,21 +4,16 @@
 // the game asked of it. Each test runs in its own process and so starts its own JVM.
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bridge/HostShell.h"
-#include "engine/JniVm.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "screens/RecordingTab.h"
 #include "screens/ScreenTestSupport.h"
+#include "support/DesktopHostFixture.h"
 #include "tabs/StatusLayer.h"
 #include "toolkit/Tags.h"
 #include "toolkit/Texts.h"
@@ -36,31 +31,16 @@ protected:
         TabFactory::setBuilder(TabType::HOME, [] { return RecordingTab::create("home", nullptr); });
     }
     void TearDown() override {
-        if (isHostShellRunning()) {
-            EXPECT_EQ(engine::JniVm::checkJniWarningCount(), 0) << engine::JniVm::lastCheckJniWarning();
-        }
+        testsupport::expectNoCheckJniWarnings();
         HomeTest::TearDown();
         TabFactory::setBuilder(TabType::HOME, {});
     }
-    /// Starts the host shell; false without a JDK (the test is then skipped).
+    /// Starts the host shell; go on only when it answers true.
     bool startHost() {
-        if (engine::JniVm::findLibjvm().empty())
-            return false;
-        EXPECT_FALSE(defaultHostJarPath().empty()) << "pomuta-host.jar is not built (target pomuta_host)";
-#if defined(__SANITIZE_ADDRESS__)
-        // The leak check cannot walk the JVM's threads at exit; check now, before the JVM exists.
-        __lsan_do_leak_check();
-#endif
-        HostOptions options;
-        options.dataDir = dir_.str();
-        options.scripted = true;
-        options.checkJni = true;
-        return startHostShell(options);
+        testsupport::startDesktopHost(dir_.str());
+        return testsupport::desktopHostStarted();
     }
-    void set(const std::string& key, const std::string& value) {
-        std::string error;
-        ASSERT_TRUE(hostSet(key, value, &error)) << key << ": " << error;
-    }
+    void set(const std::string& key, const std::string& value) { testsupport::setHost(key, value); }
     /// Frames with the host's clock moving along, as the script driver runs them.
     void play(double seconds) {
         const int n = static_cast<int>(seconds * 60.0 + 0.5);
@@ -86,17 +66,7 @@ protected:
         play(0.5);
     }
 
-    std::vector<json> hostLog(const std::string& kind) const {
-        std::vector<json> lines;
-        std::ifstream in(dir_.path() / "host-log.jsonl");
-        std::string line;
-        while (std::getline(in, line)) {
-            json j = json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j.value("kind", "") == kind)
-                lines.push_back(j);
-        }
-        return lines;
-    }
+    std::vector<json> hostLog(const std::string& kind) const { return testsupport::readHostLog(dir_.path(), kind); }
     /// The argument lists of the analytics events of that name, in order.
     std::vector<json> analytics(const std::string& event) const {
         std::vector<json> args;
@@ -110,7 +80,7 @@ protected:
 
 TEST_F(StatusWithHost, SharingPostsTheHeroCountAndRecordsTheEventEvenWhenTheTabIsGone) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK or no host shell on this machine";
+        return;
     getGameManager()->addHeroNum(12'345'678);
     StatusLayer* l = openTab();
     ASSERT_NE(l, nullptr);
@@ -132,7 +102,7 @@ TEST_F(StatusWithHost, SharingPostsTheHeroCountAndRecordsTheEventEvenWhenTheTabI
 
 TEST_F(StatusWithHost, AFailedOrCancelledShareRecordsNothing) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK or no host shell on this machine";
+        return;
     StatusLayer* l = openTab();
     ASSERT_NE(l, nullptr);
     for (const char* outcome : {"failure", "cancel"}) {
@@ -146,7 +116,7 @@ TEST_F(StatusWithHost, AFailedOrCancelledShareRecordsNothing) {
 
 TEST_F(StatusWithHost, BannersOpenTheStorePagesAndEachPictureReportsWhatWasSelected) {
     if (!startHost())
-        GTEST_SKIP() << "no JDK or no host shell on this machine";
+        return;
     StatusLayer* l = openTab();
     ASSERT_NE(l, nullptr);
     for (int t = 1; t <= 2; ++t) {

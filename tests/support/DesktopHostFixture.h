@@ -10,11 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/TempDir.h"
 
 namespace testsupport {
+
+/// What must hold before a JVM starts in this process: skips without a JDK, fails when the host
+/// jar is missing, and runs the leak check. For tests whose code under test starts the host shell
+/// itself; go on only when the test was neither skipped nor failed fatally.
+void prepareDesktopHost();
 
 /// Starts the host shell with `dataDir` as its DATA_DIR (host-log.jsonl, tuning.properties).
 void startDesktopHost(const std::string& dataDir);
@@ -28,6 +36,10 @@ void expectNoCheckJniWarnings();
 
 /// `host set KEY VALUE` of the script driver; fails the running test when the host refuses it.
 void setHost(const std::string& key, const std::string& value);
+
+/// The lines of one kind in the host's log (DATA_DIR/host-log.jsonl), in order; unreadable lines
+/// are passed over.
+std::vector<nlohmann::json> readHostLog(const std::filesystem::path& dataDir, const std::string& kind);
 
 /// A test with a host shell over a fresh data folder: call startHost() first in the test body,
 /// then return unless it answered true. TearDown checks the CheckJNI warnings.
