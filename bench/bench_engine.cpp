@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/backend/null/NullBackend.h"
@@ -96,8 +99,39 @@ void BM_ThousandSpriteVisitOnly(benchmark::State& state) {
     engine::Director::getInstance()->end();
 }
 
+// The re-sort alone, as the home field drives it: 200 siblings walking up and down, each given
+// z = trunc(-y) every frame, then the draw order asked for. Seeded, so every run walks alike.
+void BM_CrowdResortByY(benchmark::State& state) {
+    constexpr int kCrowd = 200;
+    buildScene(0);
+    engine::Node* field = engine::Node::create();
+    engine::Director::getInstance()->getRunningScene()->addChild(field);
+    std::vector<engine::Node*> crowd;
+    std::vector<float> y, vy;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> pos(0, 600), speed(-2, 2);
+    for (int i = 0; i < kCrowd; ++i) {
+        crowd.push_back(engine::Node::create());
+        y.push_back(pos(rng));
+        vy.push_back(speed(rng));
+        field->addChild(crowd.back(), static_cast<int>(-y.back()));
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kCrowd; ++i) {
+            y[i] += vy[i];
+            if (y[i] < 0 || y[i] > 600)
+                vy[i] = -vy[i];
+            crowd[i]->setLocalZOrder(static_cast<int>(-y[i]));
+        }
+        benchmark::DoNotOptimize(field->getSortedChildren().data());
+    }
+    state.counters["children"] = kCrowd;
+    engine::Director::getInstance()->end();
+}
+
 }  // namespace
 
+BENCHMARK(BM_CrowdResortByY);
 BENCHMARK(BM_EmptySceneFrame);
 BENCHMARK(BM_ThousandSpriteFrame);
 BENCHMARK(BM_ThousandSpriteUpdateOnly);

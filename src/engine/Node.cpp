@@ -112,6 +112,9 @@ void Node::addChild(Node* child, int localZOrder) {
 void Node::insertChild(Node* child, int z) {
     child->retain();
     children_.push_back(child);
+    // Newest arrival: it belongs after every child with its z or lower, so the re-sort moves it
+    // down from the end only as far as it must.
+    sorted_.push_back(child);
     child->parent_ = this;
     child->localZ_ = z;
     child->orderOfArrival_ = nextArrival();
@@ -140,8 +143,10 @@ void Node::detachChild(Node* child, bool cleanup) {
     if (it == children_.end())
         return;
     children_.erase(it);
+    // Removal keeps the others in order; only the entry goes, so nothing dangles in sorted_.
+    if (auto at = std::find(sorted_.begin(), sorted_.end(), child); at != sorted_.end())
+        sorted_.erase(at);
     child->parent_ = nullptr;
-    sortDirty_ = true;
     child->release();
 }
 
@@ -198,10 +203,31 @@ void Node::reorderChild(Node* child, int localZOrder) {
 void Node::sortAllChildren() {
     if (!sortDirty_)
         return;
-    sorted_ = children_;
-    std::sort(sorted_.begin(), sorted_.end(), [](const Node* a, const Node* b) {
+    // Arrival stamps are unique, so this key is a total order and any sort gives the same result.
+    const auto before = [](const Node* a, const Node* b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->orderOfArrival_ < b->orderOfArrival_;
-    });
+    };
+    // sorted_ holds the children in last frame's order, and z-orders move little between frames
+    // (the field re-stamps every hero from its y), so an insertion sort is nearly linear. Past a
+    // budget of shifts the order has changed too much and a full sort is cheaper.
+    const size_t n = sorted_.size();
+    size_t budget = 4 * n + 16;
+    bool gaveUp = false;
+    for (size_t i = 1; i < n && !gaveUp; ++i) {
+        Node* moving = sorted_[i];
+        size_t j = i;
+        while (j > 0 && before(moving, sorted_[j - 1])) {
+            sorted_[j] = sorted_[j - 1];
+            --j;
+            if (--budget == 0) {
+                gaveUp = true;
+                break;
+            }
+        }
+        sorted_[j] = moving;
+    }
+    if (gaveUp)
+        std::sort(sorted_.begin(), sorted_.end(), before);
     sortDirty_ = false;
 }
 
