@@ -48,12 +48,12 @@ std::string groupedInteger(T value) {
 // snprintf that cannot cut: a short result comes from a stack buffer, a longer one is written again
 // into the string at exactly the size the first call reported.
 template <typename... Args>
-void appendPrintf(std::string& out, const char* spec, Args... args) {
+void appendPrintf(std::string& out, const char* directive, Args... args) {
     std::array<char, 64> small{};
-    // The spec is built from a checked placeholder with a length modifier that matches Args.
+    // The directive is built from a checked placeholder with a length modifier that matches Args.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int needed = std::snprintf(small.data(), small.size(), spec, args...);
+    const int needed = std::snprintf(small.data(), small.size(), directive, args...);
     if (needed < 0) {
         logTextProblem("formatText", "the C library rejected a placeholder");
         return;
@@ -65,7 +65,7 @@ void appendPrintf(std::string& out, const char* spec, Args... args) {
     }
     const std::size_t at = out.size();
     out.resize(at + size + 1);
-    std::snprintf(out.data() + at, size + 1, spec, args...);
+    std::snprintf(out.data() + at, size + 1, directive, args...);
     out.resize(at + size);
 #pragma GCC diagnostic pop
 }
@@ -116,18 +116,18 @@ bool parsePlaceholder(std::string_view format, std::size_t& pos, Placeholder& ou
     return true;
 }
 
-std::string printfSpec(const Placeholder& p, std::string_view length) {
-    std::string spec = "%" + p.flags;
+std::string printfDirective(const Placeholder& p, std::string_view length) {
+    std::string directive = "%" + p.flags;
     if (p.width >= 0) {
-        spec += std::to_string(p.width);
+        directive += std::to_string(p.width);
     }
     if (p.precision >= 0) {
-        spec += '.';
-        spec += std::to_string(p.precision);
+        directive += '.';
+        directive += std::to_string(p.precision);
     }
-    spec += length;
-    spec += p.conversion;
-    return spec;
+    directive += length;
+    directive += p.conversion;
+    return directive;
 }
 
 void appendText(std::string& out, const Placeholder& p, std::string_view text) {
@@ -192,7 +192,7 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
                 if (appendPlainInteger(out, p, *s)) {
                     return true;
                 }
-                appendPrintf(out, printfSpec(p, "ll").c_str(), *s);
+                appendPrintf(out, printfDirective(p, "ll").c_str(), *s);
                 return true;
             }
             if (const auto* u = std::get_if<unsigned long long>(&value)) {
@@ -201,7 +201,7 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
                 }
                 Placeholder asUnsigned = p;
                 asUnsigned.conversion = 'u';
-                appendPrintf(out, printfSpec(asUnsigned, "ll").c_str(), *u);
+                appendPrintf(out, printfDirective(asUnsigned, "ll").c_str(), *u);
                 return true;
             }
             return false;
@@ -210,21 +210,21 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
         case 'X':
         case 'o':
             if (const auto* s = std::get_if<long long>(&value)) {
-                appendPrintf(out, printfSpec(p, "ll").c_str(), static_cast<unsigned long long>(*s));
+                appendPrintf(out, printfDirective(p, "ll").c_str(), static_cast<unsigned long long>(*s));
                 return true;
             }
             if (const auto* u = std::get_if<unsigned long long>(&value)) {
-                appendPrintf(out, printfSpec(p, "ll").c_str(), *u);
+                appendPrintf(out, printfDirective(p, "ll").c_str(), *u);
                 return true;
             }
             return false;
         case 'c':
             if (const auto* s = std::get_if<long long>(&value)) {
-                appendPrintf(out, printfSpec(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*s)));
+                appendPrintf(out, printfDirective(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*s)));
                 return true;
             }
             if (const auto* u = std::get_if<unsigned long long>(&value)) {
-                appendPrintf(out, printfSpec(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*u)));
+                appendPrintf(out, printfDirective(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*u)));
                 return true;
             }
             return false;
@@ -246,7 +246,7 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
             } else {
                 return false;
             }
-            appendPrintf(out, printfSpec(p, "L").c_str(), number);
+            appendPrintf(out, printfDirective(p, "L").c_str(), number);
             return true;
         }
         case 's':
