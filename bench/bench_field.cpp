@@ -6,15 +6,12 @@
 // loop; when the enemy leaves after its tenth blow another is brought at once.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 
+#include "BenchHomeScene.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
 #include "field/HomeLayer.h"
 #include "field/StageLayer.h"
-#include "game/Clock.h"
 #include "game/GameManager.h"
 #include "scenes/HomeScene.h"
 
@@ -25,20 +22,8 @@ void prepare() {
     if (done)
         return;
     done = true;
-    auto* files = engine::FileUtils::getInstance();
-    if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
-        // The generated assets of the build tree, one folder above the benchmarks.
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec)
-            files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    }
-    files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-field").string());
-    setNowSource([] { return 1700000000; });
-    GameManager* gm = getGameManager();
-    gm->seedRandom(5);
-    while (!gm->hasTutorialEnded())
-        gm->proceedTutorialState();
+    GameManager* gm = bench::prepareHomeScene("pomuta-bench-field");
+    bench::finishTutorial(gm);
     // Far past 10^14 heroes made: the crowd is at its cap.
     gm->addHeroNum(1'000'000'000'000'000ULL);
     for (int stage = 0; stage < 10; ++stage) {

@@ -7,14 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchHomeScene.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "game/Clock.h"
 #include "game/GameManager.h"
 #include "scenes/HomeScene.h"
 
@@ -28,20 +25,8 @@ void prepare() {
     if (done)
         return;
     done = true;
-    auto* files = engine::FileUtils::getInstance();
-    if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
-        // The generated assets of the build tree, one folder above the benchmarks.
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec)
-            files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    }
-    files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-tabs").string());
-    setNowSource([] { return g_now; });
-    GameManager* gm = getGameManager();
-    gm->seedRandom(5);
-    while (!gm->hasTutorialEnded())
-        gm->proceedTutorialState();
+    GameManager* gm = bench::prepareHomeScene("pomuta-bench-tabs", [] { return g_now; });
+    bench::finishTutorial(gm);
     gm->addHeroNum(10'000'000);
     for (int stage = 0; stage < 3; ++stage) {
         for (int i = 0; i < 5; ++i)

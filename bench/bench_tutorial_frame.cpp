@@ -3,14 +3,11 @@
 // in the same run. The clock stands still, so no enemy visit and no save fall into the loop.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "BenchHomeScene.h"
 #include "engine/Director.h"
-#include "engine/FileUtils.h"
 #include "engine/Scene.h"
-#include "game/Clock.h"
 #include "game/GameManager.h"
 #include "scenes/HomeScene.h"
 
@@ -21,17 +18,7 @@ void prepare() {
     if (done)
         return;
     done = true;
-    auto* files = engine::FileUtils::getInstance();
-    if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
-        // The generated assets of the build tree, one folder above the benchmarks.
-        std::error_code ec;
-        const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        if (!ec)
-            files->setResourceRoot((exe.parent_path().parent_path() / "assets").string());
-    }
-    files->setWritablePath((std::filesystem::temp_directory_path() / "pomuta-bench-tutorial").string());
-    setNowSource([] { return 1700000000; });
-    getGameManager()->seedRandom(5);
+    bench::prepareHomeScene("pomuta-bench-tutorial");
 }
 
 void runFrames(benchmark::State& state) {
