@@ -1,5 +1,8 @@
 #include "tabs/BaseLayer.h"
 
+#include "engine/Menu.h"
+#include "engine/ScrollView.h"
+
 bool BaseLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     setContext(scene);
     setPosition(rect.origin);
@@ -23,6 +26,21 @@ void BaseLayer::pauseLayer() {
 
 void BaseLayer::resumeLayer() {
     resume();
+}
+
+void BaseLayer::setControlsTouchable(engine::ScrollView* scrollView,
+                                     std::initializer_list<engine::Menu*> menus, bool on) {
+    if (scrollView != nullptr) {
+        if (on)
+            scrollView->resume();
+        else
+            scrollView->pause();
+        scrollView->setTouchEnabled(on);
+    }
+    for (engine::Menu* menu : menus) {
+        if (menu != nullptr)
+            menu->setEnabled(on);
+    }
 }
 
 void BaseLayer::update(float) {}

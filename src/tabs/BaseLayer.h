@@ -11,9 +11,15 @@
 // Main thread only.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
+
+namespace engine {
+class Menu;
+class ScrollView;
+}  // namespace engine
 
 class HomeScene;
 
@@ -46,6 +52,11 @@ public:
 
 protected:
     BaseLayer() = default;
+
+    /// Pauses or resumes a tab's scroll view (its scrolling and its touches) and enables or
+    /// disables its menus; null entries are skipped, so a tab may call it before it is built.
+    static void setControlsTouchable(engine::ScrollView* scrollView,
+                                     std::initializer_list<engine::Menu*> menus, bool on);
 
 private:
     HomeScene* context_ = nullptr;

@@ -258,17 +258,7 @@ void PowerupLayer::resumeLayer() {
 
 // The recommend menu is not among them: it is never paused.
 void PowerupLayer::setTouchable(bool on) {
-    if (scrollView_ != nullptr) {
-        if (on)
-            scrollView_->resume();
-        else
-            scrollView_->pause();
-        scrollView_->setTouchEnabled(on);
-    }
-    for (engine::Menu* menu : {itemMenu_, killerMenu_, adMenu_}) {
-        if (menu != nullptr)
-            menu->setEnabled(on);
-    }
+    setControlsTouchable(scrollView_, {itemMenu_, killerMenu_, adMenu_}, on);
 }
 
 void PowerupLayer::scrollToTop() {

@@ -210,17 +210,7 @@ void StatusLayer::resumeLayer() {
 }
 
 void StatusLayer::setTouchable(bool on) {
-    if (scrollView_ != nullptr) {
-        if (on)
-            scrollView_->resume();
-        else
-            scrollView_->pause();
-        scrollView_->setTouchEnabled(on);
-    }
-    for (engine::Menu* menu : {shareMenu_, enemyMenu_}) {
-        if (menu != nullptr)
-            menu->setEnabled(on);
-    }
+    setControlsTouchable(scrollView_, {shareMenu_, enemyMenu_}, on);
 }
 
 void StatusLayer::scrollToTop() {
