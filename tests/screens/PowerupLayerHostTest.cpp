@@ -9,77 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "bridge/HostShell.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "screens/RecordingTab.h"
-#include "screens/ScreenTestSupport.h"
-#include "support/DesktopHostFixture.h"
+#include "screens/TabHostTest.h"
 #include "tabs/PowerupLayer.h"
 #include "toolkit/Format.h"
 #include "toolkit/Texts.h"
 
 using nlohmann::json;
-using screentest::HomeTest;
-using screentest::RecordingTab;
 
 namespace {
 
-class PowerupWithHost : public HomeTest {
+class PowerupWithHost : public screentest::TabWithHost {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        TabFactory::setBuilder(TabType::HOME, [] { return RecordingTab::create("home", nullptr); });
-    }
-    void TearDown() override {
-        testsupport::expectNoCheckJniWarnings();
-        HomeTest::TearDown();
-        TabFactory::setBuilder(TabType::HOME, {});
-    }
-    /// Starts the host shell; go on only when it answers true.
-    bool startHost() {
-        testsupport::startDesktopHost(dir_.str());
-        return testsupport::desktopHostStarted();
-    }
-    void set(const std::string& key, const std::string& value) { testsupport::setHost(key, value); }
-    /// Frames with the host's clock moving along, as the script driver runs them.
-    void play(double seconds) {
-        const int n = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < n; ++i) {
-            hostAdvanceClock(1.0 / 60.0);
-            frames(1);
-        }
-    }
     PowerupLayer* openTab() {
-        endTutorialAndSave();
-        startHome();
-        home()->changeTab(TabType::POWERUP);
-        play(0.1);
+        showTab(TabType::POWERUP);
         return dynamic_cast<PowerupLayer*>(home()->getPowerupLayer());
-    }
-    static engine::MenuItem* firstItem(engine::Menu* menu) {
-        return menu == nullptr ? nullptr : dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
     }
     engine::MenuItem* dialogButton() const {
         return firstItem(dialog()->getMainButtonMenu());
-    }
-    /// Taps a button on screen and lets the dialog pop in.
-    void press(engine::MenuItem* button) {
-        ASSERT_NE(button, nullptr);
-        tap(button);
-        play(0.5);
-    }
-
-    std::vector<json> hostLog(const std::string& kind) const { return testsupport::readHostLog(dir_.path(), kind); }
-    /// The argument lists of the analytics events of that name, in order.
-    std::vector<json> analytics(const std::string& event) const {
-        std::vector<json> args;
-        for (const json& j : hostLog("analytics")) {
-            if (j.value("event", "") == event)
-                args.push_back(j["args"]);
-        }
-        return args;
     }
     std::vector<std::string> printed() const {
         std::vector<std::string> texts;

@@ -8,73 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "bridge/HostShell.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "screens/RecordingTab.h"
-#include "screens/ScreenTestSupport.h"
-#include "support/DesktopHostFixture.h"
+#include "screens/TabHostTest.h"
 #include "tabs/StatusLayer.h"
 #include "toolkit/Tags.h"
 #include "toolkit/Texts.h"
 
 using nlohmann::json;
-using screentest::HomeTest;
-using screentest::RecordingTab;
 
 namespace {
 
-class StatusWithHost : public HomeTest {
+class StatusWithHost : public screentest::TabWithHost {
 protected:
-    void SetUp() override {
-        HomeTest::SetUp();
-        TabFactory::setBuilder(TabType::HOME, [] { return RecordingTab::create("home", nullptr); });
-    }
-    void TearDown() override {
-        testsupport::expectNoCheckJniWarnings();
-        HomeTest::TearDown();
-        TabFactory::setBuilder(TabType::HOME, {});
-    }
-    /// Starts the host shell; go on only when it answers true.
-    bool startHost() {
-        testsupport::startDesktopHost(dir_.str());
-        return testsupport::desktopHostStarted();
-    }
-    void set(const std::string& key, const std::string& value) { testsupport::setHost(key, value); }
-    /// Frames with the host's clock moving along, as the script driver runs them.
-    void play(double seconds) {
-        const int n = static_cast<int>(seconds * 60.0 + 0.5);
-        for (int i = 0; i < n; ++i) {
-            hostAdvanceClock(1.0 / 60.0);
-            frames(1);
-        }
-    }
     StatusLayer* openTab() {
-        endTutorialAndSave();
-        startHome();
-        home()->changeTab(TabType::STATUS);
-        play(0.1);
+        showTab(TabType::STATUS);
         return dynamic_cast<StatusLayer*>(home()->getStatusLayer());
-    }
-    static engine::MenuItem* firstItem(engine::Menu* menu) {
-        return menu == nullptr ? nullptr : dynamic_cast<engine::MenuItem*>(menu->getChildren().front());
-    }
-    /// Taps a button on screen and lets the dialog pop in.
-    void press(engine::MenuItem* button) {
-        ASSERT_NE(button, nullptr);
-        tap(button);
-        play(0.5);
-    }
-
-    std::vector<json> hostLog(const std::string& kind) const { return testsupport::readHostLog(dir_.path(), kind); }
-    /// The argument lists of the analytics events of that name, in order.
-    std::vector<json> analytics(const std::string& event) const {
-        std::vector<json> args;
-        for (const json& j : hostLog("analytics")) {
-            if (j.value("event", "") == event)
-                args.push_back(j["args"]);
-        }
-        return args;
     }
 };
 
