@@ -110,6 +110,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
         case Kind::Background:
             if (!background_) {
                 background_ = true;
+                director->cancelTouch();
                 lifecycle_.enterBackground();
             }
             break;
@@ -124,6 +125,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             // Closing the window is leaving the game: the background sequence saves it.
             if (!background_) {
                 background_ = true;
+                director->cancelTouch();
                 lifecycle_.enterBackground();
             }
             running_ = false;

@@ -146,6 +146,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
                 error = "the game is already in the background";
                 return false;
             }
+            director->cancelTouch();
             lifecycle_.enterBackground();
             background_ = true;
             return true;
@@ -168,6 +169,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
                 error = "away goes past the end of the game's clock (2038)";
                 return false;
             }
+            director->cancelTouch();
             lifecycle_.enterBackground();
             background_ = true;
             ticks_ += static_cast<uint64_t>(c.count);

@@ -11,8 +11,9 @@
 // `release` take no frame; a `drag` moves once per frame of its time.
 //
 // While the game is in the background no frame runs (the phone stops the loop there) but the
-// clocks go on. Create it before Lifecycle::launch(), so the start-up already reads the script's
-// clock. Main thread only.
+// clocks go on; a touch still pressed when the game leaves is cancelled, as a phone does. Create
+// it before Lifecycle::launch(), so the start-up already reads the script's clock. Main thread
+// only.
 
 #include <cstdint>
 #include <string>

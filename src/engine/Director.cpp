@@ -181,6 +181,11 @@ void Director::touchCancelled(const Vec2& designPoint) {
     t->release();
 }
 
+void Director::cancelTouch() {
+    if (touch_)
+        touchCancelled(touch_->getLocation());
+}
+
 void Director::keyPressed(KeyCode key) {
     if (dynamic_cast<TransitionFade*>(runningScene_))
         return;

@@ -67,6 +67,9 @@ protected:
             p->events.emplace_back("ended");
             p->last = t->getLocation();
         };
+        listener->onTouchCancelled = [p](engine::Touch*, engine::Event*) {
+            p->events.emplace_back("cancelled");
+        };
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
             listener, p->node);
         pads_.push_back(std::move(pad));
@@ -165,6 +168,14 @@ TEST_F(ScriptDriverTest, NoFrameRunsInTheBackgroundButTheClockGoesOn) {
     EXPECT_EQ(runExpectingFailure("foreground\n").error, "test:1: the game is not in the background");
     EXPECT_EQ(runExpectingFailure("background\nbackground\n").error,
               "test:2: the game is already in the background");
+}
+
+TEST_F(ScriptDriverTest, ATouchHeldWhenTheGameLeavesIsCancelledAndLaterTapsArrive) {
+    Pad* pad = addPad("pad", 0, 0, 200, 1, {255, 255, 255, 255});
+    run("press 50 50\nbackground\nforeground\ntap 60 60\npress 70 70\naway 10\ntap 80 80\n");
+    EXPECT_EQ(pad->events, (std::vector<std::string>{"began", "cancelled", "began", "ended", "began",
+                                                     "cancelled", "began", "ended"}));
+    EXPECT_EQ(pad->last, engine::Vec2(80, 80));
 }
 
 TEST_F(ScriptDriverTest, QuitStopsTheRunThere) {

@@ -120,6 +120,22 @@ TEST_F(SdlWindowEventsTest, KeysAndWindowChangesBecomeGameEvents) {
                                         Kind::Background, Kind::Background, Kind::Foreground, Kind::Quit}));
 }
 
+TEST_F(SdlWindowEventsTest, LeavingMidPressForgetsTheHeldButtonSoTheNextPressIsATouch) {
+    for (Uint8 leave : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        mouse(SDL_MOUSEBUTTONDOWN, 160, 284);
+        window(leave);
+        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
+        mouse(SDL_MOUSEBUTTONUP, 10, 10);
+        std::vector<Kind> kinds;
+        for (const auto& e : events())
+            kinds.push_back(e.kind);
+        EXPECT_EQ(kinds, (std::vector<Kind>{Kind::TouchBegan, Kind::Background, Kind::Foreground,
+                                            Kind::TouchBegan, Kind::TouchEnded}));
+    }
+}
+
 TEST_F(SdlWindowEventsTest, TheWindowDrawsEveryFrameAndCanCaptureOne) {
     EXPECT_TRUE(backend_->drawingEnabled());
     backend_->setDrawingEnabled(false);  // only headless runs may stop drawing

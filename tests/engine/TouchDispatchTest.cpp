@@ -152,6 +152,17 @@ TEST_F(TouchDispatch, AListenerAddedDuringDispatchHearsTheNextTouchOnly) {
     EXPECT_EQ(log, (Log{"new:began", "new:ended"}));
 }
 
+TEST_F(TouchDispatch, ACancelledTouchIsHeardAsCancelledAndFreesTheWayForTheNext) {
+    box(scene, "a", {0, 0, 100, 100});
+    director()->touchBegan({50, 50});
+    director()->touchMoved({60, 40});
+    director()->cancelTouch();
+    director()->touchEnded({60, 40});  // the release of the cancelled touch is not heard
+    director()->cancelTouch();         // nothing to cancel
+    tap(10, 10);
+    EXPECT_EQ(log, (Log{"a:began", "a:moved", "a:cancelled", "a:began", "a:ended"}));
+}
+
 TEST_F(TouchDispatch, ASecondFingerWhileATouchIsDownIsIgnored) {
     box(scene, "a", {0, 0, 100, 100});
     director()->touchBegan({50, 50});

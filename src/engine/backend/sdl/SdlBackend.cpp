@@ -574,6 +574,7 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
             out.kind = DesktopEvent::Kind::Quit;
             return true;
         case SDL_APP_WILLENTERBACKGROUND:
+            touching_ = false;  // the game cancels the touch; its release must not start another
             out.kind = DesktopEvent::Kind::Background;
             return true;
         case SDL_APP_DIDENTERFOREGROUND:
@@ -587,6 +588,7 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
+                    touching_ = false;
                     out.kind = DesktopEvent::Kind::Background;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -1,0 +1,103 @@
+// The window's frame loop with SDL's dummy video driver: player input pushed as SDL events reaches
+// the game's scene through the loop, and leaving the window mid-press does not leave the game
+// waiting for a release it never gets.
+#include "app/DesktopLoop.h"
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include "AppTestSupport.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListener.h"
+
+namespace {
+
+class DesktopLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setWritablePath(data_.str());
+        engine::SdlBackendConfig config;
+        config.scale = 0.5;  // 320 x 568
+        config.vsync = false;
+        config.fallbackFont = apptest::testFont();
+        std::string error;
+        auto b = engine::SdlBackend::create(config, error);
+        ASSERT_TRUE(b) << error;
+        backend_ = b.get();
+        engine::Director::getInstance()->setBackend(std::move(b));
+        engine::DesktopEvent e;
+        while (backend_->pollEvent(e)) {
+        }
+        scene_ = engine::Scene::create();
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+            log_.emplace_back("began");
+            return true;
+        };
+        listener->onTouchEnded = [this](engine::Touch*, engine::Event*) { log_.emplace_back("ended"); };
+        listener->onTouchCancelled = [this](engine::Touch*, engine::Event*) {
+            log_.emplace_back("cancelled");
+        };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+        lifecycle_ = std::make_unique<apptest::SceneLifecycle>(scene_);
+        lifecycle_->launch();
+    }
+    void TearDown() override { engine::Director::getInstance()->end(); }
+
+    static void push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_WINDOWEVENT) {
+            e.window.event = windowEvent;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = 160;
+            e.button.y = 284;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        }
+        SDL_PushEvent(&e);
+    }
+
+    int runFrames(int frames) {
+        app::DesktopLoop loop(*backend_, *lifecycle_, app::DesktopSettings{}, "", std::nullopt);
+        loop.quitAfterFrames(frames);
+        return loop.run();
+    }
+
+    testsupport::TempDir data_;
+    engine::SdlBackend* backend_ = nullptr;
+    engine::Scene* scene_ = nullptr;
+    std::unique_ptr<apptest::SceneLifecycle> lifecycle_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(DesktopLoopTest, AClickIsATapOfTheScene) {
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(runFrames(2), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_F(DesktopLoopTest, LosingTheWindowMidPressCancelsTheTouchAndTheNextClickIsATap) {
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_MOUSEBUTTONUP);  // released while away
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(runFrames(2), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+    EXPECT_EQ(lifecycle_->calls.size(), 4u);  // launch, background, foreground, and the close's background
+}
+
+TEST_F(DesktopLoopTest, ClosingTheWindowMidPressCancelsTheTouchBeforeTheGameLeaves) {
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(runFrames(100), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"began", "cancelled"}));
+    ASSERT_EQ(lifecycle_->calls.size(), 2u);
+    EXPECT_EQ(lifecycle_->calls[1].rfind("background", 0), 0u);
+}
+
+}  // namespace
