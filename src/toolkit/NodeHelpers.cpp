@@ -73,8 +73,7 @@ engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std:
                                            const Vec2& pos) {
     engine::MenuItemImage* item =
         namedItem(imageItem(normal, selected, "", callback), normal, anchor, pos);
-    if (item)
-        item->setGreyWhenDisabled(true);
+    item->setGreyWhenDisabled(true);
     return item;
 }
 
@@ -82,10 +81,8 @@ engine::MenuItemImage* createMenuItemImage(const std::string& normal, const Menu
                                            const Vec2& anchor, const Vec2& pos) {
     engine::MenuItemImage* item =
         namedItem(imageItem(normal, "", "", callback), normal, anchor, pos);
-    if (item) {
-        item->setShrinkWhenPressed(true);
-        item->setGreyWhenDisabled(true);
-    }
+    item->setShrinkWhenPressed(true);
+    item->setGreyWhenDisabled(true);
     return item;
 }
 
@@ -148,8 +145,6 @@ engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& no
                                      const MenuCallback& callback, int z, const Vec2& anchor,
                                      const Vec2& pos) {
     engine::MenuItemImage* item = createMenuItemImage(normal, callback, anchor, pos);
-    if (!item)
-        return nullptr;
     createMenu(parent, item, nullptr, nullptr, z, Vec2(0, 0), Vec2(0, 0));
     return item;
 }

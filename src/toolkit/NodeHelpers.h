@@ -42,7 +42,8 @@ inline constexpr const char* kDefaultSystemFont = "HiraKakuPro-W6";
 engine::Sprite* createSprite(engine::Node* parent, const std::string& name, int z, const engine::Vec2& anchor,
                              const engine::Vec2& pos);
 
-/// An image menu item with three images, no press feedback. Null when the normal image is missing.
+/// An image menu item with three images, no press feedback. A missing normal image (logged once)
+/// gives an empty, zero-size button that keeps its name, callback and place, never null.
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
                                            const std::string& disabled, const MenuCallback& callback,
                                            const engine::Vec2& anchor, const engine::Vec2& pos);
@@ -80,8 +81,8 @@ engine::Menu* createMenu(engine::Node* parent, engine::MenuItem* item1, engine::
 engine::Menu* createMenu(engine::Node* parent, const std::vector<engine::MenuItem*>& items, int z,
                          const engine::Vec2& anchor, const engine::Vec2& pos);
 /// A one-image item at `pos` with `anchor`, in a menu at (0, 0) on the parent, so the item's
-/// position is in the parent's coordinates. Returns the item (null when its image is missing;
-/// no menu is added then).
+/// position is in the parent's coordinates. Returns the item (an empty button when its image is
+/// missing, as createMenuItemImage).
 engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& normal,
                                      const MenuCallback& callback, int z, const engine::Vec2& anchor,
                                      const engine::Vec2& pos);
