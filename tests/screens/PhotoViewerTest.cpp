@@ -86,6 +86,20 @@ TEST_F(PhotoViewerTest, ATapOnThePhotoKeepsItATapBesideItCloses) {
     EXPECT_EQ(home()->getCurrentTab(), TabType::POWERUP);
 }
 
+// A second viewer over the first would leave the first backdrop and its listener behind for good.
+TEST_F(PhotoViewerTest, ASecondPhotoAskedForWhileOneIsShownIsIgnored) {
+    home()->showPhoto(1);
+    home()->showPhoto(2);
+    frames(1);
+    EXPECT_EQ(findAll("photo_bg.png").size(), 1u);
+    EXPECT_EQ(home()->getPhotoNode()->getName(), getPhotoImageName(1));
+    tapAt(Vec2(2, 1130));
+    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_TRUE(findAll("photo_bg.png").empty());
+    tap(home()->getPowerupTabItem());
+    EXPECT_EQ(home()->getCurrentTab(), TabType::POWERUP);
+}
+
 TEST_F(PhotoViewerTest, TheEnlargedPortraitGoesBackOnAnyTap) {
     home()->showPhoto(5);
     frames(1);
