@@ -347,6 +347,11 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     auto* item = dynamic_cast<engine::MenuItem*>(sender);
     if (item == nullptr)
         return;
+    // The field's pause holds the game for a tutorial page, the stage opening or the all-green
+    // effect, none of which a dialog may interrupt: the discovery dialog's close would resume the
+    // game underneath them.
+    if (pausing_)
+        return;
     const int c = item->getTag();
     GameManager* gm = getGameManager();
     if (c < 1 || c > static_cast<int>(gm->rareCharaGotCount.size()))

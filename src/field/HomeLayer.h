@@ -88,6 +88,7 @@ public:
 
     // --- Buttons ---
     void generatorButtonCallback(engine::Node* sender);
+    /// A tap on a rare hero's button (its tag is the chara type); ignored while the field is paused.
     void rareCharaButtonCallback(engine::Node* sender);
 
     // --- Calls from the enemy ---

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -16,7 +17,29 @@ using screentest::FieldTest;
 
 namespace {
 
-class HomeLayerTest : public FieldTest {};
+class HomeLayerTest : public FieldTest {
+protected:
+    /// Tapped heroes are rare one time in a hundred: makes `count` rare heroes of the stages open
+    /// now, standing still at (320, 150) on the field.
+    std::vector<HeroObject*> rareHeroes(size_t count) const {
+        std::vector<HeroObject*> rare;
+        for (int i = 0; i < 5000 && rare.size() < count; ++i) {
+            HeroObject* h = field()->createHero(HomeLayer::HeroType::TAPPED);
+            h->setPosition(Vec2(320, 150));
+            h->show();
+            if (h->getCharaType() > 0) {
+                rare.push_back(h);
+            } else {
+                h->removeFromParent();
+            }
+        }
+        return rare;
+    }
+    static engine::MenuItemImage* rareButton(HeroObject* h) {
+        auto* menu = dynamic_cast<engine::Menu*>(h->getChildren().at(0));
+        return dynamic_cast<engine::MenuItemImage*>(menu->getChildren().at(0));
+    }
+};
 
 TEST(HomeLayerCrowd, FollowsTheDecadesOfAllHeroesEverMade) {
     struct Case {
@@ -137,25 +160,11 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
     gm->addHeroNum(10'000);
     ASSERT_TRUE(gm->buyNextStageItem(0));
     startHome();
-    // Tapped heroes are rare one time in a hundred: make two of the same kind.
-    std::vector<HeroObject*> rare;
-    for (int i = 0; i < 5000 && rare.size() < 2; ++i) {
-        HeroObject* h = field()->createHero(HomeLayer::HeroType::TAPPED);
-        h->setPosition(Vec2(320, 150));
-        h->show();
-        if (h->getCharaType() == 1) {
-            rare.push_back(h);
-        } else {
-            h->removeFromParent();
-        }
-    }
+    // Only stage 0 is open: both are its rare hero.
+    std::vector<HeroObject*> rare = rareHeroes(2);
     ASSERT_EQ(rare.size(), 2u);
     frames(1);
-    auto button = [](HeroObject* h) {
-        auto* menu = dynamic_cast<engine::Menu*>(h->getChildren().at(0));
-        return dynamic_cast<engine::MenuItemImage*>(menu->getChildren().at(0));
-    };
-    engine::MenuItemImage* first = button(rare[0]);
+    engine::MenuItemImage* first = rareButton(rare[0]);
     EXPECT_EQ(first->getTag(), 1);
     first->activate();
     EXPECT_EQ(gm->rareCharaGotCount[0], 1);
@@ -171,7 +180,7 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
 
     home()->closeDialog();
     wait(0.5);
-    engine::MenuItemImage* second = button(rare[1]);
+    engine::MenuItemImage* second = rareButton(rare[1]);
     second->activate();
     EXPECT_EQ(gm->rareCharaGotCount[0], 2);
     EXPECT_FALSE(dialog()->isOpen());
@@ -179,6 +188,40 @@ TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
     second->activate();
     EXPECT_EQ(gm->rareCharaGotCount[0], 3);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("rareCharaGotCount0", -1), 3);
+}
+
+TEST_F(HomeLayerTest, ARareHeroTappedWhileAStageOpensIsNotTakenAndTheOpeningKeepsItsPause) {
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(10'000);
+    ASSERT_TRUE(gm->buyNextStageItem(0));
+    startHome();
+    std::vector<HeroObject*> rare = rareHeroes(1);
+    ASSERT_EQ(rare.size(), 1u);
+    ASSERT_EQ(rare[0]->getCharaType(), 1);
+    gm->addHeroNum(gm->getNextStageItemPrice(1));
+    stage(1)->dialogButtonCallback(nullptr);
+    wait(0.3);
+    tap(find("dialog_buy_button.png"));
+    ASSERT_TRUE(stage(1)->isOpening());
+    ASSERT_TRUE(field()->isPausingLayer());
+
+    tap(rareButton(rare[0]));
+    EXPECT_EQ(gm->rareCharaGotCount[0], 0);
+    EXPECT_FALSE(dialog()->isOpen());
+    EXPECT_TRUE(rareButton(rare[0])->isVisible());
+    home()->closeDialog();  // what the discovery dialog's OK would do
+    EXPECT_TRUE(home()->isPausingNow()) << "the opening still holds the game";
+    EXPECT_TRUE(field()->isPausingLayer());
+
+    wait(1.2);
+    ASSERT_FALSE(stage(1)->isOpening());
+    ASSERT_TRUE(dialog()->isOpen()) << "the share invitation";
+    home()->closeDialog();
+    wait(0.5);
+    ASSERT_FALSE(field()->isPausingLayer());
+    tap(rareButton(rare[0]));
+    EXPECT_EQ(gm->rareCharaGotCount[0], 1) << "the running field takes the find";
+    EXPECT_TRUE(dialog()->isOpen());
 }
 
 TEST_F(HomeLayerTest, TheEnemyAttacksEveryFiveSecondsAndLeavesAfterTheTenthBlow) {
