@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <iterator>
@@ -294,6 +295,24 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
     return done(status);
 }
 
+// A path as a file: URI; every byte but the unreserved ones and '/' is percent-encoded.
+std::string fileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+            std::strchr("-._~/", c) != nullptr) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[b >> 4];
+            uri += kHex[b & 0xF];
+        }
+    }
+    return uri;
+}
+
 std::string utcStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -506,9 +525,50 @@ void UserDefault::ensureLoaded() {
         return;
     }
     loaded_ = true;
+    if (open() || !FileUtils::isFileExist(getSavePath())) {
+        return;
+    }
+    // A save on a read-only disk or in a read-only folder often cannot be opened for writing but
+    // can still be read: the game plays on from it, and each flush says why it cannot save.
+    std::string why;
+    if (readWithoutWriting(getSavePath(), &why)) {
+        log("save store: " + getSavePath() + " could only be opened for reading; the game goes on from it and saves "
+            "once it can be written");
+        return;
+    }
     // A save that exists but cannot be read now must not be written over by a game that never saw
     // it; the first flush keeps it aside (see flush()).
-    unreadFile_ = !open() && FileUtils::isFileExist(getSavePath());
+    unreadFile_ = true;
+}
+
+bool UserDefault::readWithoutWriting(const std::string& path, std::string* why) {
+    auto check = [&](const std::string& name, int flags, int* version) -> sqlite3* {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            failure(db, rc, "cannot open", why);
+        } else if (integrityCheck(db, why) == FileStatus::Ok && readVersion(db, version, why) == FileStatus::Ok) {
+            return db;
+        }
+        sqlite3_close_v2(db);
+        return nullptr;
+    };
+    int version = -1;
+    sqlite3* db = check(path, SQLITE_OPEN_READONLY, &version);
+    std::error_code ec;
+    const std::string wal = path + "-wal";
+    if (db == nullptr && (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
+        // A WAL-mode file needs its index beside it, which a read-only folder cannot take. With no
+        // log to replay the file alone is the whole save, and nothing here may write it.
+        db = check(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &version);
+    }
+    if (db == nullptr) {
+        return false;
+    }
+    db_ = db;
+    const bool ok = version < 0 || readRows(why);
+    close();
+    return ok;
 }
 
 bool UserDefault::open() {

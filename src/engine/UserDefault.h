@@ -11,9 +11,11 @@
 // Opening creates the data directory when missing. A file that SQLite cannot read as a database,
 // that fails its integrity check, that is not a save or that a newer version wrote is renamed
 // aside with a timestamp (never deleted) and a fresh store starts. A file that cannot be opened
-// for another reason (I/O, permissions) is left alone: the store answers defaults and keeps the
-// values in memory, and each flush tries to open it again; the first flush that succeeds first
-// renames the unread file aside (tag "unread"), so a game that never saw it cannot overwrite it.
+// for another reason (I/O, permissions) is left alone. When it can still be read (a read-only
+// folder or disk), its values are read and every flush fails, saying why, until the file can be
+// opened for writing. Otherwise the store answers defaults and keeps the values in memory, and each
+// flush tries to open it again; the first flush that succeeds first renames the unread file aside
+// (tag "unread"), so a game that never saw it cannot overwrite it.
 //
 // The store holds its own schema version (table meta, outside the game's keys); opening migrates
 // an older file step by step. Main thread only.
@@ -99,6 +101,8 @@ private:
     /// opposed to out of reach).
     bool openChecked(const std::string& path, bool* damaged, std::string* why);
     bool readRows(std::string* why);
+    /// Reads the rows of a checked file through a read-only connection that is closed again.
+    bool readWithoutWriting(const std::string& path, std::string* why);
     bool writePending(std::string* why);
     void close();
 

@@ -191,13 +191,14 @@ TEST_F(UserDefaultTest, ASaveOutOfReachAtStartIsKeptAsideBeforeTheFirstFlush) {
     const auto previous = testsupport::readKv(path());
 
     testsupport::FaultyVfs vfs;
-    vfs.arm(1);  // the open of the database file
+    vfs.arm(1, SQLITE_IOERR, /*sticky=*/true);  // every open at start, for writing or for reading
     EXPECT_FALSE(store()->isOpen());
     EXPECT_TRUE(logged("cannot open")) << allLogs();
     EXPECT_EQ(store()->getIntegerForKey("old", -1), -1);
     EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "not damaged: left alone";
 
     store()->setIntegerForKey("mine", 2);
+    vfs.disarm();
     EXPECT_TRUE(store()->flush());
     EXPECT_TRUE(store()->isOpen());
     EXPECT_TRUE(logged("could not be read at start is kept at")) << allLogs();
@@ -208,6 +209,27 @@ TEST_F(UserDefaultTest, ASaveOutOfReachAtStartIsKeptAsideBeforeTheFirstFlush) {
     const auto rows = testsupport::readKv(path());
     EXPECT_EQ(rows.at("mine").text, "2");
     EXPECT_EQ(rows.count("old"), 0u) << "the game that never saw the old save does not mix with it";
+}
+
+TEST_F(UserDefaultTest, ASaveThatOpensOnlyForReadingAtStartIsReadAndLaterWrittenInPlace) {
+    store()->setIntegerForKey("old", 1);
+    store()->setIntegerForKey("mine", 1);
+    ASSERT_TRUE(store()->flush());
+    UserDefault::destroyInstance();
+
+    testsupport::FaultyVfs vfs;
+    vfs.arm(1);  // the open for writing; the one for reading goes through
+    EXPECT_FALSE(store()->isOpen());
+    EXPECT_TRUE(logged("only be opened for reading")) << allLogs();
+    EXPECT_EQ(store()->getIntegerForKey("old", -1), 1);
+
+    store()->setIntegerForKey("mine", 2);
+    EXPECT_TRUE(store()->flush());
+    UserDefault::destroyInstance();
+    const auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.at("old").text, "1");
+    EXPECT_EQ(rows.at("mine").text, "2") << "the newer value in memory wins over the file's";
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "the game saw it: nothing aside";
 }
 
 TEST_F(UserDefaultTest, AStoreThatCannotOpenKeepsChangesUntilItCan) {

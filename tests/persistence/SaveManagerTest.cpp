@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -482,6 +486,74 @@ TEST_F(SaveManagerTest, AFailedOpenWriteOrSyncKeepsThePreviousSaveWhole) {
         EXPECT_LT(n, 500);
         restartStore();
     }
+}
+
+// A real read-only folder: the saver runs in a child process, which drops root first, since root
+// writes wherever it likes.
+TEST_F(SaveManagerTest, OnAReadOnlyDiskTheSaveLoadsAndEverySaveFailsSayingWhy) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        game.gm->addHeroNum(100);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();  // no SQLite connection may cross fork()
+    const auto before = testsupport::readKv(path());
+    ASSERT_FALSE(std::filesystem::exists(path() + "-wal"));
+    ASSERT_EQ(chmod(tmp_.str().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(path().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dataDir_.c_str(), 0555), 0);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(77);
+        }
+        if (access(path().c_str(), R_OK) != 0) {
+            _exit(77);  // the temporary folder's parents keep other users out
+        }
+        Game game;
+        const bool loaded = game.saver.load();
+        const unsigned long long heroes = game.gm->getCurrentHeroNum();
+        game.gm->addHeroNum(5);
+        const bool saved = game.saver.save();
+        std::string report = std::to_string(loaded) + " " + std::to_string(heroes) + " " + std::to_string(saved) +
+                             " " + std::to_string(game.gm->getCurrentHeroNum()) + "\n" + allLogs();
+        [[maybe_unused]] ssize_t n = write(fds[1], report.data(), report.size());
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
+        report.append(buf, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dataDir_.c_str(), 0755);
+    chmod(path().c_str(), 0644);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) {
+        GTEST_SKIP() << "no user that the folder is read-only for can reach the save";
+    }
+    ASSERT_EQ(WEXITSTATUS(status), 0) << report;
+
+    int loaded = -1, saved = -1;
+    unsigned long long heroes = 0, heroesAfter = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "%d %llu %d %llu", &loaded, &heroes, &saved, &heroesAfter), 4) << report;
+    EXPECT_EQ(loaded, 1) << "the save is read: " << report;
+    EXPECT_EQ(heroes, 100u);
+    EXPECT_EQ(saved, 0) << report;
+    EXPECT_EQ(heroesAfter, 105u) << "the game goes on in memory";
+    EXPECT_NE(report.find("only be opened for reading"), std::string::npos) << report;
+    EXPECT_NE(report.find("not saved"), std::string::npos) << report;
+    EXPECT_EQ(testsupport::readKv(path()), before);
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing moved aside";
 }
 
 TEST_F(SaveManagerTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsFresh) {
