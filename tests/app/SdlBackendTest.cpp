@@ -8,6 +8,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/FileUtils.h"
 #include "engine/backend/sdl/FontResolver.h"
@@ -314,6 +317,30 @@ TEST(SdlBackendHeadless, DrawsNothingUntilAskedSoNoScreenshotExists) {
     EXPECT_FALSE(backend->readPixel(10, 10, c));
     testsupport::TempDir dir;
     EXPECT_FALSE(backend->saveScreenshot(dir.str() + "/shot.png"));
+}
+
+TEST(SdlBackendWindow, WithoutADisplayTheWindowFailsWithAMessageInsteadOfRunningUnseen) {
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (const char* v = std::getenv(name))
+            saved.emplace_back(name, v);
+        unsetenv(name);
+    }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    engine::SdlBackendConfig config;
+    config.scale = 0.5;
+    config.fallbackFont = testFont();
+    std::string error;
+    auto backend = engine::SdlBackend::create(config, error);
+    const std::string driver = backend && SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    backend.reset();
+    for (const auto& [name, value] : saved)
+        setenv(name.c_str(), value.c_str(), 1);
+    if (!driver.empty() && driver != "offscreen" && driver != "dummy")
+        GTEST_SKIP() << "this machine has a display device (" << driver << ")";
+    EXPECT_FALSE(driver == "offscreen" || driver == "dummy") << "a window nobody sees was opened";
+    EXPECT_NE(error.find("no display"), std::string::npos) << error;
+    EXPECT_NE(error.find("--headless"), std::string::npos) << error;
 }
 
 TEST_F(SdlBackendTest, MissingOrBrokenSoundsPlaySilenceAndAreLoggedOnce) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "engine/Log.h"
@@ -88,6 +89,20 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
         return false;
     }
     ownsSdl_ = true;
+    if (!headless_) {
+        // With no display SDL falls back by itself to a driver that shows nothing, and the game
+        // would run on in a window nobody sees. Only a driver asked for by name may do that.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // the environment or a hint
+        const bool invisible =
+            driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+        if (invisible && (asked == nullptr || *asked == '\0')) {
+            error =
+                "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset). 'make demo' or "
+                "'pomuta --headless --script FILE' plays the game without one.";
+            return false;
+        }
+    }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
         error = std::string{"cannot load PNG images ("} + IMG_GetError() + ")";
         return false;
