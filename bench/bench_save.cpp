@@ -4,7 +4,8 @@
 // about as much as that raw write. The files live in the system's temporary folder (a real disk
 // here; on a RAM disk every figure would be meaningless).
 //
-// After the runs the program prints save / baseline and cold load / baseline.
+// After the runs the program prints save / baseline and cold load / baseline (medians when the
+// runs are repeated).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -149,8 +151,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
+            if (r.error_occurred) {
+                continue;
+            }
+            // With --benchmark_repetitions the median stands for the program, not the last run.
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (median || (r.run_type == Run::RT_Iteration && medians_.count(r.run_name.function_name) == 0)) {
                 seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
+            }
+            if (median) {
+                medians_.insert(r.run_name.function_name);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -171,6 +181,7 @@ public:
 
 private:
     std::map<std::string, double> seconds_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace
