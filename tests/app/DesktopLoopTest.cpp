@@ -59,8 +59,15 @@ protected:
         SDL_PushEvent(&e);
     }
 
-    int runFrames(int frames) {
-        app::DesktopLoop loop(*backend_, *lifecycle_, app::DesktopSettings{}, "", std::nullopt);
+    static void key(SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+
+    int runFrames(int frames, const std::string& settingsPath = "") {
+        app::DesktopLoop loop(*backend_, *lifecycle_, app::DesktopSettings{}, settingsPath, std::nullopt);
         loop.quitAfterFrames(frames);
         return loop.run();
     }
@@ -98,6 +105,19 @@ TEST_F(DesktopLoopTest, ClosingTheWindowMidPressCancelsTheTouchBeforeTheGameLeav
     EXPECT_EQ(log_, (std::vector<std::string>{"began", "cancelled"}));
     ASSERT_EQ(lifecycle_->calls.size(), 2u);
     EXPECT_EQ(lifecycle_->calls[1].rfind("background", 0), 0u);
+}
+
+TEST_F(DesktopLoopTest, TheMuteKeysAreRememberedWithTheWindowsPlacement) {
+    const std::string path = data_.str() + "/config/pomuta/settings.ini";
+    key(SDLK_m);
+    key(SDLK_e);
+    key(SDLK_e);
+    EXPECT_EQ(runFrames(2, path), 0);
+    const app::DesktopSettings saved = app::DesktopSettings::load(path);
+    EXPECT_TRUE(saved.musicMuted);
+    EXPECT_FALSE(saved.effectsMuted);
+    ASSERT_TRUE(saved.scale.has_value());
+    EXPECT_DOUBLE_EQ(*saved.scale, 0.5);
 }
 
 }  // namespace
