@@ -71,16 +71,14 @@ engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std:
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const std::string& selected,
                                            const MenuCallback& callback, const Vec2& anchor,
                                            const Vec2& pos) {
-    engine::MenuItemImage* item =
-        namedItem(imageItem(normal, selected, "", callback), normal, anchor, pos);
+    engine::MenuItemImage* item = namedItem(imageItem(normal, selected, "", callback), normal, anchor, pos);
     item->setGreyWhenDisabled(true);
     return item;
 }
 
 engine::MenuItemImage* createMenuItemImage(const std::string& normal, const MenuCallback& callback,
                                            const Vec2& anchor, const Vec2& pos) {
-    engine::MenuItemImage* item =
-        namedItem(imageItem(normal, "", "", callback), normal, anchor, pos);
+    engine::MenuItemImage* item = namedItem(imageItem(normal, "", "", callback), normal, anchor, pos);
     item->setShrinkWhenPressed(true);
     item->setGreyWhenDisabled(true);
     return item;
