@@ -112,7 +112,9 @@ void GameManager::update(double dt) {
 
     if (lastShareDate != boostStart)
         end = getLastShareBoostEndDate();  // a delegate started one
-    const bool endedSinceLastFrame = lastUpdateTime < end && end <= now;
+    // lastShareDate 0 is "never boosted": its nominal end at 60 s past the epoch is no news, even
+    // when a damaged lastUpdateTime lies before it.
+    const bool endedSinceLastFrame = lastShareDate != 0 && lastUpdateTime < end && end <= now;
     if (endedSinceLastFrame || shareBoostEndedWhileAway) {
         shareBoostEndedWhileAway = false;
         report(&GameManagerDelegate::shareBoostEnded);

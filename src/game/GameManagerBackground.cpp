@@ -178,7 +178,7 @@ bool GameManager::realizePredication() {
     const double speed = getBackgroundTotalHeroProdSpeed();
 
     const int64_t boostEnd = getLastShareBoostEndDate();
-    if (lastUpdateTime < boostEnd && boostEnd <= now)
+    if (lastShareDate != 0 && lastUpdateTime < boostEnd && boostEnd <= now)
         shareBoostEndedWhileAway = true;
 
     int64_t t = enemyPredicates.empty() ? lastUpdateTime : enemyPredicates.back().getAppearDate();

@@ -315,6 +315,8 @@ TEST_F(BackgroundTest, ADamagedLastUpdateTimeOfZeroIsReplayedCompletely) {
     EXPECT_GE(credited, START * speed - visits - 1);
     EXPECT_EQ(gm->getEnemyHistoryCount(), 4);
     EXPECT_EQ(state()["lastUpdateTime"], START);
+    gm->update(1.0 / 60);
+    EXPECT_EQ(delegate.count("shareBoostEnded"), 0);  // the span held no boost: none was started
 }
 
 TEST_F(BackgroundTest, SchedulesNearTheEndOfTheDateRangeDoNotOverflow) {

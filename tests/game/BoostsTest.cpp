@@ -58,6 +58,14 @@ TEST_F(GameTest, UpdateReportsTheEndOfABoostOnce) {
     EXPECT_EQ(delegate.count("shareBoostEnded"), 1);
 }
 
+TEST_F(GameTest, AFrameAfterADamagedLastUpdateTimeReportsNoBoostThatNeverRan) {
+    now = 0;
+    gm->update(1.0 / 60);
+    now = START;
+    gm->update(1.0 / 60);
+    EXPECT_EQ(delegate.count("shareBoostEnded"), 0);
+}
+
 TEST_F(GameTest, ABoostDoublesTheProductionOfAFrame) {
     setStageLevel(0, 1000);
     gm->update(1.0);
