@@ -75,6 +75,24 @@ TEST_F(EnemyTest, TheTenthAttackSendsTheEnemyAway) {
     EXPECT_EQ(state()["appearingEnemyAttackCount"], 0);
 }
 
+TEST_F(EnemyTest, TheTotalTakenByEnemiesStopsAtTheTop) {
+    constexpr uint64_t MAX = UINT64_MAX;
+    // Each blow on a full count takes at least 12 % of a tenth of it: some 90 blows pass 2^64.
+    for (int visit = 0; visit < 12; ++visit) {
+        bringEnemy();
+        for (int blow = 0; blow < 10; ++blow) {
+            setHeroes(MAX);
+            ASSERT_GT(gm->killHeroByEnemy(), MAX / 100);
+        }
+        ASSERT_FALSE(gm->isScountManAppearing());
+        const EnemyHistory* record = gm->getEnemyHistory(gm->getEnemyHistoryCount() - 1);
+        ASSERT_NE(record, nullptr);
+        EXPECT_GT(record->killedHeroNum, MAX / 10);  // one visit stays below the top
+        EXPECT_LT(record->killedHeroNum, MAX);
+    }
+    EXPECT_EQ(gm->getTotalHeroNumKilledByEnemy(), MAX);
+}
+
 TEST_F(EnemyTest, DrivingOffRewardsATenthOfTheSpeedAtLeastOne) {
     struct Case {
         int stage0Level;
