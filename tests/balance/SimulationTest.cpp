@@ -3,6 +3,7 @@
 // tutorial path.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -55,14 +56,18 @@ balance::SimResult simulate(const SimConfig& c) {
 
 // The same player, written out by hand against GameManager.
 struct DirectPlayer : GameManagerDelegate {
+    explicit DirectPlayer(const int32_t& clock) : now(clock) {}
     virtual ~DirectPlayer() = default;
 
+    const int32_t& now;
     float attackTimer = 0.0f;
     int blowLeft = 0;
     int enemyFrames = 0;
+    int32_t enemyAppearDate = 0;
     void appearEnemy(EnemyType) override {
         attackTimer = 5.0f;
         enemyFrames = 0;
+        enemyAppearDate = now;
     }
     void disappearEnemy() override { blowLeft = 0; }
     void shareBoostEnded() override {}
@@ -82,7 +87,7 @@ struct Want {
 std::string playDirectly(const SimConfig& c) {
     int32_t now = c.startTime;
     setNowSource([&now] { return now; });
-    DirectPlayer player;
+    DirectPlayer player(now);
     GameManager gm;
     gm.seedRandom(c.seed);
     gm.setDelegate(&player);
@@ -122,6 +127,7 @@ std::string playDirectly(const SimConfig& c) {
 
     const int fps = c.fps;
     const int framesPerSession = static_cast<int>(c.sessionMinutes * 60 * fps);
+    const auto driveOffFrames = static_cast<int>(std::llround(c.driveOffSeconds * fps));
     for (int session = 0; session < 4; ++session) {
         now = c.startTime + session * 5400;
         int frameInSecond = 0;
@@ -160,13 +166,15 @@ std::string playDirectly(const SimConfig& c) {
                     case 3:
                         if (gm.getTotalEnemyAppearCount() > 0 && !gm.isScountManAppearing() && killedOne) {
                             gm.proceedTutorialState();
+                            gm.addHeroNum(100);  // the reward dialog, closed at once
                         }
                         break;
                     default:
                         break;
                 }
-                if (gm.isScountManAppearing() && player.enemyFrames >= 90 && gm.getTutorialState() >= 3 &&
-                    gm.killEnemy(nullptr)) {
+                // The enemy takes no tap before the second after next of its coming.
+                if (gm.isScountManAppearing() && player.enemyFrames >= driveOffFrames &&
+                    now > player.enemyAppearDate + 1 && gm.getTutorialState() >= 3 && gm.killEnemy(nullptr)) {
                     player.attackTimer = 0;
                     player.blowLeft = 0;
                     killedOne = true;
@@ -223,24 +231,28 @@ std::string playDirectly(const SimConfig& c) {
 }
 
 TEST(Simulation, ScriptedRunEndsInTheSameStateAsTheGamePlayedDirectly) {
-    const SimConfig c = shortRun();
-    const balance::SimResult result = simulate(c);
-    const std::string direct = playDirectly(c);
+    // At 0 s the player taps the enemy as soon as it comes, and meets its refusal of early taps.
+    for (const double driveOff : {1.5, 0.0}) {
+        SimConfig c = shortRun();
+        c.driveOffSeconds = driveOff;
+        const balance::SimResult result = simulate(c);
+        const nlohmann::json simulated = nlohmann::json::parse(result.finalState);
+        const nlohmann::json expected = nlohmann::json::parse(playDirectly(c));
+        EXPECT_EQ(simulated, expected)
+            << "drive-off " << driveOff
+            << " s, first difference: " << nlohmann::json::diff(expected, simulated).dump();
 
-    const nlohmann::json simulated = nlohmann::json::parse(result.finalState);
-    const nlohmann::json expected = nlohmann::json::parse(direct);
-    EXPECT_EQ(simulated, expected) << "first difference: "
-                                   << nlohmann::json::diff(expected, simulated).dump();
-
-    // The run went through what the test means to cover.
-    EXPECT_EQ(result.sessions, 4);
-    EXPECT_TRUE(result.tutorialEnded.reached());
-    EXPECT_GT(result.enemiesDrivenOff, 0);
-    EXPECT_GT(result.boosts, 0);
-    EXPECT_GT(result.backgroundVisits, 0);
-    ASSERT_TRUE(result.generatorBought[1].reached());
-    EXPECT_LT(result.generatorBought[1].inAppTime, 600.0) << "bought in the session that unlocked it";
-    EXPECT_GT(expected["stageInfos"][2]["itemCount"].get<int>(), 0) << "the script ran to its later steps";
+        // The run went through what the test means to cover.
+        EXPECT_EQ(result.sessions, 4);
+        EXPECT_TRUE(result.tutorialEnded.reached());
+        EXPECT_GT(result.enemiesDrivenOff, 0);
+        EXPECT_GT(result.boosts, 0);
+        EXPECT_GT(result.backgroundVisits, 0);
+        ASSERT_TRUE(result.generatorBought[1].reached());
+        EXPECT_LT(result.generatorBought[1].inAppTime, 600.0) << "bought in the session that unlocked it";
+        EXPECT_GT(expected["stageInfos"][2]["itemCount"].get<int>(), 0)
+            << "the script ran to its later steps";
+    }
 }
 
 TEST(Simulation, SameConfigurationAndSeedRepeatExactly) {
@@ -306,6 +318,18 @@ TEST(Simulation, AnAdStillPlayingWhenTheSessionEndsGivesNoBoost) {
     EXPECT_EQ(Simulation(c).run().boosts, 0) << "the minute ends before the ad does";
 }
 
+TEST(Simulation, IntervalsLongerThanAnyCountOfFramesMeanNever) {
+    SimConfig c;
+    c.days = 1.0;
+    c.sampleSeconds = 1e12;
+    c.driveOffSeconds = 1e12;
+    Simulation sim(c);
+    const auto r = sim.run();
+    EXPECT_EQ(r.samples.size(), 2u * 6u) << "only the rows at the ends of the sessions";
+    EXPECT_EQ(r.enemiesDrivenOff, 0);
+    EXPECT_FALSE(r.tutorialEnded.reached());
+}
+
 TEST(Simulation, RefusesConfigurationsThatCannotRun) {
     struct Case {
         const char* what;
@@ -330,6 +354,12 @@ TEST(Simulation, RefusesConfigurationsThatCannotRun) {
         {"tap storm", [](SimConfig& c) { c.tapsPerSecond = 1000; }, "taps per second"},
         {"script without file", [](SimConfig& c) { c.strategy = balance::StrategyKind::Script; }, "script"},
         {"endless ad", [](SimConfig& c) { c.adSeconds = 1e9; }, "ad length"},
+        {"last session past 2038",
+         [](SimConfig& c) {
+             c.startTime = 2'147'483'647 - 100;
+             c.days = 0.001;
+         },
+         "2038"},
         {"a row per frame for a year",
          [](SimConfig& c) {
              c.days = 365;

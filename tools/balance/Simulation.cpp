@@ -18,6 +18,8 @@ constexpr int64_t kDay = 86400;
 constexpr double kAttackStepSeconds = 0.2;
 // Page 1 of the tutorial waits for this many heroes made by taps.
 constexpr uint64_t kTutorialTapHeroes = 15;
+// The reward dialog at the tutorial's end gives these when it closes.
+constexpr uint64_t kTutorialBonusHeroes = 100;
 constexpr double kMaxSamples = 5e6;
 
 std::string number(double v) {
@@ -26,8 +28,12 @@ std::string number(double v) {
     return text;
 }
 
+// Saturates: a huge interval means "never" to its caller, not a wrapped-around count.
 int framesFor(double seconds, int fps) {
-    return static_cast<int>(std::llround(seconds * fps));
+    const double frames = std::round(seconds * fps);
+    if (frames >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(frames);
 }
 
 }  // namespace
@@ -36,10 +42,6 @@ std::string Simulation::validate(const SimConfig& c) {
     const auto finite = [](double v) { return std::isfinite(v); };
     if (!finite(c.days) || c.days <= 0.0)
         return "days must be above 0";
-    const double lastSecond = static_cast<double>(c.startTime) + c.days * kDay;
-    if (c.startTime < 0 || lastSecond > std::numeric_limits<int32_t>::max()) {
-        return "the run must end before 2038-01-19 (the game's dates are 32-bit seconds)";
-    }
     if (c.fps < 1 || c.fps > 1000)
         return "frames per second must be 1 to 1000";
     if (c.sessionsPerDay < 1 || c.sessionsPerDay > 1440)
@@ -52,6 +54,11 @@ std::string Simulation::validate(const SimConfig& c) {
     if (c.sessionsPerDay * c.sessionMinutes > c.awakeHours * 60.0) {
         return "the sessions of a day (" + std::to_string(c.sessionsPerDay) + " of " +
                number(c.sessionMinutes) + " min) do not fit in " + number(c.awakeHours) + " awake hours";
+    }
+    // The last session starts before the end and is played to its own end.
+    const double lastSecond = static_cast<double>(c.startTime) + c.days * kDay + c.sessionMinutes * 60.0;
+    if (c.startTime < 0 || lastSecond > std::numeric_limits<int32_t>::max()) {
+        return "the run must end before 2038-01-19 (the game's dates are 32-bit seconds)";
     }
     if (framesFor(c.sessionMinutes * 60.0, c.fps) < 1)
         return "a session must last at least one frame";
@@ -219,8 +226,9 @@ void Simulation::player() {
     if (!gm.hasTutorialEnded())
         advanceTutorial();
 
+    // The enemy ignores taps before the second after next of its coming.
     if (gm.isScountManAppearing() && driveOffFrames_ >= 0 && enemyFrames_ >= driveOffFrames_ &&
-        gm.getTutorialState() >= TUTORIAL_STATE_STEP3) {
+        nowDate_ > enemyAppearDate_ + 1 && gm.getTutorialState() >= TUTORIAL_STATE_STEP3) {
         uint64_t bonus = 0;
         if (gm.killEnemy(&bonus)) {
             // The home scene's kill callback; the enemy's blow on its way does not land.
@@ -296,8 +304,10 @@ void Simulation::advanceTutorial() {
     // The page opens and the player closes it at once.
     gm.proceedTutorialState();
     policy_->invalidate();
-    if (gm.hasTutorialEnded())
+    if (gm.hasTutorialEnded()) {
+        gm.addHeroNum(kTutorialBonusHeroes);
         result_.tutorialEnded = now();
+    }
 }
 
 void Simulation::recordPurchase(const PurchaseItem& item) {
@@ -351,6 +361,7 @@ void Simulation::sample() {
 void Simulation::appearEnemy(EnemyType) {
     enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
     enemyFrames_ = 0;
+    enemyAppearDate_ = nowDate_;
     ++result_.foregroundVisits;
 }
 

@@ -3,12 +3,13 @@
 // drives it as the home scene and the player would: frames of 1/fps seconds while in the app
 // (GameManager::update, the 5-second enemy attack rhythm with its blow 0.2 s later, generator
 // taps at the configured rate, the rare hero of a tap, purchases by the policy, enemies tapped
-// away, video-ad boosts, the tutorial's steps), and between sessions the real
-// onEnterBackground / onEnterForeground replay of the time away. Time runs on the clock seam
-// (game/Clock.h), randomness on GameManager::seedRandom, so a run repeats exactly.
+// away once they take taps, video-ad boosts, the tutorial's steps and its reward), and between
+// sessions the real onEnterBackground / onEnterForeground replay of the time away. Time runs on
+// the clock seam (game/Clock.h), randomness on GameManager::seedRandom, so a run repeats exactly.
 //
-// The saved game is not written: the process keeps the state, and the store round trip is an
-// identity on every field the rules read.
+// The saved game is not written: the process keeps the state. After the tutorial the store's
+// round trip on leaving and return is an identity on every field the rules read; during the
+// tutorial the game reloads page 0 on a return (nothing is saved yet), the run keeps its step.
 //
 // One run per object; the clock seam belongs to the object while it lives (restored when it
 // goes). Main thread only.
@@ -83,10 +84,11 @@ private:
 
     // The home scene's enemy rhythm.
     float enemyAttackTimer_ = 0.0f;
-    int blowFrames_ = 0;       // frames from an attack's start to its blow
-    int blowFramesLeft_ = 0;   // 0: no blow on its way
-    int enemyFrames_ = 0;      // frames the enemy on the field has been there in the app
-    int driveOffFrames_ = -1;  // -1: never
+    int blowFrames_ = 0;           // frames from an attack's start to its blow
+    int blowFramesLeft_ = 0;       // 0: no blow on its way
+    int enemyFrames_ = 0;          // frames the enemy on the field has been there in the app
+    int32_t enemyAppearDate_ = 0;  // the game's second when it came
+    int driveOffFrames_ = -1;      // -1: never
 
     // The player.
     double tapCredit_ = 0.0;
