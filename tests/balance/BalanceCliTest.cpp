@@ -64,8 +64,10 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
     const std::vector<Case> cases = {
         {{"--strategy", "random"}, "--strategy: random not in {greedy,value,script}"},
         {{"--strategy", "script"}, "--strategy script needs --script FILE"},
-        {{"--days", "0"}, "--days"},
-        {{"--days", "ten"}, "--days"},
+        {{"--days", "0"}, "--days: must be a number above 0, not \"0\""},
+        {{"--days", "ten"}, "--days: must be a number above 0, not \"ten\""},
+        {{"--session-minutes", "-5"}, "--session-minutes: must be a number above 0"},
+        {{"--sample", "inf"}, "--sample: must be a number above 0, not \"inf\""},
         {{"--fps", "0"}, "--fps"},
         {{"--tap-rate", "100"}, "--tap-rate"},
         {{"--sessions-per-day", "20", "--session-minutes", "60"},
@@ -89,6 +91,7 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
         EXPECT_EQ(r.err.rfind("pomuta-balance: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
+        EXPECT_LT(r.err.size(), 300u) << "a few readable lines: " << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << "nothing written for a refused command line";

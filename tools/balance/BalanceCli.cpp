@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -27,6 +28,17 @@ const char* const kDescription =
     "chosen player, and writes a CSV time series, a plot and a summary of how the economy goes.";
 
 constexpr const char* kUsageHint = "\nRun 'pomuta-balance --help' for the options.";
+
+// CLI11's own positive check names the largest double, all 309 digits, as its upper bound.
+const CLI::Validator kAboveZero(
+    [](std::string& text) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0.0)
+            return "must be a number above 0, not \"" + text + "\"";
+        return {};
+    },
+    "POSITIVE");
 
 // The host shell's data directory for a run with --tune, removed afterwards.
 class HostDataDir {
@@ -74,7 +86,7 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     bool noAds = false;
     bool noRare = false;
 
-    cli.add_option("--days", c.days, "Simulated days (default 30)")->check(CLI::PositiveNumber);
+    cli.add_option("--days", c.days, "Simulated days (default 30)")->check(kAboveZero);
     cli.add_option("--strategy", strategy,
                    "greedy: cheapest first; value: best production per price; "
                    "script: the purchases of --script")
@@ -87,7 +99,7 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     cli.add_option("--sessions-per-day", c.sessionsPerDay, "Sessions in the app per day (default 6)")
         ->check(CLI::Range(1, 1440));
     cli.add_option("--session-minutes", c.sessionMinutes, "Length of a session (default 5)")
-        ->check(CLI::PositiveNumber);
+        ->check(kAboveZero);
     cli.add_option("--awake-hours", c.awakeHours,
                    "The sessions are spread over this many hours of each day "
                    "(default 16)")
@@ -107,7 +119,7 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
         ->check(CLI::Range(0.0, 3600.0));
     cli.add_flag("--no-rare", noRare, "Do not tap the rare heroes that taps bring");
     cli.add_option("--sample", c.sampleSeconds, "Seconds in the app between CSV rows (default 60)")
-        ->check(CLI::PositiveNumber);
+        ->check(kAboveZero);
     cli.add_option("--tune", tunes,
                    "Remote value KEY=VALUE (sbc, sbt, sbi) through the Java host shell; "
                    "repeatable");
