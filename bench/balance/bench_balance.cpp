@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Simulation.h"
 #include "TuningHost.h"
@@ -104,27 +106,37 @@ void BM_MonthOfPlayWithHost(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthOfPlayWithHost)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-// Prints seconds per simulated year and the ratios, after the usual table.
+// Prints seconds per simulated year and the ratios, after the usual table; with repetitions, the
+// median of each benchmark's runs.
 class YearReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0) {
-                const double seconds = r.real_accumulated_time / static_cast<double>(r.iterations);
-                const auto days = r.counters.find("sim_days");
-                if (days != r.counters.end() && days->second.value > 0) {
-                    perYear_[r.run_name.function_name] = seconds * kYear / days->second.value;
-                }
+            const auto days = r.counters.find("sim_days");
+            if (r.error_occurred || r.iterations == 0 || days == r.counters.end() || days->second.value <= 0)
+                continue;
+            // Every benchmark here reports in seconds.
+            const double perYear = r.GetAdjustedRealTime() * kYear / days->second.value;
+            if (r.run_type == Run::RT_Iteration) {
+                perYear_[r.run_name.function_name].push_back(perYear);
+            } else if (r.aggregate_name == "median") {  // all there is with aggregates-only output
+                reportedMedian_[r.run_name.function_name] = perYear;
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto base = perYear_.find("BM_BareUpdateLoop");
-        for (const auto& [name, seconds] : perYear_) {
+        std::map<std::string, double> medians = reportedMedian_;
+        for (auto& [name, runs] : perYear_) {
+            std::sort(runs.begin(), runs.end());
+            const size_t n = runs.size();
+            medians[name] = n % 2 == 1 ? runs[n / 2] : (runs[n / 2 - 1] + runs[n / 2]) / 2.0;
+        }
+        const auto base = medians.find("BM_BareUpdateLoop");
+        for (const auto& [name, seconds] : medians) {
             std::printf("%-24s %8.2f s per simulated year", name.c_str(), seconds);
-            if (base != perYear_.end() && base->second > 0 && name != base->first) {
+            if (base != medians.end() && base->second > 0 && name != base->first) {
                 std::printf("   (%.2f x the bare update loop)", seconds / base->second);
             }
             std::printf("\n");
@@ -132,7 +144,8 @@ public:
     }
 
 private:
-    std::map<std::string, double> perYear_;
+    std::map<std::string, std::vector<double>> perYear_;
+    std::map<std::string, double> reportedMedian_;
 };
 
 }  // namespace
