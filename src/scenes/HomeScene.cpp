@@ -56,6 +56,7 @@ HomeScene::HomeScene() = default;
 HomeScene::~HomeScene() {
     if (touchListener_ != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
+        touchListener_->release();
     }
     // The delegate must never point at a scene that is gone.
     if (getGameManager()->getDelegate() == this)
@@ -76,6 +77,9 @@ bool HomeScene::init() {
         [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); },
         [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); }, true, 100);
+    // Held while kept: the dispatcher may drop it first (an engine that ends before the next
+    // frame), and the destructor still removes it.
+    touchListener_->retain();
 
     createSprite(this, "bg.png", 0, Vec2(0, 0), Vec2(0, 210));
 

@@ -217,7 +217,7 @@ private:
     engine::Menu* tutorialMenu_ = nullptr;
     float enemyAttackTimer_ = 0;
 
-    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: removed by hand
+    engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: held, removed by hand
     bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
     float tutorialEnemyWait_ = 0;   // seconds the tutorial has waited on an empty field
     engine::MenuItemImage* photoEnlargeButton_ = nullptr;

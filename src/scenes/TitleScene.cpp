@@ -31,6 +31,7 @@ TitleScene::~TitleScene() {
     // A fixed-priority listener is not tied to this node; it must not outlive it.
     if (listener_ != nullptr) {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener_);
+        listener_->release();
     }
 }
 
@@ -41,6 +42,9 @@ bool TitleScene::init() {
     listener_ = createSingleTouchListener(
         this, [](engine::Touch*, engine::Event*) { return true; }, nullptr,
         [this](engine::Touch*, engine::Event*) { startTransition(); }, nullptr, true, 100);
+    // Held while kept: the dispatcher may drop it first (an engine that ends before the first
+    // frame), and the destructor still removes it.
+    listener_->retain();
     scheduleUpdate();
     playBgm("main_bgm.mp3", true);
     return true;
@@ -54,6 +58,7 @@ void TitleScene::startTransition() {
     if (listener_ == nullptr)
         return;
     destroySingleTouchListener(listener_, this);
+    listener_->release();
     listener_ = nullptr;
     playEffect("se_ok.mp3");
     engine::Scene* home = HomeScene::createScene();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/AudioEngine.h"
+#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -220,6 +221,20 @@ TEST_F(ApplicationTest, TheTitleAndTheHomeSceneWorkWithoutAHost) {
     EXPECT_FALSE(app_.isHeldByVideoAd());
     wait(1.0);
     EXPECT_EQ(runningHome(), home);
+}
+
+TEST_F(ApplicationTest, AnEngineThatEndsInTheFrameAScreenWasBuiltTakesItDownCleanly) {
+    // The scene and its touch listener are still in the frame's autorelease pool, and the engine
+    // drops its listeners before the pool goes: the screen's destructor must not reach a listener
+    // that is gone (the sanitizer build of the tests catches it).
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    director()->end();
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
+
+    endTutorial();
+    director()->runWithScene(HomeScene::createScene());
+    director()->end();
+    EXPECT_EQ(director()->getEventDispatcher()->getListenerCount(), 0u);
 }
 
 TEST_F(ApplicationTest, TheTitleGoesToTheBackgroundAndBackLikeTheHomeScene) {
