@@ -132,6 +132,18 @@ TEST_F(LifecycleWithHost, ReturningCancelsTheNotificationsThatAreNowStale) {
     EXPECT_EQ(lines[0]["event"], "unscheduleAll");
 }
 
+TEST_F(LifecycleWithHost, ALaunchCancelsTheNotificationsLeftFromTheLastRun) {
+    if (!startHost())
+        return;
+    endTutorialAndSave();
+    const size_t before = hostLog("notification").size();
+    ASSERT_TRUE(app_.applicationDidFinishLaunching());
+    // The replay of the launch settles the visits they announced.
+    const std::vector<json> lines = since("notification", before);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "unscheduleAll");
+}
+
 TEST_F(LifecycleWithHost, DuringTheTutorialLeavingSchedulesNothing) {
     if (!startHost())
         return;
