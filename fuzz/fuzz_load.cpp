@@ -103,6 +103,7 @@ void checkRanges(GameManager& gm) {
     require(within(s["caseNum"], 1, CASE_COUNT), "caseNum", s);
     require(within(s["killerNum"], 0, 2 * s["caseNum"].get<int64_t>()), "killerNum", s);
     require(within(s["tutorialState"], 0, 4), "tutorialState", s);
+    require(within(s["lastUpdateTime"], 1, INT32_MAX), "lastUpdateTime", s);
     for (const char* counter : {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount",
                                 "totalUsedKillerCount"}) {
         require(within(s[counter], 0, INT32_MAX), counter, s);

@@ -56,6 +56,17 @@ public:
         return defaultValue;
     }
 
+    /// The time of the last update, or `now` when it is not after the epoch: the replay on return
+    /// would extend the schedule from there, decades of visits each taking its share of the heroes.
+    int32_t updateTime(const std::string& key, int32_t now) {
+        const int32_t value = date(key, now);
+        if (value >= 1) {
+            return value;
+        }
+        repair(key, std::to_string(value) + " is not after the epoch", std::to_string(now));
+        return now;
+    }
+
     /// An integer value as stored, or the default when it is missing or not a clean number.
     int64_t number(const std::string& key, int defaultValue) {
         const std::string fallback = std::to_string(defaultValue);
@@ -259,7 +270,7 @@ bool SaveManager::load() {
     for (int i = 0; i < STAGE_COUNT; ++i) {
         gm.rareCharaGotCount[static_cast<size_t>(i)] = read.counter(rareKey(i));
     }
-    gm.lastUpdateTime = read.date("lastUpdateTime", now);
+    gm.lastUpdateTime = read.updateTime("lastUpdateTime", now);
     gm.tutorialState = static_cast<TutorialState>(read.integer("tutorialState", 0, 0, tutorialMax));
     return true;
 }

@@ -11,7 +11,8 @@
 // A damaged store never loads nonsense: a count or date that is not a clean decimal number in the
 // field's range loads as the key's default, an integer outside its field's range is brought into
 // range, a visit record or schedule entry whose enemy kind is not one of the six is dropped, so is
-// a schedule entry without a usable date, and list sizes are bounded. Each repair is logged once with its key.
+// a schedule entry without a usable date, a last update time not after the epoch loads as now, and
+// list sizes are bounded. Each repair is logged once with its key.
 //
 // Ownership: the process-wide instance (getSaveManager()) is created on first use, never
 // destroyed, and holds a non-owning pointer to getGameManager(). Main thread only.

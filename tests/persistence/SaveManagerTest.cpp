@@ -359,6 +359,35 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
     }
 }
 
+// A last update at or before the epoch would make the replay on return extend the schedule from
+// there: decades of visits and of production, credited in one go.
+TEST_F(SaveManagerTest, ALastUpdateNotAfterTheEpochLoadsAsNowAndTheReturnReplaysNothingOld) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        game.gm->addHeroNum(1000);
+        ASSERT_TRUE(game.saver.save());
+        base_ = dump(*game.gm);
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    for (const char* stored : {"'0'", "'-86400'", "'-2147483648'"}) {
+        SCOPED_TRACE(stored);
+        restartStore();
+        testsupport::writeFileBytes(path(), goodFile);
+        testsupport::execSql(path(), std::string("UPDATE kv SET value = ") + stored + " WHERE key = 'lastUpdateTime'");
+        logs_.clear();
+        now_ = kStart + 60;
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        EXPECT_EQ(dump(*game.gm)["lastUpdateTime"], now_);
+        EXPECT_EQ(logsMentioning("\"lastUpdateTime\""), 1) << allLogs();
+        game.gm->onEnterForeground();
+        EXPECT_EQ(game.gm->getTotalEnemyAppearCount(), 0) << "no visit was due";
+        EXPECT_EQ(game.gm->getCurrentHeroNum(), base_["currentHeroNum"].get<uint64_t>()) << "no time was away";
+    }
+}
+
 // A scheduled visit without a usable date would be replayed as one at the epoch and the schedule
 // extended from there: decades of visits, each taking its share of the heroes.
 TEST_F(SaveManagerTest, AScheduledVisitWithoutAUsableDateIsDroppedNotReplayedFromTheEpoch) {
