@@ -244,6 +244,22 @@ TEST_F(BackgroundTest, ABoostThatEndedAwayIsReportedOnceOnTheNextFrame) {
     EXPECT_EQ(delegate.count("shareBoostEnded"), 1);
 }
 
+TEST_F(BackgroundTest, ANewBoostBeforeTheFirstFrameDropsTheEndOfTheOldOne) {
+    gm->shareBoost();
+    now = START + 10;
+    gm->update(1.0 / 60);
+    gm->onEnterBackground();
+    now = START + 5000;
+    gm->onEnterForeground();
+    ASSERT_TRUE(gm->canStartShareBoost());
+    gm->shareBoost();
+    gm->update(1.0 / 60);
+    EXPECT_EQ(delegate.count("shareBoostEnded"), 0);  // the running boost has not ended
+    now = START + 5060;
+    gm->update(1.0 / 60);
+    EXPECT_EQ(delegate.count("shareBoostEnded"), 1);
+}
+
 TEST_F(BackgroundTest, ABoostEndReportedBeforeLeavingIsNotRepeated) {
     gm->shareBoost();
     now = START + 60;
