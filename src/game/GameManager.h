@@ -36,6 +36,11 @@ enum TutorialState : int32_t {
     TUTORIAL_STATE_ENDED = 4,
 };
 
+/// Page 1 of the tutorial waits for this many heroes made by tapping the generator.
+inline constexpr uint64_t TUTORIAL_TAP_HERO_NUM = 15;
+/// What the ended tutorial's reward dialog gives when it closes.
+inline constexpr uint64_t TUTORIAL_BONUS_HERO_NUM = 100;
+
 /// The observer of the simulation (the home scene). Not owned by GameManager and never deleted
 /// through this interface.
 class GameManagerDelegate {

@@ -21,8 +21,6 @@ namespace {
 const Vec2 kBelowScreen{320, -568};
 const Vec2 kScreenCentre{320, 568};
 constexpr float kSlideSeconds = 0.6f;
-constexpr uint64_t kTappedHeroesForPage1 = 15;
-constexpr uint64_t kTutorialBonus = 100;
 // How long the field stays empty, with nothing else going on, before the tutorial's enemy is
 // brought back.
 constexpr float kEnemyReturnSeconds = 3.0f;
@@ -49,7 +47,7 @@ void HomeScene::updateTutorial(float dt) {
             due = true;
             break;
         case TUTORIAL_STATE_STEP1:
-            due = gm->getTotalHeroNumByTap() >= kTappedHeroesForPage1;
+            due = gm->getTotalHeroNumByTap() >= TUTORIAL_TAP_HERO_NUM;
             break;
         case TUTORIAL_STATE_STEP2:
             due = gm->isScountManAppearing() && gm->getTotalHeroNumKilledByEnemy() > 0;
@@ -133,7 +131,7 @@ void HomeScene::closeTutorial(Node* sender) {
             "chara_1.png", 1.0f, TEXT_ALERT_BONUS_TUTORIAL_TITLE, CharaType::NONE, 0, "",
             TEXT_ALERT_BONUS_TUTORIAL, ButtonType::OK, [this](Node*) { closeDialog(); },
             [this](Node*) {
-                getGameManager()->addHeroNum(kTutorialBonus);
+                getGameManager()->addHeroNum(TUTORIAL_BONUS_HERO_NUM);
                 // The first save was written before the reward: without this one a crash before
                 // the next save would take the 100 heroes away again.
                 save();

@@ -16,10 +16,6 @@ namespace {
 constexpr int64_t kDay = 86400;
 // The field's step onto its victim before the blow lands.
 constexpr double kAttackStepSeconds = 0.2;
-// Page 1 of the tutorial waits for this many heroes made by taps.
-constexpr uint64_t kTutorialTapHeroes = 15;
-// The reward dialog at the tutorial's end gives these when it closes.
-constexpr uint64_t kTutorialBonusHeroes = 100;
 constexpr double kMaxSamples = 5e6;
 
 std::string number(double v) {
@@ -288,7 +284,7 @@ void Simulation::advanceTutorial() {
             page = true;
             break;
         case TUTORIAL_STATE_STEP1:
-            page = gm.getTotalHeroNumByTap() >= kTutorialTapHeroes;
+            page = gm.getTotalHeroNumByTap() >= TUTORIAL_TAP_HERO_NUM;
             break;
         case TUTORIAL_STATE_STEP2:
             page = gm.isScountManAppearing() && gm.getTotalHeroNumKilledByEnemy() > 0;
@@ -305,7 +301,7 @@ void Simulation::advanceTutorial() {
     gm.proceedTutorialState();
     policy_->invalidate();
     if (gm.hasTutorialEnded()) {
-        gm.addHeroNum(kTutorialBonusHeroes);
+        gm.addHeroNum(TUTORIAL_BONUS_HERO_NUM);
         result_.tutorialEnded = now();
     }
 }
