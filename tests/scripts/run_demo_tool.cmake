@@ -1,6 +1,7 @@
 # Runs tools/demo (DEMO) on the build folder BUILD with WORK as its output folder, and checks
 # that every run of it ended well and that the screens only its later runs reach were written.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ScreenPng.cmake")
 file(REMOVE_RECURSE "${WORK}")
 execute_process(COMMAND bash "${DEMO}" "${BUILD}" "${WORK}" RESULT_VARIABLE rc OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
@@ -12,8 +13,5 @@ foreach(shot 01-title.png 28-an-hour-later.png 40-away-summary.png 51-photo-view
   if(NOT EXISTS "${WORK}/${shot}")
     message(FATAL_ERROR "tools/demo wrote no ${shot}:\n${out}")
   endif()
-  file(READ "${WORK}/${shot}" head LIMIT 24 HEX)
-  if(NOT head MATCHES "^89504e470d0a1a0a0000000d494844520000028000000470$")
-    message(FATAL_ERROR "${shot} is not a 640 x 1136 PNG (${head})")
-  endif()
+  pomuta_check_screen_png("${WORK}/${shot}" "${shot}")
 endforeach()

@@ -18,6 +18,7 @@
 #                              test of its own), with its clock at EPOCH (default: the start time);
 #                              it must exit 0, and the checks see the files of both runs
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/ScreenPng.cmake")
 
 file(STRINGS "${SCRIPT}" header REGEX "^# [a-z-]+:")
 set(seed 1)
@@ -197,15 +198,7 @@ foreach(have IN LISTS haves)
 endforeach()
 
 foreach(png IN LISTS pngs)
-  set(f "${WORK}/run/${png}")
-  if(NOT EXISTS "${f}")
-    message(FATAL_ERROR "no screenshot ${png}")
-  endif()
-  file(READ "${f}" head LIMIT 24 HEX)
-  # The signature, then the IHDR chunk: width 640 (0x280), height 1136 (0x470).
-  if(NOT head MATCHES "^89504e470d0a1a0a0000000d494844520000028000000470$")
-    message(FATAL_ERROR "${png} is not a 640 x 1136 PNG (${head})")
-  endif()
+  pomuta_check_screen_png("${WORK}/run/${png}" "${png}")
 endforeach()
 
 if(same_files)
