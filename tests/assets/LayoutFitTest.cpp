@@ -80,6 +80,18 @@ TEST(LayoutFit, ButtonsAndOverlaysFitTheirPlaces) {
     EXPECT_GT(card.h, 300 + sizeOf("chara_1.png").h);
 }
 
+TEST(LayoutFit, TheDialogPriceLineSitsBetweenTheMessageAndTheTitle) {
+    // The unit icon stands at (30, 185) at 0.8 times; the 32-point price line is centred at
+    // 185 + h / 2 - 8 of its unscaled height h. The message hangs from y = 190 and the title
+    // stands on y = 262, so only the icon's height keeps the three lines apart.
+    Size icon = sizeOf("dialog_unit_icon.png");
+    constexpr double kPriceLineHalfHeight = 20;  // a 32-point line of the bundled font
+    const double priceCentre = 185 + icon.h / 2.0 - 8;
+    EXPECT_GE(priceCentre - kPriceLineHalfHeight, 190) << "the price line runs into the message";
+    EXPECT_LE(priceCentre + kPriceLineHalfHeight, 262) << "the price line runs into the title";
+    EXPECT_LE(185 + 0.8 * icon.h, 262) << "the icon runs into the title";
+}
+
 TEST(LayoutFit, FullPicturesFitTheScreen) {
     EXPECT_EQ(sizeOf("title.png").w, kScreenW);
     EXPECT_EQ(sizeOf("title.png").h, kScreenH);
