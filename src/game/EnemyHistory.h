@@ -2,9 +2,13 @@
 // The record of one enemy visit, in the foreground or while the game was away. A plain value;
 // GameManager keeps the four most recent, oldest first.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "game/EnemyType.h"
+
+/// How many records GameManager keeps.
+inline constexpr size_t ENEMY_HISTORY_LIMIT = 4;
 
 class EnemyHistory {
 public:

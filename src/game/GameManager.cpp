@@ -32,23 +32,14 @@ void GameManager::report(void (GameManagerDelegate::*event)()) {
 
 // --- Random numbers ---
 
-double GameManager::getRand() {
-    if (!randomSeeded) {
-        std::random_device device("default");
-        randomEngine.seed(device());
-        randomSeeded = true;
-    }
-    const auto x1 = static_cast<uint32_t>(randomEngine());
-    const auto x2 = static_cast<uint32_t>(randomEngine());
-    return countmath::unitFromPair(x1, x2);
+void GameManager::seedFromDevice() {
+    std::random_device device("default");
+    randomEngine.seed(device());
+    randomSeeded = true;
 }
 
 double GameManager::getFRand(double a, double b) {
     return getRand() * (b - a) + a;
-}
-
-int GameManager::getIntRand(int a, int b) {
-    return countmath::intInRange(getRand(), a, b);
 }
 
 void GameManager::seedRandom(uint32_t seed) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game/BalanceData.h"
+#include "game/CountMath.h"
 #include "game/EnemyHistory.h"
 #include "game/EnemyPredicate.h"
 #include "game/EnemyType.h"
@@ -190,7 +191,7 @@ public:
     EnemyType getAppearNextEnemy();
     int getNextEnemyAppearSecSinceNowForeground();
     /// The position in the schedule does not change the draw.
-    int getNextEnemyAppearSecSinceNowBackground(int index);
+    int getNextEnemyAppearSecSinceNowBackground(int index) { return getIntRand(3000, 4200); }
     void scheduleEnemyPredicateForeground();
     /// An enemy is on the field.
     bool isScountManAppearing() const { return appearingEnemyType >= 0; }
@@ -268,7 +269,11 @@ private:
     friend std::string dumpGameState(const GameManager& manager);
 
     void report(void (GameManagerDelegate::*event)());
-    void replayVisit(const EnemyPredicate& visit, int32_t now, double backgroundSpeed, int32_t& prev);
+    void seedFromDevice();
+    /// getAppearNextEnemy with the strongest kind given, for the replay that draws many at once.
+    EnemyType drawEnemyKind(EnemyType strongest);
+    struct Replay;  // the state of one realizePredication
+    void replayVisit(const EnemyPredicate& visit, Replay& replay);
 
     // The data model, in its specified order.
     int32_t debutDate;
@@ -316,3 +321,33 @@ private:
 };
 
 GameManager* getGameManager();
+
+// Inline because the replay of a long absence draws six outputs per visit, tens of thousands of
+// times in one frame.
+inline double GameManager::getRand() {
+    if (!randomSeeded)
+        seedFromDevice();
+    const auto x1 = static_cast<uint32_t>(randomEngine());
+    const auto x2 = static_cast<uint32_t>(randomEngine());
+    return countmath::unitFromPair(x1, x2);
+}
+
+inline int GameManager::getIntRand(int a, int b) {
+    return countmath::intInRange(getRand(), a, b);
+}
+
+inline EnemyType GameManager::drawEnemyKind(EnemyType strongest) {
+    const int m = strongest;
+    const int a = getIntRand(1, (m + 1) * (m + 1));
+    for (int k = m; k > 0; --k) {
+        if (a >= k * k)
+            return static_cast<EnemyType>(k);
+    }
+    return ENEMY_TYPE_0;
+}
+
+inline const EnemyData* GameManager::getEnemyData(EnemyType type) {
+    if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(ENEMY_KIND_COUNT))
+        return nullptr;
+    return &s_enemyData[type];
+}

@@ -1,5 +1,7 @@
 // The time away: the schedule drawn on leaving, the forecast, and the replay on return.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/CountMath.h"
@@ -137,13 +139,29 @@ int32_t GameManager::getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) 
     return -1;
 }
 
-void GameManager::replayVisit(const EnemyPredicate& visit, int32_t now, double backgroundSpeed,
-                              int32_t& prev) {
+// What one replay carries from visit to visit. Of the records it makes only the last few can
+// survive in the history, so those are kept here and written once at the end instead of shifting
+// the list on every visit.
+struct GameManager::Replay {
+    int32_t now;
+    double speed;  // heroes per second while away
+    int32_t prev;  // the last replayed visit, or where the replay began
+
+    void record(const EnemyHistory& visit) {
+        recent[recorded % recent.size()] = visit;
+        ++recorded;
+    }
+
+    std::array<EnemyHistory, ENEMY_HISTORY_LIMIT> recent{};
+    size_t recorded = 0;
+};
+
+void GameManager::replayVisit(const EnemyPredicate& visit, Replay& replay) {
     const int32_t d = visit.getAppearDate();
-    if (d >= now || !visit.existing())
+    if (d >= replay.now || !visit.existing())
         return;
 
-    addHeroNum(toCount(spanSeconds(prev, d) * backgroundSpeed));
+    addHeroNum(toCount(spanSeconds(replay.prev, d) * replay.speed));
     countmath::incrementSaturating(totalEnemyAppearCount);
 
     if (killerNum > 0) {
@@ -151,9 +169,9 @@ void GameManager::replayVisit(const EnemyPredicate& visit, int32_t now, double b
         countmath::incrementSaturating(totalUsedKillerCount);
         countmath::incrementSaturating(totalKillEnemyCount);
         countmath::incrementSaturating(killEnemyNumInBackground);
-        addEnemyHistory(visit.getType(), d, 0, true, true);
+        replay.record(EnemyHistory(visit.getType(), d, 0, true, true));
     } else {
-        int attacks = static_cast<int>(spanSeconds(d, now) / 5.0 + 1.0);
+        int attacks = static_cast<int>(spanSeconds(d, replay.now) / 5.0 + 1.0);
         if (attacks > 10)
             attacks = 10;
         const EnemyData* data = getEnemyData(visit.getType());
@@ -161,21 +179,21 @@ void GameManager::replayVisit(const EnemyPredicate& visit, int32_t now, double b
         const uint64_t taken = toCount(static_cast<double>(currentHeroNum) * (rate / 100.0 * attacks / 10.0));
         subHeroNum(taken);
         killedHeroNumInBackground = addSaturating(killedHeroNumInBackground, taken);
-        addEnemyHistory(visit.getType(), d, taken, false, true);
+        replay.record(EnemyHistory(visit.getType(), d, taken, false, true));
         totalHeroNumKilledByEnemy = addSaturating(totalHeroNumKilledByEnemy, taken);
     }
-    prev = d;
+    replay.prev = d;
 }
 
 bool GameManager::realizePredication() {
-    const int32_t now = getNowDate();
-    int32_t prev = lastUpdateTime;
-    killEnemyNumInBackground = 0;
-    killedHeroNumInBackground = 0;
-
     // Nothing the replay does changes the speed (no stage, generator, bonus or boost changes and
     // the clock stands still), so it is read once instead of once per visit.
-    const double speed = getBackgroundTotalHeroProdSpeed();
+    Replay replay{getNowDate(), getBackgroundTotalHeroProdSpeed(), lastUpdateTime};
+    const int32_t now = replay.now;
+    // Nor does it open a stage, so the strongest kind that can come stays the same too.
+    const EnemyType strongest = getMaxUnlockedEnemyType();
+    killEnemyNumInBackground = 0;
+    killedHeroNumInBackground = 0;
 
     const int64_t boostEnd = getLastShareBoostEndDate();
     if (lastShareDate != 0 && lastUpdateTime < boostEnd && boostEnd <= now)
@@ -183,21 +201,28 @@ bool GameManager::realizePredication() {
 
     int64_t t = enemyPredicates.empty() ? lastUpdateTime : enemyPredicates.back().getAppearDate();
     for (const EnemyPredicate& visit : enemyPredicates)
-        replayVisit(visit, now, speed, prev);
+        replayVisit(visit, replay);
 
     // The schedule is extended to the present; each new visit is replayed as it is drawn instead
     // of being stored, so years away cost time linear in the visits and no memory. No draw happens
     // in the replay itself, so the order of draws is that of extending first and replaying after.
     size_t n = enemyPredicates.size();
     while (t + getNextEnemyAppearSecSinceNowBackground(static_cast<int>(n)) < now) {
-        const EnemyType kind = getAppearNextEnemy();
+        const EnemyType kind = drawEnemyKind(strongest);
         t = clampDate(t + getNextEnemyAppearSecSinceNowBackground(static_cast<int>(n)));
-        replayVisit(EnemyPredicate(kind, static_cast<int32_t>(t)), now, speed, prev);
+        replayVisit(EnemyPredicate(kind, static_cast<int32_t>(t)), replay);
         ++n;
     }
 
+    // Oldest first, as if each had been added when it was replayed.
+    const size_t kept = std::min(replay.recorded, replay.recent.size());
+    for (size_t k = replay.recorded - kept; k < replay.recorded; ++k) {
+        const EnemyHistory& h = replay.recent[k % replay.recent.size()];
+        addEnemyHistory(h.type, h.appearDate, h.killedHeroNum, h.killed, h.isBackground);
+    }
+
     enemyPredicates.clear();
-    addHeroNum(toCount(spanSeconds(prev, now) * speed));
+    addHeroNum(toCount(spanSeconds(replay.prev, now) * replay.speed));
 
     // The span up to now is credited; a second trip to the background before the next frame must
     // not credit it again.

@@ -29,12 +29,6 @@ uint64_t GameManager::getGeneratorPrice(int index) {
     return static_cast<uint64_t>(static_cast<int64_t>(data->price));
 }
 
-const EnemyData* GameManager::getEnemyData(EnemyType type) {
-    if (static_cast<uint32_t>(type) >= static_cast<uint32_t>(ENEMY_KIND_COUNT))
-        return nullptr;
-    return &s_enemyData[type];
-}
-
 const EnemyData* GameManager::getCurrentEnemyData() const {
     return getEnemyData(appearingEnemyType);
 }

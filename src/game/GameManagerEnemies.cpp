@@ -6,12 +6,6 @@
 using countmath::addSaturating;
 using countmath::toCount;
 
-namespace {
-
-inline constexpr size_t ENEMY_HISTORY_LIMIT = 4;
-
-}  // namespace
-
 EnemyType GameManager::getMaxUnlockedEnemyType() const {
     static constexpr EnemyType byStage[STAGE_COUNT] = {
         ENEMY_TYPE_0, ENEMY_TYPE_0, ENEMY_TYPE_1, ENEMY_TYPE_1, ENEMY_TYPE_2,
@@ -21,21 +15,11 @@ EnemyType GameManager::getMaxUnlockedEnemyType() const {
 }
 
 EnemyType GameManager::getAppearNextEnemy() {
-    const int m = getMaxUnlockedEnemyType();
-    const int a = getIntRand(1, (m + 1) * (m + 1));
-    for (int k = m; k > 0; --k) {
-        if (a >= k * k)
-            return static_cast<EnemyType>(k);
-    }
-    return ENEMY_TYPE_0;
+    return drawEnemyKind(getMaxUnlockedEnemyType());
 }
 
 int GameManager::getNextEnemyAppearSecSinceNowForeground() {
     return getIntRand(60, 180);
-}
-
-int GameManager::getNextEnemyAppearSecSinceNowBackground(int index) {
-    return getIntRand(3000, 4200);
 }
 
 void GameManager::scheduleEnemyPredicateForeground() {
