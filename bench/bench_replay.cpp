@@ -63,6 +63,16 @@ void BM_SixDrawsBaseline(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SixDrawsBaseline);
+// The same six outputs from the game's own engine (MT19937 on 32-bit words), the floor that the
+// replay really reads against.
+void BM_SixDrawsGameEngine(benchmark::State& state) {
+    GameManager::RandomEngine engine(1);
+    for (auto _ : state) {
+        for (int n = 0; n < 6; ++n)
+            benchmark::DoNotOptimize(engine());
+    }
+}
+BENCHMARK(BM_SixDrawsGameEngine);
 
 BENCHMARK(BM_Replay)
     ->ArgName("away_s")

@@ -72,6 +72,13 @@ int g_getShareBoostRecoverInterval();  // "sbi", default 3600 seconds
 
 class GameManager {
 public:
+    /// MT19937: the parameters, seeding and outputs of std::mt19937, but on 32-bit words. The
+    /// standard alias stores uint_fast32_t, 64 bits on this platform, which makes every output
+    /// about twice as slow.
+    using RandomEngine =
+        std::mersenne_twister_engine<uint32_t, 32, 624, 397, 31, 0x9908b0dfU, 11, 0xffffffffU, 7, 0x9d2c5680U,
+                                     15, 0xefc60000U, 18, 1812433253U>;
+
     /// The game uses the one instance of getInstance(); tests may build their own.
     GameManager();
     GameManager(const GameManager&) = delete;
@@ -317,7 +324,7 @@ private:
     // Not part of the data model, not saved.
     bool shareBoostEndedWhileAway = false;  // the last replay passed a boost end; update reports it
     bool randomSeeded = false;
-    std::mt19937 randomEngine;
+    RandomEngine randomEngine;
 };
 
 GameManager* getGameManager();

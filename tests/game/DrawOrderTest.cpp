@@ -78,4 +78,16 @@ TEST(DrawOrder, TutorialEndThenScheduleDrawKindBeforeInterval) {
     setNowSource({});
 }
 
+TEST(DrawOrder, TheStreamStaysTheStandardOneAcrossManyRefills) {
+    // The engine refills its state every 624 outputs; a long replay goes through hundreds.
+    for (uint32_t seed : {0u, 1u, 5489u, 2024u, 0xffffffffu}) {
+        GameManager gm;
+        gm.seedRandom(seed);
+        RawStream raw(seed);
+        for (int n = 0; n < 5000; ++n) {
+            ASSERT_EQ(gm.getRand(), raw.next()) << "seed " << seed << ", draw " << n;
+        }
+    }
+}
+
 }  // namespace
