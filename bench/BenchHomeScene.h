@@ -11,6 +11,9 @@
 #include <system_error>
 #include <utility>
 
+#include <benchmark/benchmark.h>
+
+#include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
@@ -39,6 +42,24 @@ inline GameManager* prepareHomeScene(const char* writableFolder,
 inline void finishTutorial(GameManager* gm) {
     while (!gm->hasTutorialEnded())
         gm->proceedTutorialState();
+}
+
+/// Ends the running scene, so that the next benchmark of the program starts on a clean director.
+inline void endScenes() {
+    engine::Director* director = engine::Director::getInstance();
+    director->end();
+    director->runFrame(0);
+}
+
+/// Runs the frame that switches to the scene just given to the director, then times one 1/60 s
+/// frame per iteration, then ends the scene.
+inline void runFrames(benchmark::State& state) {
+    engine::Director* director = engine::Director::getInstance();
+    director->runFrame(1.0f / 60.0f);
+    for (auto _ : state) {
+        director->runFrame(1.0f / 60.0f);
+    }
+    endScenes();
 }
 
 }  // namespace bench

@@ -44,8 +44,7 @@ void BM_EmptySceneFrameBaseline(benchmark::State& state) {
     frame(director);
     for (auto _ : state)
         frame(director);
-    director->end();
-    director->runFrame(0);
+    bench::endScenes();
 }
 BENCHMARK(BM_EmptySceneFrameBaseline);
 
@@ -80,8 +79,7 @@ void BM_HomeFieldFullCrowdEnemyAttacking(benchmark::State& state) {
             state.counters["stageHeroes"] = stageHeroes;
         }
     }
-    director->end();
-    director->runFrame(0);
+    bench::endScenes();
 }
 BENCHMARK(BM_HomeFieldFullCrowdEnemyAttacking);
 

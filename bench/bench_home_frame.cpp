@@ -27,27 +27,17 @@ void prepare() {
     }
 }
 
-void runFrames(benchmark::State& state) {
-    engine::Director* director = engine::Director::getInstance();
-    director->runFrame(1.0f / 60.0f);  // the scene switch
-    for (auto _ : state) {
-        director->runFrame(1.0f / 60.0f);
-    }
-    director->end();
-    director->runFrame(0);
-}
-
 void BM_EmptySceneFrameBaseline(benchmark::State& state) {
     prepare();
     engine::Director::getInstance()->runWithScene(engine::Scene::create());
-    runFrames(state);
+    bench::runFrames(state);
 }
 BENCHMARK(BM_EmptySceneFrameBaseline);
 
 void BM_HomeSceneFrame(benchmark::State& state) {
     prepare();
     engine::Director::getInstance()->runWithScene(HomeScene::createScene());
-    runFrames(state);
+    bench::runFrames(state);
 }
 BENCHMARK(BM_HomeSceneFrame);
 
@@ -57,7 +47,7 @@ void BM_HomeSceneFrameWithDialogOpen(benchmark::State& state) {
     auto* home = dynamic_cast<HomeScene*>(scene->getChildren().front());
     engine::Director::getInstance()->runWithScene(scene);
     home->openDialog("", 1.0f, "title", CharaType::HERO, 1234, "sub", "message", ButtonType::BUY, {}, {});
-    runFrames(state);
+    bench::runFrames(state);
 }
 BENCHMARK(BM_HomeSceneFrameWithDialogOpen);
 

@@ -47,18 +47,13 @@ HomeScene* startHome(TabType tab) {
     return home;
 }
 
-void endRun() {
-    engine::Director::getInstance()->end();
-    engine::Director::getInstance()->runFrame(0);
-}
-
 void BM_EmptySceneFrameBaseline(benchmark::State& state) {
     prepare();
     engine::Director::getInstance()->runWithScene(engine::Scene::create());
     engine::Director::getInstance()->runFrame(1.0f / 60.0f);
     for (auto _ : state)
         engine::Director::getInstance()->runFrame(1.0f / 60.0f);
-    endRun();
+    bench::endScenes();
 }
 BENCHMARK(BM_EmptySceneFrameBaseline);
 
@@ -66,7 +61,7 @@ void BM_HomeTabFrameBaseline(benchmark::State& state) {
     startHome(TabType::HOME);
     for (auto _ : state)
         engine::Director::getInstance()->runFrame(1.0f / 60.0f);
-    endRun();
+    bench::endScenes();
 }
 BENCHMARK(BM_HomeTabFrameBaseline);
 
@@ -81,7 +76,7 @@ void boostingFrames(benchmark::State& state, TabType tab) {
             g_now = kStart + (frame / 60) % 50;
         engine::Director::getInstance()->runFrame(1.0f / 60.0f);
     }
-    endRun();
+    bench::endScenes();
 }
 
 void BM_HomeTabFrameWhileBoostingBaseline(benchmark::State& state) {
@@ -98,7 +93,7 @@ void BM_StatusTabFrame(benchmark::State& state) {
     startHome(TabType::STATUS);
     for (auto _ : state)
         engine::Director::getInstance()->runFrame(1.0f / 60.0f);
-    endRun();
+    bench::endScenes();
 }
 BENCHMARK(BM_StatusTabFrame);
 
@@ -111,7 +106,7 @@ void BM_StatusTabVisit(benchmark::State& state) {
         engine::Director::getInstance()->runFrame(1.0f / 60.0f);
         home->changeTab(TabType::HOME);
     }
-    endRun();
+    bench::endScenes();
 }
 BENCHMARK(BM_StatusTabVisit);
 

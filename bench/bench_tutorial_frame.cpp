@@ -21,16 +21,6 @@ void prepare() {
     bench::prepareHomeScene("pomuta-bench-tutorial");
 }
 
-void runFrames(benchmark::State& state) {
-    engine::Director* director = engine::Director::getInstance();
-    director->runFrame(1.0f / 60.0f);  // the scene switch
-    for (auto _ : state) {
-        director->runFrame(1.0f / 60.0f);
-    }
-    director->end();
-    director->runFrame(0);
-}
-
 // Step 1: fewer than 15 tapped heroes, so the page waits and no page is shown.
 void BM_HomeSceneFrameDuringTutorial(benchmark::State& state) {
     prepare();
@@ -38,7 +28,7 @@ void BM_HomeSceneFrameDuringTutorial(benchmark::State& state) {
     if (gm->getTutorialState() == TUTORIAL_STATE_STEP0)
         gm->proceedTutorialState();
     engine::Director::getInstance()->runWithScene(HomeScene::createScene());
-    runFrames(state);
+    bench::runFrames(state);
 }
 BENCHMARK(BM_HomeSceneFrameDuringTutorial);
 
@@ -48,7 +38,7 @@ void BM_HomeSceneFrameTutorialEndedBaseline(benchmark::State& state) {
     while (!gm->hasTutorialEnded())
         gm->proceedTutorialState();
     engine::Director::getInstance()->runWithScene(HomeScene::createScene());
-    runFrames(state);
+    bench::runFrames(state);
 }
 BENCHMARK(BM_HomeSceneFrameTutorialEndedBaseline);
 
