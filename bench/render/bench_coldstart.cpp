@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "UnderDisplay.h"
+
 extern char** environ;
 
 namespace {
@@ -181,19 +183,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
-        setenv("POMUTA_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1400x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        // A machine without a display is no failure of the game: say so and let the others run.
-        std::fprintf(stderr, "skipped: the cold-start benchmark needs a display (none, and no xvfb-run)\n");
+    if (!bench::ensureDisplay(argc, argv, "cold-start"))
         return 0;
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

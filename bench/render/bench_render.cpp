@@ -33,6 +33,8 @@
 #include "engine/SpriteFrameCache.h"
 #include "engine/backend/sdl/SdlBackend.h"
 
+#include "UnderDisplay.h"
+
 namespace {
 
 constexpr int kSprites = 700;
@@ -333,19 +335,8 @@ void pinToTwoCores() {
 }
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("POMUTA_BENCH_UNDER_XVFB")) {
-        setenv("POMUTA_BENCH_UNDER_XVFB", "1", 1);
-        std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
-                                   const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1400x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("xvfb-run", args.data());
-        // A machine without a display is no failure of the game: say so and let the others run.
-        std::fprintf(stderr, "skipped: the render benchmark needs a display (none, and no xvfb-run)\n");
+    if (!bench::ensureDisplay(argc, argv, "render"))
         return 0;
-    }
     setenv("LP_NUM_THREADS", "2", 0);
     // The measure is drawing; a machine without a sound card would only add noise to the output.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
