@@ -103,10 +103,7 @@ void GameManager::update(double dt) {
 
     if (lastShareDate != boostStart)
         end = getLastShareBoostEndDate();  // a delegate started one
-    // lastShareDate 0 is "never boosted": its nominal end at 60 s past the epoch is no news, even
-    // when a damaged lastUpdateTime lies before it.
-    const bool endedSinceLastFrame = lastShareDate != 0 && lastUpdateTime < end && end <= now;
-    if (endedSinceLastFrame || shareBoostEndedWhileAway) {
+    if (shareBoostEndedSinceUpdate(end, now) || shareBoostEndedWhileAway) {
         shareBoostEndedWhileAway = false;
         report(&GameManagerDelegate::shareBoostEnded);
     }

@@ -277,6 +277,9 @@ private:
 
     void report(void (GameManagerDelegate::*event)());
     void seedFromDevice();
+    /// Whether the boost ending at `end` (the caller's getLastShareBoostEndDate(), a host call)
+    /// ended after lastUpdateTime and by `now`.
+    bool shareBoostEndedSinceUpdate(int32_t end, int32_t now) const;
     /// getAppearNextEnemy with the strongest kind given, for the replay that draws many at once.
     EnemyType drawEnemyKind(EnemyType strongest);
     struct Replay;  // the state of one realizePredication

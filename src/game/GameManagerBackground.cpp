@@ -195,8 +195,7 @@ bool GameManager::realizePredication() {
     killEnemyNumInBackground = 0;
     killedHeroNumInBackground = 0;
 
-    const int64_t boostEnd = getLastShareBoostEndDate();
-    if (lastShareDate != 0 && lastUpdateTime < boostEnd && boostEnd <= now)
+    if (shareBoostEndedSinceUpdate(getLastShareBoostEndDate(), now))
         shareBoostEndedWhileAway = true;
 
     int64_t t = enemyPredicates.empty() ? lastUpdateTime : enemyPredicates.back().getAppearDate();

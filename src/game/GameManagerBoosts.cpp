@@ -61,6 +61,12 @@ int32_t GameManager::getLastShareBoostEndDate() const {
     return countmath::clampDate(int64_t{lastShareDate} + g_getShareBoostTime());
 }
 
+bool GameManager::shareBoostEndedSinceUpdate(int32_t end, int32_t now) const {
+    // lastShareDate 0 is "never boosted": its nominal end at 60 s past the epoch is no news, even
+    // when a damaged lastUpdateTime lies before it.
+    return lastShareDate != 0 && lastUpdateTime < end && end <= now;
+}
+
 bool GameManager::isShareBoosting() const {
     const int32_t now = getNowDate();
     return lastShareDate <= now && now < getLastShareBoostEndDate();
