@@ -41,12 +41,6 @@ struct NodeOrder {
     bool clipped = false;
 };
 
-Rect intersect(const Rect& a, const Rect& b) {
-    const float x0 = std::max(a.getMinX(), b.getMinX()), y0 = std::max(a.getMinY(), b.getMinY());
-    const float x1 = std::min(a.getMaxX(), b.getMaxX()), y1 = std::min(a.getMaxY(), b.getMaxY());
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 void walkOrder(Node* n, const std::optional<Rect>& clip, const Vec2* point, int& counter,
                std::unordered_map<const Node*, NodeOrder>& out) {
     if (!n->isVisible())
@@ -54,7 +48,7 @@ void walkOrder(Node* n, const std::optional<Rect>& clip, const Vec2* point, int&
     std::optional<Rect> childClip = clip;
     Rect own;
     if (n->getChildClipRect(own))
-        childClip = clip ? intersect(*clip, own) : own;
+        childClip = clip ? clip->intersection(own) : own;
     const std::vector<Node*> kids = n->getSortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)

@@ -3,6 +3,7 @@
 // Units are design points (640 x 1136 screen, origin at the lower left) unless a caller says
 // otherwise. Plain values; any thread.
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -71,6 +72,12 @@ struct Rect {
     constexpr bool intersectsRect(const Rect& r) const {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
+    }
+    /// The overlap of the two; empty (zero size) when they do not meet.
+    constexpr Rect intersection(const Rect& r) const {
+        const float x0 = std::max(getMinX(), r.getMinX()), y0 = std::max(getMinY(), r.getMinY());
+        const float x1 = std::min(getMaxX(), r.getMaxX()), y1 = std::min(getMaxY(), r.getMaxY());
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
     constexpr bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };

@@ -25,13 +25,9 @@ void Renderer::addText(float globalZ, const std::string* text, const TextStyle* 
 }
 
 void Renderer::pushClip(const Rect& worldRect) {
-    Rect r = worldRect;
-    if (!clipStack_.empty()) {
-        const Rect& o = clips_[static_cast<size_t>(clipStack_.back())];
-        const float x0 = std::max(r.getMinX(), o.getMinX()), y0 = std::max(r.getMinY(), o.getMinY());
-        const float x1 = std::min(r.getMaxX(), o.getMaxX()), y1 = std::min(r.getMaxY(), o.getMaxY());
-        r = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
+    const Rect r = clipStack_.empty()
+                       ? worldRect
+                       : worldRect.intersection(clips_[static_cast<size_t>(clipStack_.back())]);
     clips_.push_back(r);
     clipStack_.push_back(static_cast<int>(clips_.size() - 1));
 }

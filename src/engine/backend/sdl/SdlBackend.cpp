@@ -376,14 +376,7 @@ void SdlBackend::pushClip(const Rect& designRect) {
         return;
     }
     flush();
-    Rect r = designRect;
-    if (!clips_.empty()) {
-        const Rect& top = clips_.back();
-        const float x0 = std::max(r.getMinX(), top.getMinX()), y0 = std::max(r.getMinY(), top.getMinY());
-        const float x1 = std::min(r.getMaxX(), top.getMaxX()), y1 = std::min(r.getMaxY(), top.getMaxY());
-        r = Rect{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    clips_.push_back(r);
+    clips_.push_back(clips_.empty() ? designRect : designRect.intersection(clips_.back()));
     applyClip();
 }
 
