@@ -43,6 +43,27 @@ void BaseLayer::setControlsTouchable(engine::ScrollView* scrollView,
     }
 }
 
+engine::ScrollView* BaseLayer::addScrollPage(engine::Node* container, float height) {
+    container->setAnchorPoint(engine::Vec2(0, 0));
+    container->setPosition(0, 0);
+    container->setContentSize(engine::Size(640, height));
+    engine::ScrollView* scrollView = engine::ScrollView::create(getContentSize(), container);
+    scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
+    scrollView->setAnchorPoint(engine::Vec2(0, 0));
+    scrollView->setPosition(0, 0);
+    scrollView->setBounceable(true);
+    showPageTop(scrollView, false);
+    addChild(scrollView, 0);
+    return scrollView;
+}
+
+void BaseLayer::showPageTop(engine::ScrollView* scrollView, bool animated) {
+    // The lowest offset, not ScrollView::scrollToTop: a page shorter than the tab stays at its
+    // bottom edge.
+    if (scrollView != nullptr)
+        scrollView->setContentOffset(scrollView->minContainerOffset(), animated);
+}
+
 void BaseLayer::update(float) {}
 
 bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) {

@@ -57,6 +57,11 @@ protected:
     /// disables its menus; null entries are skipped, so a tab may call it before it is built.
     static void setControlsTouchable(engine::ScrollView* scrollView,
                                      std::initializer_list<engine::Menu*> menus, bool on);
+    /// Sizes the container (laid out from its lower left, `height` points tall, 640 wide) and adds
+    /// it to the tab in a bouncing vertical scroll view the size of the tab, showing its top.
+    engine::ScrollView* addScrollPage(engine::Node* container, float height);
+    /// Shows the top of a page made by addScrollPage; a null scroll view is skipped.
+    static void showPageTop(engine::ScrollView* scrollView, bool animated);
 
 private:
     HomeScene* context_ = nullptr;

@@ -6,7 +6,6 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
@@ -218,16 +217,7 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     specialSectionBar_ = createSprite(container_, "section_bar_special_item.png", 1, kBottomLeft, Vec2(0, h));
     h += specialSectionBar_->getContentSize().height + 1;
 
-    container_->setAnchorPoint(kBottomLeft);
-    container_->setPosition(0, 0);
-    container_->setContentSize(engine::Size(640, h));
-    scrollView_ = engine::ScrollView::create(getContentSize(), container_);
-    scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    scrollView_->setAnchorPoint(kBottomLeft);
-    scrollView_->setPosition(0, 0);
-    scrollView_->setBounceable(true);
-    scrollView_->setContentOffset(scrollView_->minContainerOffset(), false);
-    addChild(scrollView_, 0);
+    scrollView_ = addScrollPage(container_, h);
     updateAdLabel();
     return true;
 }
@@ -238,7 +228,7 @@ void PowerupLayer::setVisible(bool visible) {
     BaseLayer::setVisible(visible);
     if (!visible || scrollView_ == nullptr)
         return;
-    scrollView_->setContentOffset(scrollView_->minContainerOffset(), false);
+    showPageTop(scrollView_, false);
     for (int s = 0; s < STAGE_COUNT; ++s) {
         for (int p = 0; p < POWERUP_ITEM_COUNT; ++p)
             setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
@@ -262,8 +252,7 @@ void PowerupLayer::setTouchable(bool on) {
 }
 
 void PowerupLayer::scrollToTop() {
-    if (scrollView_ != nullptr)
-        scrollView_->setContentOffset(scrollView_->minContainerOffset(), true);
+    showPageTop(scrollView_, true);
 }
 
 void PowerupLayer::update(float) {

@@ -7,7 +7,6 @@
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
 #include "scenes/HomeScene.h"
@@ -170,16 +169,7 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     motifSectionBar_ = sectionBar(container_, "section_bar_motif.png", h);
     h += motifSectionBar_->getContentSize().height;
 
-    container_->setAnchorPoint(kBottomLeft);
-    container_->setPosition(0, 0);
-    container_->setContentSize(engine::Size(640, h));
-    scrollView_ = engine::ScrollView::create(getContentSize(), container_);
-    scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
-    scrollView_->setAnchorPoint(kBottomLeft);
-    scrollView_->setPosition(0, 0);
-    scrollView_->setBounceable(true);
-    scrollView_->setContentOffset(scrollView_->minContainerOffset(), false);
-    addChild(scrollView_, 0);
+    scrollView_ = addScrollPage(container_, h);
     return true;
 }
 
@@ -196,7 +186,7 @@ void StatusLayer::setVisible(bool visible) {
     BaseLayer::setVisible(visible);
     if (!visible || scrollView_ == nullptr)
         return;
-    scrollView_->setContentOffset(scrollView_->minContainerOffset(), false);
+    showPageTop(scrollView_, false);
     updateViews();
     Native_AdInterstitialShow();
 }
@@ -214,8 +204,7 @@ void StatusLayer::setTouchable(bool on) {
 }
 
 void StatusLayer::scrollToTop() {
-    if (scrollView_ != nullptr)
-        scrollView_->setContentOffset(scrollView_->minContainerOffset(), true);
+    showPageTop(scrollView_, true);
 }
 
 void StatusLayer::update(float) {
