@@ -54,11 +54,6 @@ void PendingCallbacks::setAdClosures(std::function<void(int)> onRewarded,
     auto oldFailed = std::exchange(onAdFailed_, std::move(onFailed));
 }
 
-void PendingCallbacks::clearAlertFlags() {
-    alertSingle_.store(0, std::memory_order_relaxed);
-    alertIndexed_.store(0, std::memory_order_relaxed);
-}
-
 namespace {
 constexpr unsigned kAlertSingleBit = 1;
 constexpr unsigned kAlertIndexedBit = 2;
@@ -166,7 +161,7 @@ bool PendingCallbacks::takeAdEnded() { return take(adEnded_); }
 void PendingCallbacks::reset() {
     setAdClosures(nullptr, nullptr, nullptr);
     setAlertIndexedClosure(nullptr);
-    clearAlertFlags();
+    takeAlertFlags();
     setPostClosures(nullptr, nullptr, nullptr, nullptr);
     adEnded_.store(0, std::memory_order_relaxed);
     rewardValue_.store(1, std::memory_order_relaxed);

@@ -34,11 +34,9 @@ public:
     // Main thread.
     void setAdClosures(std::function<void(int)> onRewarded, std::function<void()> onClosed,
                        std::function<void()> onFailed);
-    /// Lowers the alert flags; called before an alert request reaches the host, so that its own
-    /// answer, however fast, is kept.
-    void clearAlertFlags();
-    /// Lowers the alert flags like clearAlertFlags and says which were up, so that a request that
-    /// never reached the host can give the earlier alert its answer back (restoreAlertFlags).
+    /// Lowers the alert flags and says which were up; called before an alert request reaches the
+    /// host, so that its own answer, however fast, is kept, and a request that never reached the
+    /// host can give the earlier alert its answer back (restoreAlertFlags).
     unsigned takeAlertFlags();
     void restoreAlertFlags(unsigned taken);
     /// Becomes the one alert closure; the indexed closure is emptied.
