@@ -36,9 +36,11 @@ std::vector<float> numbersIn(const std::string& s) {
     return out;
 }
 
+using Dict = std::unordered_map<std::string, pugi::xml_node>;
+
 // <dict> as key -> value node.
-std::unordered_map<std::string, pugi::xml_node> dictOf(const pugi::xml_node& dict) {
-    std::unordered_map<std::string, pugi::xml_node> out;
+Dict dictOf(const pugi::xml_node& dict) {
+    Dict out;
     for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key")) {
         pugi::xml_node v = k.next_sibling();
         if (v)
@@ -47,17 +49,17 @@ std::unordered_map<std::string, pugi::xml_node> dictOf(const pugi::xml_node& dic
     return out;
 }
 
-std::string textOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+std::string textOf(const Dict& d, const char* key) {
     auto it = d.find(key);
     return it == d.end() ? std::string() : std::string(it->second.text().as_string());
 }
 
-float numberOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+float numberOf(const Dict& d, const char* key) {
     auto it = d.find(key);
     return it == d.end() ? 0.0f : it->second.text().as_float();
 }
 
-bool boolOf(const std::unordered_map<std::string, pugi::xml_node>& d, const char* key) {
+bool boolOf(const Dict& d, const char* key) {
     auto it = d.find(key);
     return it != d.end() && std::string(it->second.name()) == "true";
 }
@@ -70,6 +72,30 @@ bool usable(const Rect& r) {
             return false;
     }
     return true;
+}
+
+// A frame's keys for its rectangle "{{x,y},{w,h}}", offset and source size "{x,y}", rotation.
+struct FrameKeys {
+    const char* rect;
+    const char* offset;
+    const char* sourceSize;
+    const char* rotated;
+};
+constexpr FrameKeys kFormat3Keys{"textureRect", "spriteOffset", "spriteSourceSize", "textureRotated"};
+constexpr FrameKeys kFormat1Keys{"frame", "offset", "sourceSize", "rotated"};
+
+void readFrame(const Dict& f, const FrameKeys& keys, Rect& rect, Vec2& offset, Size& original,
+               bool& rotated) {
+    const auto r = numbersIn(textOf(f, keys.rect));
+    const auto o = numbersIn(textOf(f, keys.offset));
+    const auto s = numbersIn(textOf(f, keys.sourceSize));
+    if (r.size() == 4)
+        rect = {r[0], r[1], r[2], r[3]};
+    if (o.size() == 2)
+        offset = {o[0], o[1]};
+    if (s.size() == 2)
+        original = {s[0], s[1]};
+    rotated = boolOf(f, keys.rotated);
 }
 
 std::string directoryOf(const std::string& path) {
@@ -146,28 +172,10 @@ bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, c
         Size original;
         bool rotated = false;
         // Each format has its own keys; reading by them spares trusting the format number.
-        if (f.count("textureRect")) {
-            const auto r = numbersIn(textOf(f, "textureRect"));
-            const auto o = numbersIn(textOf(f, "spriteOffset"));
-            const auto s = numbersIn(textOf(f, "spriteSourceSize"));
-            if (r.size() == 4)
-                rect = {r[0], r[1], r[2], r[3]};
-            if (o.size() == 2)
-                offset = {o[0], o[1]};
-            if (s.size() == 2)
-                original = {s[0], s[1]};
-            rotated = boolOf(f, "textureRotated");
-        } else if (f.count("frame")) {
-            const auto r = numbersIn(textOf(f, "frame"));
-            const auto o = numbersIn(textOf(f, "offset"));
-            const auto s = numbersIn(textOf(f, "sourceSize"));
-            if (r.size() == 4)
-                rect = {r[0], r[1], r[2], r[3]};
-            if (o.size() == 2)
-                offset = {o[0], o[1]};
-            if (s.size() == 2)
-                original = {s[0], s[1]};
-            rotated = boolOf(f, "rotated");
+        if (f.count(kFormat3Keys.rect)) {
+            readFrame(f, kFormat3Keys, rect, offset, original, rotated);
+        } else if (f.count(kFormat1Keys.rect)) {
+            readFrame(f, kFormat1Keys, rect, offset, original, rotated);
         } else {
             rect = {numberOf(f, "x"), numberOf(f, "y"), numberOf(f, "width"), numberOf(f, "height")};
             offset = {numberOf(f, "offsetX"), numberOf(f, "offsetY")};

@@ -112,6 +112,22 @@ TEST_F(SpriteFrames, OlderSheetFormatsAreRead) {
     EXPECT_EQ(cache()->getSpriteFrameByName("a.png")->getRect(), Rect(4, 8, 10, 12));
 }
 
+TEST_F(SpriteFrames, TheNewestSheetFormatIsRead) {
+    file("new.plist", R"(<plist><dict><key>frames</key><dict>
+        <key>b.png</key><dict><key>textureRect</key><string>{{2,4},{10,6}}</string>
+        <key>spriteOffset</key><string>{1,-2}</string><key>spriteSourceSize</key><string>{12,8}</string>
+        <key>textureRotated</key><true/></dict>
+        </dict><key>metadata</key><dict><key>format</key><integer>3</integer></dict></dict></plist>)");
+    image("new.png", 32, 32);
+    ASSERT_TRUE(cache()->addSpriteFramesWithFile("new.plist"));
+    SpriteFrame* f = cache()->getSpriteFrameByName("b.png");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getRect(), Rect(2, 4, 10, 6));
+    EXPECT_TRUE(f->isRotated());
+    EXPECT_EQ(f->getOffset(), Vec2(1, -2));
+    EXPECT_EQ(f->getOriginalSize(), Size(12, 8));
+}
+
 TEST_F(SpriteFrames, SpritesFromFilesTakeTheImageSizeAndMissingPicturesMakeNone) {
     image("bg.png", 640, 926);
     Sprite* s = Sprite::create("bg.png");
