@@ -64,6 +64,25 @@ void BaseLayer::showPageTop(engine::ScrollView* scrollView, bool animated) {
         scrollView->setContentOffset(scrollView->minContainerOffset(), animated);
 }
 
+namespace {
+constexpr int kGridColumns = 4;
+constexpr int kGridPitch = 140;
+
+int gridRows(int count) {
+    return (count + kGridColumns - 1) / kGridColumns;
+}
+}  // namespace
+
+engine::Vec2 BaseLayer::gridCellPosition(int index, int count, float bottom) {
+    const int row = index / kGridColumns;  // whole rows from the top
+    return {static_cast<float>(110 + kGridPitch * (index % kGridColumns)),
+            bottom + static_cast<float>(100 + kGridPitch * (gridRows(count) - 1 - row))};
+}
+
+float BaseLayer::gridHeight(int count) {
+    return static_cast<float>(kGridPitch * gridRows(count) + 40);
+}
+
 void BaseLayer::update(float) {}
 
 bool BaseLayer::onTouchBegan(engine::Touch*, engine::Event*) {

@@ -62,6 +62,11 @@ protected:
     engine::ScrollView* addScrollPage(engine::Node* container, float height);
     /// Shows the top of a page made by addScrollPage; a null scroll view is skipped.
     static void showPageTop(engine::ScrollView* scrollView, bool animated);
+    /// The centre of button `index` of a four-column grid of `count` buttons, filled row by row
+    /// from the top left, whose page space starts at `bottom`.
+    static engine::Vec2 gridCellPosition(int index, int count, float bottom);
+    /// The page height such a grid takes, its margins included.
+    static float gridHeight(int count);
 
 private:
     HomeScene* context_ = nullptr;

@@ -30,7 +30,6 @@ const char* const KillerImage = "kill_item_button.png";
 const Vec2 kMiddle{0.5f, 0.5f};
 const Vec2 kBottomLeft{0, 0};
 constexpr int kItemCount = GENERATOR_COUNT + CASE_COUNT + STAGE_COUNT * POWERUP_ITEM_COUNT;
-constexpr int kColumns = 4;
 
 engine::Label* blackLabel(Node* parent, const std::string& text, float size, engine::TextHAlignment align,
                           const Vec2& anchor, const Vec2& pos) {
@@ -152,7 +151,6 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     }
     // The grid keeps its places even if a picture were missing: the place follows the item's
     // index in the full list.
-    const int rows = kItemCount / kColumns;
     for (engine::MenuItem* item : items) {
         const int tag = item->getTag();
         int k = 0;
@@ -164,12 +162,10 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
         } else {
             k = getGeneratorIndexFromTag(tag);
         }
-        const int row = k / kColumns;  // whole rows from the top
-        item->setPosition(static_cast<float>(110 + 140 * (k % kColumns)),
-                          h + static_cast<float>(100 + 140 * (rows - 1 - row)));
+        item->setPosition(gridCellPosition(k, kItemCount, h));
     }
     itemMenu_ = createMenu(container_, items, 2, kBottomLeft, Vec2(0, 0));
-    h = h + 35.0f * kItemCount + 40;
+    h += gridHeight(kItemCount);
 
     powerupSectionBar_ = createSprite(container_, "section_bar_powerup_item.png", 1, kBottomLeft, Vec2(0, h));
     h += powerupSectionBar_->getContentSize().height;

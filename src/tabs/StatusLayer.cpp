@@ -22,7 +22,6 @@ namespace {
 
 const Vec2 kMiddle{0.5f, 0.5f};
 const Vec2 kBottomLeft{0, 0};
-constexpr int kColumns = 4;
 constexpr int kStatusRows = 9;
 // A visit that was not driven off counts as damaging for this long, even with nothing taken.
 constexpr double kFreshVisitSeconds = 50;
@@ -58,15 +57,11 @@ StatusLayer* StatusLayer::create() {
 engine::Menu* StatusLayer::buildGrid(int count, float h, bool (*isOpen)(int), std::string (*openImage)(int),
                                      std::string (*lockedImage)(int), int (*makeTag)(int),
                                      void (StatusLayer::*callback)(Node*)) {
-    const int rows = (count + kColumns - 1) / kColumns;
     std::vector<engine::MenuItem*> items;
     for (int k = 0; k < count; ++k) {
-        const int row = k / kColumns;  // whole rows from the top
-        const Vec2 pos(static_cast<float>(110 + 140 * (k % kColumns)),
-                       h + static_cast<float>(100 + 140 * (rows - 1 - row)));
         engine::MenuItemImage* item = createMenuItemImage(
             isOpen(k) ? openImage(k) : lockedImage(k), [this, callback](Node* s) { (this->*callback)(s); },
-            kMiddle, pos);
+            kMiddle, gridCellPosition(k, count, h));
         if (item == nullptr)
             continue;
         item->setTag(makeTag(k));
@@ -97,15 +92,13 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     h += sectionBar(container_, "section_bar_apply.png", h)->getContentSize().height;
 
     // Collections.
-    const int gridRows = (PhotoCount + kColumns - 1) / kColumns;
     photoMenu_ = buildGrid(PhotoCount, h, &StatusLayer::isPhotoItemOpen, &getStatusPhotoItemName,
                            &getStatusPhotoItemLockedName, &makePhotoTag, &StatusLayer::photoButtonCallback);
-    h += static_cast<float>(140 * gridRows + 40);
+    h += gridHeight(PhotoCount);
     h += sectionBar(container_, "section_bar_photo.png", h)->getContentSize().height;
     charaMenu_ = buildGrid(CharaCount, h, &StatusLayer::isCharaItemOpen, &getStatusCharaItemName,
                            &getStatusCharaItemLockedName, &makeCharaTag, &StatusLayer::charaButtonCallback);
-    const int charaRows = (CharaCount + kColumns - 1) / kColumns;
-    h += static_cast<float>(140 * charaRows + 40);
+    h += gridHeight(CharaCount);
     h += sectionBar(container_, "section_bar_chara.png", h)->getContentSize().height;
 
     // Sharing the hero count.
