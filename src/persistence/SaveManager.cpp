@@ -35,25 +35,10 @@ class Reader {
 public:
     explicit Reader(UserDefault* store) : store_(store) {}
 
-    uint64_t count(const std::string& key) {
-        const std::string text = store_->getStringForKey(key, "0");
-        uint64_t value = 0;
-        if (parseClean(text, &value)) {
-            return value;
-        }
-        repair(key, "\"" + text + "\" is not a hero count", "0");
-        return 0;
-    }
+    uint64_t count(const std::string& key) { return parsed<uint64_t>(key, 0, "a hero count"); }
 
     int32_t date(const std::string& key, int32_t defaultValue) {
-        const std::string fallback = std::to_string(defaultValue);
-        const std::string text = store_->getStringForKey(key, fallback);
-        int32_t value = 0;
-        if (parseClean(text, &value)) {
-            return value;
-        }
-        repair(key, "\"" + text + "\" is not a date", fallback);
-        return defaultValue;
+        return parsed<int32_t>(key, defaultValue, "a date");
     }
 
     /// The time of the last update, or `now` when it is not after the epoch: the replay on return
@@ -69,15 +54,7 @@ public:
 
     /// An integer value as stored, or the default when it is missing or not a clean number.
     int64_t number(const std::string& key, int defaultValue) {
-        const std::string fallback = std::to_string(defaultValue);
-        // Through the text form: an INTEGER row reads as its digits, anything else must be digits.
-        const std::string text = store_->getStringForKey(key, fallback);
-        int64_t value = 0;
-        if (parseClean(text, &value)) {
-            return value;
-        }
-        repair(key, "\"" + text + "\" is not a whole number", fallback);
-        return defaultValue;
+        return parsed<int64_t>(key, defaultValue, "a whole number");
     }
 
     int integer(const std::string& key, int defaultValue, int lo, int hi) {
@@ -115,6 +92,20 @@ public:
     }
 
 private:
+    // Through the text form: an INTEGER row reads as its digits, anything else must be digits.
+    // What is not a clean decimal T loads as `fallback`, logged as not being `what`.
+    template <typename T>
+    T parsed(const std::string& key, T fallback, const char* what) {
+        const std::string fallbackText = std::to_string(fallback);
+        const std::string text = store_->getStringForKey(key, fallbackText);
+        T value = 0;
+        if (parseClean(text, &value)) {
+            return value;
+        }
+        repair(key, "\"" + text + "\" is not " + what, fallbackText);
+        return fallback;
+    }
+
     void repair(const std::string& key, const std::string& problem, const std::string& used) {
         note(key, "save: \"" + key + "\": " + problem + "; loaded as " + used);
     }
