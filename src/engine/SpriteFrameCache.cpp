@@ -98,6 +98,14 @@ void readFrame(const Dict& f, const FrameKeys& keys, Rect& rect, Vec2& offset, S
     rotated = boolOf(f, keys.rotated);
 }
 
+// False, logged, when the text is not XML.
+bool parseSheet(pugi::xml_document& doc, const std::string& text, const std::string& sheetKey) {
+    const pugi::xml_parse_result parsed = doc.load_string(text.c_str());
+    if (!parsed)
+        logOnce("plist:" + sheetKey, "broken frame sheet " + sheetKey + ": " + parsed.description());
+    return static_cast<bool>(parsed);
+}
+
 std::string directoryOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -127,32 +135,33 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
         logOnce("plist:" + plist, "cannot read frame sheet " + path);
         return false;
     }
-    std::string texture = plist.substr(0, plist.find_last_of('.')) + ".png";
     pugi::xml_document doc;
-    if (doc.load_string(text->c_str())) {
-        const auto root = dictOf(doc.child("plist").child("dict"));
-        auto meta = root.find("metadata");
-        if (meta != root.end()) {
-            const auto m = dictOf(meta->second);
-            std::string name = textOf(m, "textureFileName");
-            if (name.empty())
-                name = textOf(m, "realTextureFileName");
-            if (!name.empty())
-                texture = directoryOf(plist) + name;
-        }
+    if (!parseSheet(doc, *text, plist))
+        return false;
+    const Dict root = dictOf(doc.child("plist").child("dict"));
+    std::string texture = plist.substr(0, plist.find_last_of('.')) + ".png";
+    auto meta = root.find("metadata");
+    if (meta != root.end()) {
+        const auto m = dictOf(meta->second);
+        std::string name = textOf(m, "textureFileName");
+        if (name.empty())
+            name = textOf(m, "realTextureFileName");
+        if (!name.empty())
+            texture = directoryOf(plist) + name;
     }
-    return addSpriteFramesWithString(*text, texture, plist);
+    return addFrames(root, texture, plist);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithString(const std::string& plistText, const std::string& textureName,
                                                  const std::string& sheetKey) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_string(plistText.c_str());
-    if (!parsed) {
-        logOnce("plist:" + sheetKey, "broken frame sheet " + sheetKey + ": " + parsed.description());
+    if (!parseSheet(doc, plistText, sheetKey))
         return false;
-    }
-    const auto root = dictOf(doc.child("plist").child("dict"));
+    return addFrames(dictOf(doc.child("plist").child("dict")), textureName, sheetKey);
+}
+
+bool SpriteFrameCache::addFrames(const Dict& root, const std::string& textureName,
+                                 const std::string& sheetKey) {
     auto framesIt = root.find("frames");
     if (framesIt == root.end()) {
         logOnce("plist:" + sheetKey, "frame sheet " + sheetKey + " has no frames");

@@ -10,6 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
+namespace pugi {
+class xml_node;
+}
+
 namespace engine {
 
 class SpriteFrame;
@@ -32,6 +36,9 @@ public:
 
 private:
     SpriteFrameCache() = default;
+    /// The frames of a parsed sheet, its top <dict> by key.
+    bool addFrames(const std::unordered_map<std::string, pugi::xml_node>& root,
+                   const std::string& textureName, const std::string& sheetKey);
 
     std::unordered_map<std::string, SpriteFrame*> frames_;
     std::unordered_map<std::string, std::vector<std::string>> sheets_;  // sheet -> its frame names
