@@ -170,31 +170,25 @@ void HomeLayer::drawUpdateGenerator() {
 // --- Tab ----------------------------------------------------------------------------------------
 
 void HomeLayer::pauseLayer() {
-    if (scrollView_ != nullptr) {
-        scrollView_->pause();
-        scrollView_->setTouchEnabled(false);
-    }
-    if (generatorMenu_ != nullptr)
-        generatorMenu_->setEnabled(false);
-    for (int i = 9; i >= 0; --i) {
-        if (StageLayer* stage = getStageLayer(i))
-            stage->pauseLayer();
-    }
-    pausing_ = true;
+    setTouchable(false);
 }
 
 void HomeLayer::resumeLayer() {
-    if (scrollView_ != nullptr) {
-        scrollView_->resume();
-        scrollView_->setTouchEnabled(true);
-    }
-    if (generatorMenu_ != nullptr)
-        generatorMenu_->setEnabled(true);
+    setTouchable(true);
+}
+
+void HomeLayer::setTouchable(bool on) {
+    setControlsTouchable(scrollView_, {generatorMenu_}, on);
     for (int i = 9; i >= 0; --i) {
-        if (StageLayer* stage = getStageLayer(i))
+        StageLayer* stage = getStageLayer(i);
+        if (stage == nullptr)
+            continue;
+        if (on)
             stage->resumeLayer();
+        else
+            stage->pauseLayer();
     }
-    pausing_ = false;
+    pausing_ = !on;
 }
 
 void HomeLayer::setVisible(bool visible) {

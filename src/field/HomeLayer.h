@@ -121,6 +121,8 @@ protected:
     ~HomeLayer() override;
 
 private:
+    /// Pauses or resumes the scroll view, the generator menu and every stage view's menus.
+    void setTouchable(bool on);
     engine::Node* floatingLabelParent() const;
     /// The middle of the enemy's sprite in the home background's points; the enemy must be there.
     engine::Vec2 enemyCentreOnBackground() const;

@@ -130,15 +130,11 @@ void StageLayer::update(float dt) {
 }
 
 void StageLayer::pauseLayer() {
-    dialogButtonMenu_->setEnabled(false);
-    if (photoButtonMenu_ != nullptr)
-        photoButtonMenu_->setEnabled(false);
+    setControlsTouchable(nullptr, {dialogButtonMenu_, photoButtonMenu_}, false);
 }
 
 void StageLayer::resumeLayer() {
-    dialogButtonMenu_->setEnabled(true);
-    if (photoButtonMenu_ != nullptr)
-        photoButtonMenu_->setEnabled(true);
+    setControlsTouchable(nullptr, {dialogButtonMenu_, photoButtonMenu_}, true);
 }
 
 // --- Item pictures ------------------------------------------------------------------------------
