@@ -18,37 +18,34 @@ Label* Label::createWithStyle(const std::string& text, const TextStyle& style) {
     return nullptr;
 }
 
-Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
-                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+namespace {
+TextStyle styleOf(const std::string& font, bool ttf, float size, const Size& dimensions,
+                  TextHAlignment hAlign, TextVAlignment vAlign) {
     TextStyle s;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
-    if (path.empty()) {
-        logOnce("font:" + fontFile, "font not found: " + fontFile + "; using the system font");
-        s.font = fontFile;
-        s.ttf = false;
-    } else {
-        s.font = path;
-        s.ttf = true;
-    }
+    s.font = font;
+    s.ttf = ttf;
     s.size = size;
     s.width = dimensions.width;
     s.height = dimensions.height;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
-    return createWithStyle(text, s);
+    return s;
+}
+}  // namespace
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float size,
+                            const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(fontFile);
+    if (path.empty()) {
+        logOnce("font:" + fontFile, "font not found: " + fontFile + "; using the system font");
+        return createWithSystemFont(text, fontFile, size, dimensions, hAlign, vAlign);
+    }
+    return createWithStyle(text, styleOf(path, true, size, dimensions, hAlign, vAlign));
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float size,
                                    const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-    TextStyle s;
-    s.font = font;
-    s.ttf = false;
-    s.size = size;
-    s.width = dimensions.width;
-    s.height = dimensions.height;
-    s.hAlign = hAlign;
-    s.vAlign = vAlign;
-    return createWithStyle(text, s);
+    return createWithStyle(text, styleOf(font, false, size, dimensions, hAlign, vAlign));
 }
 
 bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
