@@ -234,37 +234,33 @@ void HomeScene::changeTab(TabType tab) {
     Native_AdBannerShow();
 }
 
-void HomeScene::tabHomeCallback(Node*) {
-    if (currentTab_ == TabType::HOME) {
+void HomeScene::tabButtonPressed(TabType tab) {
+    // The chosen tab's button again scrolls the tab back to its top.
+    if (currentTab_ != tab) {
+        changeTab(tab);
+    } else if (tab == TabType::HOME) {
         if (HomeFieldTab* field = homeField())
             field->scrollToTop();
-    } else {
-        changeTab(TabType::HOME);
+    } else if (tab == TabType::POWERUP) {
+        if (PowerupTab* powerup = powerupTab())
+            powerup->scrollToTop();
+    } else if (auto* status = dynamic_cast<StatusTab*>(statusLayer_)) {
+        status->scrollToTop();
     }
     playEffect("se_ok.mp3");
     Native_CloseWebView();
+}
+
+void HomeScene::tabHomeCallback(Node*) {
+    tabButtonPressed(TabType::HOME);
 }
 
 void HomeScene::tabPowerupCallback(Node*) {
-    if (currentTab_ == TabType::POWERUP) {
-        if (PowerupTab* tab = powerupTab())
-            tab->scrollToTop();
-    } else {
-        changeTab(TabType::POWERUP);
-    }
-    playEffect("se_ok.mp3");
-    Native_CloseWebView();
+    tabButtonPressed(TabType::POWERUP);
 }
 
 void HomeScene::tabStatusCallback(Node*) {
-    if (currentTab_ == TabType::STATUS) {
-        if (auto* tab = dynamic_cast<StatusTab*>(statusLayer_))
-            tab->scrollToTop();
-    } else {
-        changeTab(TabType::STATUS);
-    }
-    playEffect("se_ok.mp3");
-    Native_CloseWebView();
+    tabButtonPressed(TabType::STATUS);
 }
 
 void HomeScene::pauseAll() {

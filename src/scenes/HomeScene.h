@@ -184,6 +184,8 @@ private:
     void onBackKey();
     void fadeBadge(engine::Sprite* badge, bool in);
     HomeFieldTab* homeField() const;
+    /// A footer tab button: shows that tab, or scrolls it to the top when it is shown already.
+    void tabButtonPressed(TabType tab);
     PowerupTab* powerupTab() const;
     void save();
     void photoTouchEnded(engine::Touch* touch);
