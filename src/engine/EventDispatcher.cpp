@@ -17,8 +17,7 @@ namespace {
 // Listeners copied and retained for the length of one dispatch.
 class ListenerSnapshot {
 public:
-    template <class It>
-    ListenerSnapshot(It begin, It end) : items_(begin, end) {
+    explicit ListenerSnapshot(std::vector<EventListener*> items) : items_(std::move(items)) {
         for (EventListener* l : items_)
             l->retain();
     }
@@ -33,6 +32,16 @@ public:
 private:
     std::vector<EventListener*> items_;
 };
+
+// The listeners of an ordered list, in its order.
+template <class Ordered>
+std::vector<EventListener*> listenersOf(const std::vector<Ordered>& order) {
+    std::vector<EventListener*> out;
+    out.reserve(order.size());
+    for (const Ordered& o : order)
+        out.push_back(o.listener);
+    return out;
+}
 
 struct NodeOrder {
     float globalZ = 0;
@@ -198,11 +207,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
     touch_ = touch;
     const Vec2 p = touch->getLocation();
     const std::vector<Ordered> order = orderedListeners(&p);
-    std::vector<EventListener*> ls;
-    ls.reserve(order.size());
-    for (const Ordered& o : order)
-        ls.push_back(o.listener);
-    ListenerSnapshot snap(ls.begin(), ls.end());
+    ListenerSnapshot snap(listenersOf(order));
     Event ev;
     for (const Ordered& o : order) {
         auto* t = dynamic_cast<EventListenerTouchOneByOne*>(o.listener);
@@ -230,7 +235,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
 void EventDispatcher::dispatchTouchMoved(Touch* touch) {
     if (!enabled_ || !touch || touch != touch_)
         return;
-    ListenerSnapshot snap(claims_.begin(), claims_.end());
+    ListenerSnapshot snap(claims_);
     Event ev;
     for (EventListener* l : snap.items()) {
         auto* t = static_cast<EventListenerTouchOneByOne*>(l);
@@ -303,12 +308,7 @@ void EventDispatcher::cancelTouchForOthers(EventListenerTouchOneByOne* keep, Tou
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
     if (!enabled_)
         return;
-    const std::vector<Ordered> order = orderedListeners(nullptr);
-    std::vector<EventListener*> ls;
-    ls.reserve(order.size());
-    for (const Ordered& o : order)
-        ls.push_back(o.listener);
-    ListenerSnapshot snap(ls.begin(), ls.end());
+    ListenerSnapshot snap(listenersOf(orderedListeners(nullptr)));
     Event ev;
     for (EventListener* l : snap.items()) {
         auto* k = dynamic_cast<EventListenerKeyboard*>(l);
