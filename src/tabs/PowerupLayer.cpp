@@ -111,32 +111,27 @@ bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     // Item buttons, in grid order: generators, cases, powerup items.
     std::vector<engine::MenuItem*> items;
     items.reserve(kItemCount);
-    for (int i = 0; i < GENERATOR_COUNT; ++i) {
-        engine::MenuItemImage* b =
-            createItemButton(getResourceGeneratorItemNormalName(i), &PowerupLayer::generatorButtonCallback,
-                             makeGeneratorTag(i));
+    // Generators and cases are bought in order: one stays unknown until the one before is sold.
+    const auto addInOrder = [&items](engine::MenuItemImage* b, bool sold, bool previousSold) {
         if (b == nullptr)
-            continue;
-        if (gm->isGeneratorSold(i)) {
+            return;
+        if (sold) {
             addSoldCover(b->getNormalImage(), true);
-        } else if (i > 0 && !gm->isGeneratorSold(i - 1)) {
+        } else if (!previousSold) {
             b->setEnabled(false);
             addUnknownCover(b->getNormalImage());
         }
         items.push_back(b);
+    };
+    for (int i = 0; i < GENERATOR_COUNT; ++i) {
+        addInOrder(createItemButton(getResourceGeneratorItemNormalName(i),
+                                    &PowerupLayer::generatorButtonCallback, makeGeneratorTag(i)),
+                   gm->isGeneratorSold(i), i == 0 || gm->isGeneratorSold(i - 1));
     }
     for (int i = 0; i < CASE_COUNT; ++i) {
-        engine::MenuItemImage* b = createItemButton(getResourceCaseItemNormalName(i),
-                                                    &PowerupLayer::caseButtonCallback, makeCaseTag(i));
-        if (b == nullptr)
-            continue;
-        if (gm->isCaseSold(i)) {
-            addSoldCover(b->getNormalImage(), true);
-        } else if (i > 0 && !gm->isCaseSold(i - 1)) {
-            b->setEnabled(false);
-            addUnknownCover(b->getNormalImage());
-        }
-        items.push_back(b);
+        addInOrder(createItemButton(getResourceCaseItemNormalName(i), &PowerupLayer::caseButtonCallback,
+                                    makeCaseTag(i)),
+                   gm->isCaseSold(i), i == 0 || gm->isCaseSold(i - 1));
     }
     for (int s = 0; s < STAGE_COUNT; ++s) {
         for (int p = 0; p < POWERUP_ITEM_COUNT; ++p) {
