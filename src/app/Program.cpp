@@ -3,9 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <thread>
 
 #include <jni.h>
@@ -62,15 +60,6 @@ std::string fallbackFont() {
     return engine::FontResolver::findSystemFont("sans-serif");
 }
 
-std::optional<std::string> readScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // After the clock is in place: the game state reads the clock when it is created.
 void seedGame(const ProgramOptions& o) {
     if (o.seed)
@@ -92,7 +81,7 @@ void startHost(const ProgramOptions& o, bool scripted) {
 }
 
 int runScript(const ProgramOptions& o) {
-    const std::optional<std::string> text = readScript(o.scriptPath);
+    const std::optional<std::string> text = engine::FileUtils::getStringFromFile(o.scriptPath);
     if (!text) {
         std::fprintf(stderr, "pomuta: cannot read the script %s\n", o.scriptPath.c_str());
         return 2;
