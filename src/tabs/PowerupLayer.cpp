@@ -66,6 +66,14 @@ void addNewBadge(Node* image) {
         createSprite(image, NewBadgeFileName, 1, kBottomLeft, Vec2(0, 0))->setTag(PowerupLayer::NewBadgeTag);
 }
 
+/// Adds the named cover once, or removes it.
+void showCover(Node* image, const char* name, bool shown, void (*add)(Node*)) {
+    if (!shown)
+        image->removeChildByName(name);
+    else if (image->getChildByName(name) == nullptr)
+        add(image);
+}
+
 /// A fresh normal image of the file: every cover and badge on the old one goes with it.
 void renewImage(engine::MenuItemImage* button, const std::string& file) {
     if (button == nullptr)
@@ -304,24 +312,9 @@ void PowerupLayer::setPowerupItemButtonState(engine::MenuItemImage* button) {
         return;
     const int tag = button->getTag();
     const int state = getPowerupItemState(getStageIndexFromTag(tag), getPowerupPhaseFromTag(tag));
-    if (state == SOLD) {
-        if (image->getChildByName(SoldImageNodeName) == nullptr)
-            addSoldCover(image, true);
-    } else {
-        image->removeChildByName(SoldImageNodeName);
-    }
-    if (state == UNKNOWN) {
-        if (image->getChildByName(UnknownImageNodeName) == nullptr)
-            addUnknownCover(image);
-    } else {
-        image->removeChildByName(UnknownImageNodeName);
-    }
-    if (state == LOCKED) {
-        if (image->getChildByName(LockedImageNodeName) == nullptr)
-            addLockedCover(image);
-    } else {
-        image->removeChildByName(LockedImageNodeName);
-    }
+    showCover(image, SoldImageNodeName, state == SOLD, [](Node* i) { addSoldCover(i, true); });
+    showCover(image, UnknownImageNodeName, state == UNKNOWN, &addUnknownCover);
+    showCover(image, LockedImageNodeName, state == LOCKED, &addLockedCover);
     button->setEnabled(state != UNKNOWN);
 }
 
