@@ -148,7 +148,7 @@ engine::MenuItemImage* createOneMenu(engine::Node* parent, const std::string& no
 }
 
 Vec2 getRectMidPos(const engine::Rect& rect) {
-    return {rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2};
+    return {rect.getMidX(), rect.getMidY()};
 }
 
 Vec2 convertNodeCenterPosToAnotherNodeSpace(engine::Node* node, engine::Node* other) {
