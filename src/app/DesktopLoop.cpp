@@ -79,6 +79,14 @@ void DesktopLoop::toggleEffects() {
     saveSettings();
 }
 
+void DesktopLoop::enterBackground() {
+    if (background_)
+        return;
+    background_ = true;
+    engine::Director::getInstance()->cancelTouch();
+    lifecycle_.enterBackground();
+}
+
 void DesktopLoop::handle(const engine::DesktopEvent& e) {
     engine::Director* director = engine::Director::getInstance();
     using Kind = engine::DesktopEvent::Kind;
@@ -108,11 +116,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             toggleEffects();
             break;
         case Kind::Background:
-            if (!background_) {
-                background_ = true;
-                director->cancelTouch();
-                lifecycle_.enterBackground();
-            }
+            enterBackground();
             break;
         case Kind::Foreground:
             if (background_) {
@@ -123,11 +127,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             break;
         case Kind::Quit:
             // Closing the window is leaving the game: the background sequence saves it.
-            if (!background_) {
-                background_ = true;
-                director->cancelTouch();
-                lifecycle_.enterBackground();
-            }
+            enterBackground();
             running_ = false;
             break;
         case Kind::Screenshot: {

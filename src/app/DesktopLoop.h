@@ -38,6 +38,7 @@ public:
 
 private:
     void handle(const engine::DesktopEvent& event);
+    void enterBackground();
     void frame(double dt);
     void toggleMusic();
     void toggleEffects();
