@@ -22,7 +22,6 @@ namespace {
 
 const Vec2 kMiddle{0.5f, 0.5f};
 const Vec2 kBottomLeft{0, 0};
-constexpr int kStatusRows = 9;
 // A visit that was not driven off counts as damaging for this long, even with nothing taken.
 constexpr double kFreshVisitSeconds = 50;
 
@@ -112,9 +111,6 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     const int base = static_cast<int>(h);
 
     // Statistics, row 1 at the bottom; the title of row r is entry 9 - r.
-    engine::Label** values[kStatusRows] = {&heroesTakenLabel_,   &coinsThrownLabel_, &enemiesDrivenOffLabel_,
-                                           &enemyVisitsLabel_,   &tapCountLabel_,    &tapProductionLabel_,
-                                           &firstHeroDateLabel_, &maxHeroLabel_,     &totalHeroLabel_};
     float y = 0;
     for (int r = 1; r <= kStatusRows; ++r) {
         y = static_cast<float>(base + 29 * r);
@@ -126,7 +122,7 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
             initial = TEXT_COUNT_UNIT;
         else if (r == 7)
             initial = getFullDateString(gm->getHeroDebutDate());
-        *values[r - 1] =
+        this->*kValueRows[static_cast<size_t>(r - 1)] =
             whiteLabel(container_, initial, 24, engine::TextHAlignment::RIGHT, Vec2(1, 0), Vec2(620, y));
     }
     statusSectionBar_ = sectionBar(container_, "section_bar_status.png", y + 43.5f);
@@ -167,10 +163,7 @@ bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
 }
 
 engine::Label* StatusLayer::getStatusValueLabel(int row) const {
-    const std::array<engine::Label*, kStatusRows> rows = {
-        heroesTakenLabel_,   coinsThrownLabel_,   enemiesDrivenOffLabel_, enemyVisitsLabel_, tapCountLabel_,
-        tapProductionLabel_, firstHeroDateLabel_, maxHeroLabel_,          totalHeroLabel_};
-    return row >= 1 && row <= kStatusRows ? rows[static_cast<size_t>(row - 1)] : nullptr;
+    return row >= 1 && row <= kStatusRows ? this->*kValueRows[static_cast<size_t>(row - 1)] : nullptr;
 }
 
 // --- Showing, pausing, per frame ------------------------------------------------------------------

@@ -95,6 +95,8 @@ private:
                             std::string (*lockedImage)(int), int (*makeTag)(int),
                             void (StatusLayer::*callback)(engine::Node*));
 
+    static constexpr int kStatusRows = 9;
+
     // The fields of the status tab.
     engine::ScrollView* scrollView_ = nullptr;
     engine::Node* container_ = nullptr;
@@ -109,6 +111,13 @@ private:
     engine::Label* enemiesDrivenOffLabel_ = nullptr;
     engine::Label* coinsThrownLabel_ = nullptr;
     engine::Label* heroesTakenLabel_ = nullptr;
+    // The value label of each statistics row, row 1 first.
+    static constexpr std::array<engine::Label * StatusLayer::*, kStatusRows> kValueRows = {
+        &StatusLayer::heroesTakenLabel_,      &StatusLayer::coinsThrownLabel_,
+        &StatusLayer::enemiesDrivenOffLabel_, &StatusLayer::enemyVisitsLabel_,
+        &StatusLayer::tapCountLabel_,         &StatusLayer::tapProductionLabel_,
+        &StatusLayer::firstHeroDateLabel_,    &StatusLayer::maxHeroLabel_,
+        &StatusLayer::totalHeroLabel_};
     engine::Sprite* statusSectionBar_ = nullptr;
     engine::Menu* enemyMenu_ = nullptr;
     std::array<engine::Label*, EnemyButtonCount> enemyLabels_{};
