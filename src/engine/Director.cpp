@@ -162,22 +162,23 @@ void Director::touchMoved(const Vec2& designPoint) {
 }
 
 void Director::touchEnded(const Vec2& designPoint) {
-    if (!touch_)
-        return;
-    Touch* t = touch_;
-    touch_ = nullptr;
-    t->setLocation(designPoint);
-    eventDispatcher_->dispatchTouchEnded(t);
-    t->release();
+    finishTouch(designPoint, false);
 }
 
 void Director::touchCancelled(const Vec2& designPoint) {
+    finishTouch(designPoint, true);
+}
+
+void Director::finishTouch(const Vec2& designPoint, bool cancelled) {
     if (!touch_)
         return;
     Touch* t = touch_;
     touch_ = nullptr;
     t->setLocation(designPoint);
-    eventDispatcher_->dispatchTouchCancelled(t);
+    if (cancelled)
+        eventDispatcher_->dispatchTouchCancelled(t);
+    else
+        eventDispatcher_->dispatchTouchEnded(t);
     t->release();
 }
 

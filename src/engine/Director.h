@@ -113,6 +113,7 @@ public:
 private:
     Director();
     void setNextScene();
+    void finishTouch(const Vec2& designPoint, bool cancelled);
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Scheduler> scheduler_;
