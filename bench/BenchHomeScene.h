@@ -22,8 +22,8 @@ namespace bench {
 
 inline constexpr int32_t kStillTime = 1700000000;
 
-inline GameManager* prepareHomeScene(const char* writableFolder,
-                                     std::function<int32_t()> now = [] { return kStillTime; }) {
+inline GameManager* prepareHomeScene(
+    const char* writableFolder, std::function<int32_t()> now = [] { return kStillTime; }) {
     auto* files = engine::FileUtils::getInstance();
     if (std::getenv("POMUTA_ASSETS_DIR") == nullptr) {
         // The generated assets of the build tree, one folder above the benchmarks.

@@ -6,7 +6,6 @@
 // loop; when the enemy leaves after its tenth blow another is brought at once.
 #include <benchmark/benchmark.h>
 
-
 #include "BenchHomeScene.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"

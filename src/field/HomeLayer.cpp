@@ -484,8 +484,8 @@ void HomeLayer::showTapAddHeroNumLabel(uint64_t n, bool emphasised) {
 void HomeLayer::showKilledHeroNumLabel(uint64_t n) {
     if (enemy_ == nullptr || enemy_->getTopNode() == nullptr)
         return;
-    engine::Label* label = floatingLabel(floatingLabelParent(), signedCount("-", n), 36, engine::Color3B::red(),
-                                         enemyCentreOnBackground(), true);
+    engine::Label* label = floatingLabel(floatingLabelParent(), signedCount("-", n), 36,
+                                         engine::Color3B::red(), enemyCentreOnBackground(), true);
     label->runAction(riseAndVanish(1.0f, 80));
 }
 
