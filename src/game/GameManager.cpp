@@ -10,7 +10,8 @@
 using countmath::addSaturating;
 using countmath::toCount;
 
-GameManager::GameManager() : debutDate(getNowDate()), lastUpdateTime(getNowDate()) {
+GameManager::GameManager()
+    : debutDate(getNowDate()), lastUpdateTime(getNowDate()), latestSeenTime(lastUpdateTime) {
     for (int i = 0; i < STAGE_COUNT; ++i)
         stageInfos[static_cast<size_t>(i)] = StageInfo(i);
     scheduleEnemyPredicateForeground();

@@ -93,6 +93,7 @@ public:
     /// Seconds since the epoch (the clock seam of game/Clock.h while it is set).
     static int32_t getNowDate();
     int32_t getHeroDebutDate() const { return debutDate; }
+    int32_t getLatestSeenTime() const { return latestSeenTime; }
     /// Processor time in seconds.
     static double getSystemTime();
 
@@ -323,6 +324,10 @@ private:
     int32_t killEnemyNumInBackground = 0;
     uint64_t killedHeroNumInBackground = 0;
     GameManagerDelegate* delegate = nullptr;
+
+    // Saved beside the data model: the latest moment the game has ever seen. Spans are measured
+    // from it, so a clock set back and then forward never credits the same time twice.
+    int32_t latestSeenTime;
 
     // Not part of the data model, not saved.
     bool shareBoostEndedWhileAway = false;  // the last replay passed a boost end; update reports it
