@@ -1,19 +1,23 @@
-# Thin wrappers around the CMake presets. `make test` and `make play` install what is missing first.
+# Thin wrappers around the CMake presets. Each target installs what it is missing first: playing
+# needs the packages of tools/packages-play.txt, everything else adds tools/packages-test.txt.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap test play demo bench fuzz tsan soak clean
+.PHONY: all bootstrap bootstrap-play test play demo bench fuzz tsan soak clean
 
 all: test
 
 bootstrap:
-	@tools/bootstrap
+	@tools/bootstrap play test
+
+bootstrap-play:
+	@tools/bootstrap play
 
 test: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev -j $(JOBS)
 
-play: bootstrap
+play: bootstrap-play
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	@tools/play build/release
