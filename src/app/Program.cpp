@@ -42,6 +42,10 @@ bool prepareDataDir(const ProgramOptions& o) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (o.dataDir)
         files->setWritablePath(*o.dataDir);
+    // An export reads what is there: a data folder that does not exist holds no save, and asking
+    // for one must not leave an empty folder behind.
+    if (o.mode == ProgramMode::SaveExport)
+        return true;
     const std::string dir = files->getWritablePath();
     if (!engine::FileUtils::createDirectories(dir)) {
         std::fprintf(stderr, "pomuta: cannot create the data directory %s\n", dir.c_str());
