@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include <jni.h>
@@ -20,7 +21,6 @@
 #include "engine/JniHelper.h"
 #include "engine/Log.h"
 #include "engine/backend/null/NullBackend.h"
-#include "engine/backend/sdl/FontResolver.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "game/GameManager.h"
 
@@ -54,14 +54,19 @@ bool prepareDataDir(const ProgramOptions& o) {
     return true;
 }
 
-std::string fallbackFont() {
-    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kBundledFont);
+// The bundled font stands for the generated assets as a whole: a program without them would open
+// on empty sprites, so it stops and says where it looked.
+std::optional<std::string> bundledFont() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(kBundledFont);
     if (!path.empty())
         return path;
-    engine::log(std::string{"app: the game's assets are missing ("} + kBundledFont + " not under " +
-                engine::FileUtils::getInstance()->getResourceRoot() +
-                "): build the project to generate them, or pass --assets DIR. Using a system font.");
-    return engine::FontResolver::findSystemFont("sans-serif");
+    std::fprintf(stderr,
+                 "pomuta: the game's pictures and sounds are missing (no %s under %s; looked beside the "
+                 "program and in %s/assets). Build the project ('make play' generates them), or pass "
+                 "--assets DIR.\n",
+                 kBundledFont, files->getResourceRoot().c_str(), engine::FileUtils::installedDataDir().c_str());
+    return std::nullopt;
 }
 
 // After the clock is in place: the game state reads the clock when it is created.
@@ -96,9 +101,12 @@ int runScript(const ProgramOptions& o) {
         return 2;
     }
 
+    const std::optional<std::string> font = bundledFont();
+    if (!font)
+        return 1;
     engine::SdlBackendConfig config;
     config.headless = true;
-    config.fallbackFont = fallbackFont();
+    config.fallbackFont = *font;
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);
     if (!backend) {
@@ -141,11 +149,14 @@ int runWindow(const ProgramOptions& o) {
     for (const auto& w : warnings)
         engine::log("app: " + w);
 
+    const std::optional<std::string> font = bundledFont();
+    if (!font)
+        return 1;
     engine::SdlBackendConfig config;
     config.scale = o.scale ? *o.scale : settings.scale.value_or(0.0);
     config.windowX = settings.windowX;
     config.windowY = settings.windowY;
-    config.fallbackFont = fallbackFont();
+    config.fallbackFont = *font;
     std::thread host = startHostBeside(o);
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);

@@ -233,8 +233,7 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
     if (keptAside != nullptr) {
         *keptAside = aside;
     }
-    // A caller that asked for the path tells the player itself; saying it twice reads as two copies.
-    if (!aside.empty() && keptAside == nullptr) {
+    if (!aside.empty()) {
         UserDefault::log("save import: the previous save is kept at " + aside);
     }
     return true;

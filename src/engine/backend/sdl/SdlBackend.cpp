@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/FontResolver.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
+#include "engine/backend/sdl/SdlWindowIcon.h"
 
 namespace engine {
 
@@ -147,6 +148,7 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 284);
+        setWindowIconFromAssets(window_);
         const Uint32 vsync = config.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
         renderer_ = SDL_CreateRenderer(window_, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
         if (!renderer_) {
