@@ -30,6 +30,7 @@ const char* const kFooter =
     "  resources      --assets, else $POMUTA_ASSETS_DIR, else assets/ beside the program, else\n"
     "                 ../share/pomuta/assets from it; the host jar likewise ($POMUTA_HOST_JAR)\n"
     "\n"
+    "POMUTA_VERBOSE=1 shows the sound system's own diagnostics (quiet by default).\n"
     "Exit status: 0 done, 1 failed, 2 a usage error.";
 
 std::string shown(double v) {
