@@ -15,7 +15,7 @@ bootstrap-play:
 test: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
+	tools/run-tests --preset dev -j $(JOBS)
 
 play: bootstrap-play
 	cmake --preset release
@@ -35,7 +35,7 @@ bench: bootstrap
 tsan: bootstrap
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	tools/run-tests --preset tsan -j $(JOBS)
 
 fuzz: bootstrap
 	cmake --preset fuzz
@@ -45,7 +45,7 @@ fuzz: bootstrap
 soak: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
-	POMUTA_SOAK=1 ctest --preset dev -L soak
+	POMUTA_SOAK=1 tools/run-tests --preset dev -L soak
 
 clean:
 	rm -rf build
