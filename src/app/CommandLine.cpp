@@ -174,6 +174,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
                         (exp->parsed() ? "output" : "input") + " is not supported)");
         if (file.empty())
             return fail(std::string{"save "} + verb + " needs a file name");
+        if (headless || *scriptOpt)
+            return fail(std::string{"save "} + verb + " runs no game: --headless and --script do not apply");
         if (imp->parsed() && !CLI::ExistingFile(file).empty())
             return fail("save import: there is no file " + file);
         o.mode = exp->parsed() ? ProgramMode::SaveExport : ProgramMode::SaveImport;

@@ -127,6 +127,8 @@ TEST_F(CommandLineTest, BadArgumentsExitTwoWithOneLineNamingTheFault) {
         {{"save", "export", ""}, "file name"},
         {{"save", "import", "/no/such/save"}, "/no/such/save"},
         {{"save", "export", "a.sav", "--scale", "2"}, "--scale"},
+        {{"--headless", "save", "export", "a.sav"}, "--headless"},
+        {{"save", "import", "@script", "--script", "@script"}, "--script"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"save", "export", "a.sav", "--frobnicate"}, "--frobnicate"},
     };
