@@ -103,6 +103,9 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             if (!background_)
                 director->touchEnded(e.pos);
             break;
+        case Kind::TouchCancelled:
+            director->cancelTouch();
+            break;
         case Kind::Back:
             if (!background_) {
                 director->keyPressed(engine::KeyCode::BACK);

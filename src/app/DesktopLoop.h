@@ -1,9 +1,9 @@
 #pragma once
-// The window's frame loop: player input to the Director (mouse = touch, Escape = back key), focus
-// loss or minimising = the game goes to the background (cancelling a touch in progress, whose
-// release the game would never see), closing the window = background (so the game saves) and
-// then quit; M and E mute the music and the effects, shown briefly and remembered; F12 writes a
-// screenshot into the data directory. Frames are paced by vsync or a precise sleep; in the
+// The window's frame loop: player input to the Director (mouse = touch, Escape = back key),
+// minimising or hiding = the game goes to the background (cancelling a touch in progress, whose
+// release the game would never see; losing focus only cancels the touch), closing the window = background (so
+// the game saves) and then quit; M and E mute the music and the effects, shown briefly and remembered; F12
+// writes a screenshot into the data directory. Frames are paced by vsync or a precise sleep; in the
 // background the loop sleeps in the event queue and costs no CPU.
 //
 // With a start time the game's clock starts there and follows real time; without one the game

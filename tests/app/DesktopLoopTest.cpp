@@ -43,7 +43,11 @@ protected:
         lifecycle_ = std::make_unique<apptest::SceneLifecycle>(scene_);
         lifecycle_->launch();
     }
-    void TearDown() override { engine::Director::getInstance()->end(); }
+    void TearDown() override {
+        engine::Director::getInstance()->end();
+        // Gone before the next test's backend starts SDL again (a later destructor would stop it).
+        engine::Director::getInstance()->setBackend(nullptr);
+    }
 
     static void push(Uint32 type, Uint8 windowEvent = 0) {
         SDL_Event e{};
@@ -88,14 +92,28 @@ TEST_F(DesktopLoopTest, AClickIsATapOfTheScene) {
 
 TEST_F(DesktopLoopTest, LosingTheWindowMidPressCancelsTheTouchAndTheNextClickIsATap) {
     push(SDL_MOUSEBUTTONDOWN);
-    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    // Really hidden and shown, so the renderer knows it too.
+    SDL_HideWindow(SDL_GetWindowFromID(1));
     push(SDL_MOUSEBUTTONUP);  // released while away
-    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    SDL_ShowWindow(SDL_GetWindowFromID(1));
     push(SDL_MOUSEBUTTONDOWN);
     push(SDL_MOUSEBUTTONUP);
     EXPECT_EQ(runFrames(2), 0);
     EXPECT_EQ(log_, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
     EXPECT_EQ(lifecycle_->calls.size(), 4u);  // launch, background, foreground, and the close's background
+}
+
+TEST_F(DesktopLoopTest, FocusLostMidPressCancelsTheTouchButTheGameStaysInTheForeground) {
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);
+    push(SDL_MOUSEBUTTONUP);  // released over another window
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_GAINED);
+    push(SDL_MOUSEBUTTONDOWN);
+    push(SDL_MOUSEBUTTONUP);
+    EXPECT_EQ(runFrames(2), 0);
+    EXPECT_EQ(log_, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+    ASSERT_EQ(lifecycle_->calls.size(), 2u);  // launch, and only the close's background
+    EXPECT_EQ(lifecycle_->calls[1].rfind("background", 0), 0u);
 }
 
 TEST_F(DesktopLoopTest, ClosingTheWindowMidPressCancelsTheTouchBeforeTheGameLeaves) {

@@ -109,30 +109,54 @@ TEST_F(SdlWindowEventsTest, KeysAndWindowChangesBecomeGameEvents) {
     key(SDLK_m, true);  // held down: no second toggle
     key(SDLK_F12);
     key(SDLK_q);
-    window(SDL_WINDOWEVENT_FOCUS_LOST);
     window(SDL_WINDOWEVENT_MINIMIZED);
     window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_CLOSE);
     std::vector<Kind> kinds;
     for (const auto& e : events())
         kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Back, Kind::ToggleMusic, Kind::ToggleEffects, Kind::Screenshot,
-                                        Kind::Background, Kind::Background, Kind::Foreground, Kind::Quit}));
+                                        Kind::Background, Kind::Foreground, Kind::Background,
+                                        Kind::Foreground, Kind::Quit}));
+}
+
+// A player keeps the game open beside other work: clicking elsewhere is not leaving it.
+TEST_F(SdlWindowEventsTest, FocusMovingToAnotherWindowIsNotAway) {
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_ENTER);
+    window(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(SdlWindowEventsTest, LeavingMidPressForgetsTheHeldButtonSoTheNextPressIsATouch) {
-    for (Uint8 leave : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
-        SCOPED_TRACE(static_cast<int>(leave));
+    const struct {
+        Uint8 leave, back;
+        std::vector<Kind> want;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST,
+         SDL_WINDOWEVENT_FOCUS_GAINED,
+         {Kind::TouchBegan, Kind::TouchCancelled, Kind::TouchBegan, Kind::TouchEnded}},
+        {SDL_WINDOWEVENT_MINIMIZED,
+         SDL_WINDOWEVENT_RESTORED,
+         {Kind::TouchBegan, Kind::Background, Kind::Foreground, Kind::TouchBegan, Kind::TouchEnded}},
+        {SDL_WINDOWEVENT_HIDDEN,
+         SDL_WINDOWEVENT_SHOWN,
+         {Kind::TouchBegan, Kind::Background, Kind::Foreground, Kind::TouchBegan, Kind::TouchEnded}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.leave));
         mouse(SDL_MOUSEBUTTONDOWN, 160, 284);
-        window(leave);
-        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        window(c.leave);
+        window(c.back);
         mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
         mouse(SDL_MOUSEBUTTONUP, 10, 10);
         std::vector<Kind> kinds;
         for (const auto& e : events())
             kinds.push_back(e.kind);
-        EXPECT_EQ(kinds, (std::vector<Kind>{Kind::TouchBegan, Kind::Background, Kind::Foreground,
-                                            Kind::TouchBegan, Kind::TouchEnded}));
+        EXPECT_EQ(kinds, c.want);
     }
 }
 

@@ -594,12 +594,18 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
                     out.kind = DesktopEvent::Kind::Quit;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A player who clicks another window still sees the game: it plays on. A
+                    // press in progress cannot end here any more, so it ends as cancelled.
+                    if (!touching_)
+                        return false;
+                    touching_ = false;
+                    out.kind = DesktopEvent::Kind::TouchCancelled;
+                    return true;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     touching_ = false;
                     out.kind = DesktopEvent::Kind::Background;
                     return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     out.kind = DesktopEvent::Kind::Foreground;

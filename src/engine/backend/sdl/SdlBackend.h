@@ -56,14 +56,15 @@ struct DesktopEvent {
         TouchBegan,  ///< left button pressed (or a finger down); `pos` in design points
         TouchMoved,
         TouchEnded,
-        Back,           ///< Escape, or the phone's back key
-        ToggleMusic,    ///< M
-        ToggleEffects,  ///< E
-        Background,     ///< focus lost or minimised
-        Foreground,     ///< focus back, restored
-        Quit,           ///< the window was closed
-        Screenshot,     ///< F12
-        Redraw,         ///< the window was uncovered: draw it again even in the background
+        TouchCancelled,  ///< focus went elsewhere while the button was down
+        Back,            ///< Escape, or the phone's back key
+        ToggleMusic,     ///< M
+        ToggleEffects,   ///< E
+        Background,      ///< minimised or hidden (focus loss is not: the game stays in sight)
+        Foreground,      ///< restored or shown again
+        Quit,            ///< the window was closed
+        Screenshot,      ///< F12
+        Redraw,          ///< the window was uncovered: draw it again even in the background
     };
     Kind kind;
     Vec2 pos;
