@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 
@@ -43,6 +44,12 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
       startTime_(startTime) {
     backend_.setMusicMuted(settings_.musicMuted);
     backend_.setEffectsMuted(settings_.effectsMuted);
+    // A still picture is not drawn again (the title costs next to nothing); the game itself
+    // still steps 60 times a second. POMUTA_DRAW_EVERY_FRAME=1 draws every frame, the old way,
+    // for comparing the cost.
+    const char* everyFrame = std::getenv("POMUTA_DRAW_EVERY_FRAME");
+    engine::Director::getInstance()->setRedrawOnlyWhenChanged(
+        !(everyFrame && std::string{everyFrame} == "1"));
     clockOrigin_ = backend_.monotonicSeconds();
     if (startTime_) {
         setNowSource([this] {
@@ -53,6 +60,7 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
 }
 
 DesktopLoop::~DesktopLoop() {
+    engine::Director::getInstance()->setRedrawOnlyWhenChanged(false);
     if (startTime_)
         setNowSource({});
 }
@@ -140,11 +148,13 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
             engine::FileUtils::createDirectories(dir);
             backend_.captureNextFrame(dir + "screenshot-" + stamp + ".png");
+            director->setNeedsRedraw();
             if (background_)
                 director->drawFrame();
             break;
         }
         case Kind::Redraw:
+            director->setNeedsRedraw();
             if (background_)
                 director->drawFrame();
             break;
@@ -178,12 +188,14 @@ int DesktopLoop::run() {
         const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
         lastFrame_ = now;
         frame(dt);
+        ++framesRun_;
         if (quitAfterFrames_ > 0) {
-            if (backend_.framesPresented() == 1) {
+            if (backend_.framesPresented() == 1 && firstFrameAt_ == 0) {
                 firstFrameAt_ = monotonicNow();
                 firstFrameResidentKiB_ = residentKiB();
             }
-            if (backend_.framesPresented() >= static_cast<uint64_t>(quitAfterFrames_)) {
+            // Counted in game frames: a still picture is presented once only.
+            if (framesRun_ >= quitAfterFrames_) {
                 engine::DesktopEvent quit{engine::DesktopEvent::Kind::Quit, {}};
                 handle(quit);
                 std::printf("pomuta: first frame at monotonic %.6f s, resident %ld KiB then\n", firstFrameAt_,

@@ -52,6 +52,7 @@ private:
     double clockOrigin_ = 0;
     double lastFrame_ = 0;
     int quitAfterFrames_ = 0;
+    int framesRun_ = 0;
     double firstFrameAt_ = 0;
     long firstFrameResidentKiB_ = 0;
     bool background_ = false;

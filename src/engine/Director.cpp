@@ -132,11 +132,18 @@ void Director::runFrame(float dt) {
     AutoreleasePool::getInstance()->clear();
 }
 
-void Director::drawFrame() {
+bool Director::drawFrame() {
     renderer_->clear();
     if (runningScene_)
         runningScene_->visit(*renderer_, AffineTransform::identity(), 255, {255, 255, 255});
-    renderer_->render(*backend_);
+    // A new backend has new pixels and texture contents behind the same commands.
+    const bool force = !redrawOnlyWhenChanged_ || needsRedraw_ || drawnGeneration_ != backendGeneration_ ||
+                       backend_->overlayChanged();
+    needsRedraw_ = false;
+    if (!renderer_->renderIfChanged(*backend_, force))
+        return false;
+    drawnGeneration_ = backendGeneration_;
+    return true;
 }
 
 // --- Input ------------------------------------------------------------------------------------------

@@ -77,8 +77,17 @@ public:
     void runFrame(float dt);
     /// runFrame with the animation interval.
     void stepFrame() { runFrame(static_cast<float>(interval_)); }
-    /// Draws the running scene through the backend.
-    void drawFrame();
+    /// Draws the running scene through the backend; returns whether a frame was drawn. With
+    /// redraw-on-change on, a frame whose picture equals the last drawn one is not drawn again
+    /// unless a redraw was asked for or the backend's overlay changed.
+    bool drawFrame();
+    /// Off by default (every drawFrame draws); the window turns it on so a still picture costs
+    /// nothing.
+    void setRedrawOnlyWhenChanged(bool on) { redrawOnlyWhenChanged_ = on; }
+    bool isRedrawOnlyWhenChanged() const { return redrawOnlyWhenChanged_; }
+    /// The next drawFrame draws whatever the picture (the window was uncovered or resized, a
+    /// screenshot wants a frame).
+    void setNeedsRedraw() { needsRedraw_ = true; }
     /// Seconds the stepped clock has advanced (paused frames included) and frames run.
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return frames_; }
@@ -133,6 +142,9 @@ private:
     int touchId_ = 0;
     Touch* touch_ = nullptr;  // retained while a touch is down
     uint32_t backendGeneration_ = 1;
+    uint32_t drawnGeneration_ = 0;  // backend generation of the last drawn frame
+    bool redrawOnlyWhenChanged_ = false;
+    bool needsRedraw_ = false;
 };
 
 }  // namespace engine

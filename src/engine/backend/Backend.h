@@ -70,6 +70,9 @@ public:
     virtual void popClip() = 0;
     /// Ends the frame; a window presents it, an offscreen target keeps it for saveScreenshot.
     virtual void endFrame() = 0;
+    /// True when something the backend draws over the scene by itself (a notice) has changed
+    /// since the last frame, so a frame must be drawn even if the scene looks the same.
+    virtual bool overlayChanged() { return false; }
     /// Writes the last finished frame as a PNG file; false (and a log line) on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
 
