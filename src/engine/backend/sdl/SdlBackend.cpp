@@ -113,8 +113,10 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
     }
 
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(
-            0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+        const double s = config.scale > 0 ? config.scale : 1.0;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(kDesignWidth * s)),
+                                                  static_cast<int>(std::lround(kDesignHeight * s)), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) {
             error = std::string{"cannot create the offscreen renderer ("} + SDL_GetError() + ")";
@@ -429,6 +431,7 @@ void SdlBackend::endFrame() {
     flush();
     inFrame_ = false;
     frameDrawn_ = true;
+    noticeChanged_ = false;
     text_->trim();
     ++framesPresented_;
     if (headless_) {
@@ -454,6 +457,12 @@ void SdlBackend::endFrame() {
     const double before = monotonicSeconds();
     SDL_RenderPresent(renderer_);
     presentSeconds_ = presentSeconds_ * 0.9 + (monotonicSeconds() - before) * 0.1;
+    presentedSinceWait_ = true;
+}
+
+bool SdlBackend::overlayChanged() {
+    // A notice that has run out must be drawn away.
+    return noticeChanged_ || (!notice_.empty() && monotonicSeconds() > noticeUntil_);
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {
@@ -552,8 +561,11 @@ double SdlBackend::monotonicSeconds() {
 
 void SdlBackend::waitForNextFrame() {
     const double now = monotonicSeconds();
-    // A present that really waits for a 60 Hz display already paces the loop.
-    if (vsync_ && presentSeconds_ > 0.004) {
+    // A present that really waits for a 60 Hz display already paces the loop; a frame with no
+    // new picture presented nothing and sleeps.
+    const bool presented = presentedSinceWait_;
+    presentedSinceWait_ = false;
+    if (vsync_ && presented && presentSeconds_ > 0.004) {
         nextFrameAt_ = now;
         return;
     }
@@ -687,6 +699,7 @@ bool SdlBackend::waitEvent(DesktopEvent& event) {
 void SdlBackend::showNotice(const std::string& text, double seconds) {
     notice_ = text;
     noticeUntil_ = monotonicSeconds() + seconds;
+    noticeChanged_ = true;
 }
 
 WindowPlacement SdlBackend::windowPlacement() const {

@@ -37,7 +37,8 @@ class SdlTextRenderer;
 
 struct SdlBackendConfig {
     bool headless = false;
-    /// Window size relative to the design size; 0 fits the screen.
+    /// Window size relative to the design size; 0 fits the screen. Headless: the offscreen
+    /// picture's size relative to the design size (0 or 1: 640 x 1136), for tests of scaled output.
     double scale = 0;
     std::optional<int> windowX, windowY;
     std::string title = "ぽむた";
@@ -94,6 +95,7 @@ public:
     void popClip() override;
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
+    bool overlayChanged() override;
 
     Size measureText(const std::string& utf8, const TextStyle& style) override;
 
@@ -204,6 +206,8 @@ private:
     double presentSeconds_ = 0;  // running average of the time SDL_RenderPresent blocks
     std::string notice_;
     double noticeUntil_ = 0;
+    bool noticeChanged_ = false;
+    bool presentedSinceWait_ = false;
     double nextFrameAt_ = 0;
     bool ownsSdl_ = false;
     bool audioAfterFirstFrame_ = false;
