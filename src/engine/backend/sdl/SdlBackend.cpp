@@ -49,21 +49,60 @@ SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
-bool windowFitsSomeDisplay(int x, int y, int w, int h) {
+// Room left for the window manager's title bar and borders below the picture.
+constexpr int kFrameAllowance = 48;
+constexpr double kSmallestScale = 0.25;  // the window's minimum size
+
+std::vector<ScreenArea> usableScreens() {
+    std::vector<ScreenArea> out;
     const int displays = SDL_GetNumVideoDisplays();
     for (int i = 0; i < displays; ++i) {
         SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) != 0)
-            continue;
-        // The title bar must be reachable: the top edge and a good part of the width on screen.
-        if (x >= b.x - w / 2 && x + w / 2 <= b.x + b.w && y >= b.y && y + 40 <= b.y + b.h)
-            return true;
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
+            out.push_back({b.x, b.y, b.w, b.h});
     }
-    (void)h;
-    return false;
+    return out;
 }
 
 }  // namespace
+
+FittedWindow fitWindowToScreens(double scale, std::optional<int> x, std::optional<int> y,
+                                const std::vector<ScreenArea>& screens) {
+    FittedWindow fit;
+    fit.scale = scale > 0 ? scale : 1.0;
+    if (screens.empty()) {
+        fit.placed = x && y;
+        fit.x = x.value_or(0);
+        fit.y = y.value_or(0);
+        return fit;
+    }
+    // The screen under most of the window as it was; the first one when it is on none.
+    const ScreenArea* screen = &screens.front();
+    if (x && y) {
+        const int w = static_cast<int>(std::lround(kDesignWidth * fit.scale));
+        const int h = static_cast<int>(std::lround(kDesignHeight * fit.scale)) + kFrameAllowance;
+        long best = 0;
+        for (const ScreenArea& s : screens) {
+            const long ow = std::max(0, std::min(*x + w, s.x + s.w) - std::max(*x, s.x));
+            const long oh = std::max(0, std::min(*y + h, s.y + s.h) - std::max(*y, s.y));
+            if (ow * oh > best) {
+                best = ow * oh;
+                screen = &s;
+            }
+        }
+    }
+    const double largest = std::min((screen->h - kFrameAllowance) / static_cast<double>(kDesignHeight),
+                                    screen->w / static_cast<double>(kDesignWidth));
+    fit.scale = std::max(kSmallestScale, scale > 0 ? std::min(scale, largest) : largest);
+    if (x && y) {
+        const int w = static_cast<int>(std::lround(kDesignWidth * fit.scale));
+        const int h = static_cast<int>(std::lround(kDesignHeight * fit.scale)) + kFrameAllowance;
+        fit.placed = true;
+        fit.x = std::max(screen->x, std::min(*x, screen->x + screen->w - w));
+        fit.y = std::max(screen->y, std::min(*y, screen->y + screen->h - h));
+    }
+    return fit;
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
     std::unique_ptr<SdlBackend> backend{new SdlBackend()};
@@ -123,25 +162,13 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
     } else {
-        double scale = config.scale;
-        if (scale <= 0) {
-            SDL_Rect usable{0, 0, 0, 0};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-                // Leave room for the window frame.
-                scale = std::min((usable.h - 48) / static_cast<double>(kDesignHeight),
-                                 usable.w / static_cast<double>(kDesignWidth));
-            }
-            if (scale <= 0.1)
-                scale = 0.5;
-        }
-        const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * scale)));
-        const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * scale)));
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (config.windowX && config.windowY &&
-            windowFitsSomeDisplay(*config.windowX, *config.windowY, w, h)) {
-            x = *config.windowX;
-            y = *config.windowY;
-        }
+        const FittedWindow fit =
+            fitWindowToScreens(config.scale, config.windowX, config.windowY, usableScreens());
+        const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * fit.scale)));
+        const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * fit.scale)));
+        // The position is the frame's corner, which is what a window manager places.
+        const int x = fit.placed ? fit.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = fit.placed ? fit.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -709,6 +736,13 @@ WindowPlacement SdlBackend::windowPlacement() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &p.x, &p.y);
+    // SDL tells where the picture is; the window manager places the frame around it. Saving
+    // the picture's corner moved the window down by the title bar on every launch.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
     p.scale = std::min(w / static_cast<double>(kDesignWidth), h / static_cast<double>(kDesignHeight));
     return p;
 }

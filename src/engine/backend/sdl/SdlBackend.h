@@ -73,8 +73,25 @@ struct DesktopEvent {
 
 struct WindowPlacement {
     double scale = 1;
+    int x = 0, y = 0;  ///< the frame's top-left corner (title bar included), screen pixels
+};
+
+/// The usable part of one display (without panels), screen pixels.
+struct ScreenArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// Where a window of `scale` (0: as large as fits) whose frame was last at (x, y) opens on these
+/// screens: on the screen that holds most of it (else the first), no larger than that screen
+/// leaves room for (a title bar of up to 48 pixels included) and wholly on it. Without a saved
+/// position `placed` is false and the window is centred.
+struct FittedWindow {
+    double scale = 1;
+    bool placed = false;
     int x = 0, y = 0;
 };
+FittedWindow fitWindowToScreens(double scale, std::optional<int> x, std::optional<int> y,
+                                const std::vector<ScreenArea>& screens);
 
 class SdlBackend : public Backend {
 public:
