@@ -1,8 +1,9 @@
 // What the game costs while the player only looks: the share of one core that the program uses
 // over 20 s on the still title and on the home screen, drawn every frame (the old way,
 // POMUTA_DRAW_EVERY_FRAME=1) against drawn only when the picture changed, in the same run.
-// Each case is a fresh process with fresh data and settings folders; the home cases click the
-// title through the X server and wait for the fade first. The figure is the program's own CPU
+// Each case is a fresh process with fresh data and settings folders; the home cases start from a
+// save past the tutorial (stage 0 open, its heroes walking: the end-to-end scripts' rich save),
+// click the title through the X server and wait for the fade first. The figure is the program's own CPU
 // time (all its threads, from /proc) over the wall time.
 //
 // Needs a display: without one it starts itself again under xvfb-run. After the table it prints
@@ -72,8 +73,8 @@ Window findWindow(Display* d, pid_t pid) {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                               &data) == Success &&
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
             data) {
             if (items == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
                 found = children[i];
@@ -138,8 +139,19 @@ Measured measure(bool home, bool everyFrame) {
     else
         unsetenv("POMUTA_DRAW_EVERY_FRAME");
     const std::string data = scratch + "/data";
-    std::vector<std::string> argv = {POMUTA_PROGRAM, "--scale", "1", "--data-dir", data, "--host",
-                                     "none",         "--assets", POMUTA_BENCH_ASSETS};
+    if (home) {
+        fs::create_directories(data);
+        const std::string make = "sqlite3 '" + data + "/save.sqlite3' < '" POMUTA_BENCH_SAVE_SQL "'";
+        if (std::system(make.c_str()) != 0) {
+            m.error = "cannot make the save (sqlite3)";
+            fs::remove_all(scratch);
+            return m;
+        }
+    }
+    // The save was last played at this moment: nothing to replay.
+    std::vector<std::string> argv = {
+        POMUTA_PROGRAM,      "--scale",      "1",         "--data-dir", data, "--host", "none", "--assets",
+        POMUTA_BENCH_ASSETS, "--start-time", "1767225600"};
     std::vector<char*> args;
     for (auto& a : argv)
         args.push_back(a.data());
@@ -202,10 +214,22 @@ void BM_IdleCpu(benchmark::State& state, bool home, bool everyFrame) {
             m.corePercent;
     }
 }
-BENCHMARK_CAPTURE(BM_IdleCpu, title_every_frame, false, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_IdleCpu, title_on_change, false, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_IdleCpu, home_every_frame, true, true)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_IdleCpu, home_on_change, true, false)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, title_every_frame, false, true)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, title_on_change, false, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, home_every_frame, true, true)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_IdleCpu, home_on_change, true, false)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:

@@ -120,6 +120,23 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
                 director->keyReleased(engine::KeyCode::BACK);
             }
             break;
+        case Kind::Wheel:
+            if (!background_)
+                director->scrollWheel(e.pos, e.amount);
+            break;
+        case Kind::LineUp:
+        case Kind::LineDown:
+        case Kind::PageUp:
+        case Kind::PageDown:
+        case Kind::Home:
+        case Kind::End:
+            if (!background_) {
+                static constexpr engine::ScrollKey keys[] = {
+                    engine::ScrollKey::LINE_UP,   engine::ScrollKey::LINE_DOWN, engine::ScrollKey::PAGE_UP,
+                    engine::ScrollKey::PAGE_DOWN, engine::ScrollKey::HOME,      engine::ScrollKey::END};
+                director->scrollKey(keys[static_cast<int>(e.kind) - static_cast<int>(Kind::LineUp)], e.pos);
+            }
+            break;
         case Kind::ToggleMusic:
             toggleMusic();
             break;

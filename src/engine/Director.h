@@ -27,10 +27,14 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class ScrollView;
 class TextureCache;
 class Touch;
 
 enum class KeyCode { BACK, MENU, OTHER };
+
+/// The desktop's scrolling keys: Up/Down, PageUp/PageDown, Home/End.
+enum class ScrollKey { LINE_UP, LINE_DOWN, PAGE_UP, PAGE_DOWN, HOME, END };
 
 class Director {
 public:
@@ -106,6 +110,12 @@ public:
     /// app loses the player mid-touch, whose release would otherwise never come and leave every
     /// later touch refused as a second finger.
     void cancelTouch();
+    /// The mouse wheel with the pointer at a design point: `notches` > 0 turned away from the
+    /// player, which brings the top of a page nearer. It scrolls the scroll view under the
+    /// pointer, else the one shown (the topmost that can scroll now), as a drag would.
+    void scrollWheel(const Vec2& designPoint, float notches);
+    /// A scrolling key, with the pointer last at `designPoint`; the same choice of scroll view.
+    void scrollKey(ScrollKey key, const Vec2& designPoint);
     /// Key pressed / released; the back key is Escape on the desktop.
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
@@ -123,6 +133,7 @@ private:
     Director();
     void setNextScene();
     void finishTouch(const Vec2& designPoint, bool cancelled);
+    ScrollView* scrollViewFor(const Vec2& designPoint) const;
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Scheduler> scheduler_;

@@ -160,6 +160,41 @@ TEST_F(SdlWindowEventsTest, LeavingMidPressForgetsTheHeldButtonSoTheNextPressIsA
     }
 }
 
+TEST_F(SdlWindowEventsTest, TheWheelAndTheScrollingKeysComeWithThePointer) {
+    SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), 160, 142);  // design (320, 852)
+    auto wheel = [](float y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    };
+    drain();
+    wheel(1, false);
+    wheel(-2, false);
+    wheel(1, true);  // "natural" scrolling reports the other way round
+    wheel(0.5f, false);
+    key(SDLK_UP);
+    key(SDLK_DOWN, true);  // held: repeats, as on any page
+    key(SDLK_PAGEUP);
+    key(SDLK_PAGEDOWN);
+    key(SDLK_HOME);
+    key(SDLK_END);
+    const auto got = events();
+    const std::vector<Kind> kinds = {Kind::Wheel,    Kind::Wheel,  Kind::Wheel,    Kind::Wheel, Kind::LineUp,
+                                     Kind::LineDown, Kind::PageUp, Kind::PageDown, Kind::Home,  Kind::End};
+    ASSERT_EQ(got.size(), kinds.size());
+    const float amounts[] = {1, -2, -1, 0.5f};
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, kinds[i]);
+        EXPECT_EQ(got[i].pos, engine::Vec2(320, 852));
+        if (i < 4)
+            EXPECT_FLOAT_EQ(got[i].amount, amounts[i]);
+    }
+}
+
 TEST_F(SdlWindowEventsTest, TheWindowDrawsEveryFrameAndCanCaptureOne) {
     EXPECT_TRUE(backend_->drawingEnabled());
     backend_->setDrawingEnabled(false);  // only headless runs may stop drawing

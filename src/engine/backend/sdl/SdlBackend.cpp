@@ -680,7 +680,48 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
             touching_ = false;
             out = {DesktopEvent::Kind::TouchEnded, designPoint(e.button.x, e.button.y)};
             return true;
-        case SDL_KEYDOWN:
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.y == 0 && e.wheel.preciseY == 0)
+                return false;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            out = {DesktopEvent::Kind::Wheel, designPoint(mx, my),
+                   e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches};
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            // Scrolling keys repeat while held, as in any page.
+            DesktopEvent::Kind scroll{};
+            bool scrolls = true;
+            switch (e.key.keysym.sym) {
+                case SDLK_UP:
+                    scroll = DesktopEvent::Kind::LineUp;
+                    break;
+                case SDLK_DOWN:
+                    scroll = DesktopEvent::Kind::LineDown;
+                    break;
+                case SDLK_PAGEUP:
+                    scroll = DesktopEvent::Kind::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    scroll = DesktopEvent::Kind::PageDown;
+                    break;
+                case SDLK_HOME:
+                    scroll = DesktopEvent::Kind::Home;
+                    break;
+                case SDLK_END:
+                    scroll = DesktopEvent::Kind::End;
+                    break;
+                default:
+                    scrolls = false;
+            }
+            if (scrolls) {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                out = {scroll, designPoint(mx, my)};
+                return true;
+            }
             if (e.key.repeat)
                 return false;
             switch (e.key.keysym.sym) {
@@ -700,6 +741,7 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
                 default:
                     return false;
             }
+        }
         default:
             return false;
     }

@@ -66,9 +66,17 @@ struct DesktopEvent {
         Quit,            ///< the window was closed
         Screenshot,      ///< F12
         Redraw,          ///< the window was uncovered: draw it again even in the background
+        Wheel,           ///< `amount` notches, > 0 turned away from the player; `pos` the pointer
+        LineUp,          ///< Up, Down, PageUp, PageDown, Home, End; `pos` the pointer
+        LineDown,
+        PageUp,
+        PageDown,
+        Home,
+        End,
     };
     Kind kind;
     Vec2 pos;
+    float amount = 0;
 };
 
 struct WindowPlacement {
