@@ -19,6 +19,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{kDescription, args.empty() ? "pomuta" : args.front()};
     cli.set_help_flag("-h,--help", "Show this help and exit");
     cli.require_subcommand(0, 1);
+    cli.footer(
+        "In the window: mouse = touch, wheel and PageUp/PageDown/Up/Down/Home/End scroll, Esc = back, "
+        "M = music on/off, E = effects on/off, F12 = screenshot (into the pictures folder).");
 
     ProgramOptions o;
     bool headless = false;

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/Lifecycle.h"
 #include "bridge/HostShell.h"
@@ -30,6 +32,11 @@ double monotonicNow() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
+
+const char* const kKeysHint = "M 音楽  ·  E 効果音  ·  F12 スクリーンショット  ·  Esc 戻る";
+
+// A little under 1/30 s, so that 60 Hz steps alternate between drawing and not.
+constexpr double kSoftwareDrawSeconds = 1.0 / 30 - 0.004;
 
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
@@ -95,6 +102,62 @@ void DesktopLoop::enterBackground() {
     lifecycle_.enterBackground();
 }
 
+std::string DesktopLoop::screenshotFolder(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    };
+    const std::string home = env("HOME");
+    std::string pictures = env("XDG_PICTURES_DIR");
+    if (pictures.empty()) {
+        // The user-dirs file: lines like XDG_PICTURES_DIR="$HOME/Pictures".
+        const std::string config = !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME")
+                                   : !home.empty()                 ? home + "/.config"
+                                                                   : std::string{};
+        std::ifstream dirs(config.empty() ? std::string{} : config + "/user-dirs.dirs");
+        std::string line;
+        const std::string key = "XDG_PICTURES_DIR=";
+        while (std::getline(dirs, line)) {
+            if (line.rfind(key, 0) != 0)
+                continue;
+            std::string value = line.substr(key.size());
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (value.rfind("$HOME", 0) == 0)
+                value = home.empty() ? std::string{} : home + value.substr(5);
+            pictures = value;
+        }
+    }
+    std::error_code ec;
+    // The home folder itself is what the user-dirs tools answer for "not set".
+    const bool usable = !pictures.empty() && pictures.front() == '/' && fs::is_directory(pictures, ec) &&
+                        !(!home.empty() && fs::equivalent(pictures, home, ec));
+    std::string folder = usable ? pictures : dataDir;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+void DesktopLoop::takeScreenshot() {
+    namespace fs = std::filesystem;
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    const std::string dataDir = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string dir = screenshotFolder(dataDir);
+    engine::FileUtils::createDirectories(dir);
+    std::string path = dir + "pomuta-" + stamp + ".png";
+    std::error_code ec;
+    for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
+        path = dir + "pomuta-" + stamp + "-" + std::to_string(n) + ".png";
+    backend_.captureNextFrame(path);
+    engine::Director* director = engine::Director::getInstance();
+    director->setNeedsRedraw();
+    if (background_)
+        director->drawFrame();
+}
+
 void DesktopLoop::handle(const engine::DesktopEvent& e) {
     engine::Director* director = engine::Director::getInstance();
     using Kind = engine::DesktopEvent::Kind;
@@ -158,18 +221,9 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             enterBackground();
             running_ = false;
             break;
-        case Kind::Screenshot: {
-            char stamp[32];
-            const std::time_t t = std::time(nullptr);
-            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-            const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
-            engine::FileUtils::createDirectories(dir);
-            backend_.captureNextFrame(dir + "screenshot-" + stamp + ".png");
-            director->setNeedsRedraw();
-            if (background_)
-                director->drawFrame();
+        case Kind::Screenshot:
+            takeScreenshot();
             break;
-        }
         case Kind::Redraw:
             director->setNeedsRedraw();
             if (background_)
@@ -183,7 +237,22 @@ void DesktopLoop::frame(double dt) {
     if (hostTakeAdEnded())
         lifecycle_.videoAdEnded();
     director->runFrame(static_cast<float>(dt));
-    director->drawFrame();
+    const double now = backend_.monotonicSeconds();
+    // The keys are named on the first scene only (the title), small, along its lower edge.
+    if (firstScene_ == nullptr && framesRun_ == 0 && director->getRunningScene()) {
+        firstScene_ = director->getRunningScene();
+        backend_.setHint(kKeysHint);
+    } else if (firstScene_ != nullptr && director->getRunningScene() != firstScene_) {
+        firstScene_ = nullptr;
+        backend_.setHint("");
+    }
+    // Where the CPU computes every pixel, a moving picture is drawn 30 times a second; the game
+    // still steps 60 times. A still one is not drawn at all.
+    if (director->isRedrawOnlyWhenChanged() && backend_.drawsInSoftware() &&
+        now - lastDrawAt_ < kSoftwareDrawSeconds)
+        return;
+    if (director->drawFrame())
+        lastDrawAt_ = now;
 }
 
 int DesktopLoop::run() {

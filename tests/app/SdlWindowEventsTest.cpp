@@ -190,8 +190,9 @@ TEST_F(SdlWindowEventsTest, TheWheelAndTheScrollingKeysComeWithThePointer) {
         SCOPED_TRACE(i);
         EXPECT_EQ(got[i].kind, kinds[i]);
         EXPECT_EQ(got[i].pos, engine::Vec2(320, 852));
-        if (i < 4)
+        if (i < 4) {
             EXPECT_FLOAT_EQ(got[i].amount, amounts[i]);
+        }
     }
 }
 

@@ -53,6 +53,23 @@ SDL_Color toSdl(Color4B c) {
 constexpr int kFrameAllowance = 48;
 constexpr double kSmallestScale = 0.25;  // the window's minimum size
 
+// OpenGL whose pixels the CPU computes. The renderer's context is current after its creation.
+bool softwareOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name)
+        return false;
+    const std::string renderer = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"}) {
+        if (renderer.find(soft) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 std::vector<ScreenArea> usableScreens() {
     std::vector<ScreenArea> out;
     const int displays = SDL_GetNumVideoDisplays();
@@ -187,8 +204,10 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            softwareRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || softwareOpenGl(info);
+        }
         // The game runs at 60 frames a second: a display of another rate is paced by sleeping.
         SDL_DisplayMode mode;
         if (vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
@@ -419,19 +438,20 @@ void SdlBackend::popClip() {
         applyClip();
 }
 
-void SdlBackend::drawNotice() {
-    if (notice_.empty() || monotonicSeconds() > noticeUntil_) {
-        notice_.clear();
-        return;
-    }
+void SdlBackend::drawOverlayText(const std::string& text, float size, float centreY, float wrapWidth,
+                                 Color4B band) {
     TextStyle style;
     style.font = fallbackFont_;
     style.ttf = true;
-    style.size = 30;
+    style.size = size;
     style.hAlign = TextHAlignment::CENTER;
-    const Size box = text_->layout(notice_, style).box;
-    const float cx = kDesignWidth / 2, cy = kDesignHeight - 150;
-    const float padX = 24, padY = 12;
+    Size box = text_->layout(text, style).box;
+    if (box.width > wrapWidth) {
+        style.width = wrapWidth;
+        box = text_->layout(text, style).box;
+    }
+    const float cx = kDesignWidth / 2, cy = centreY;
+    const float padX = size * 0.8f, padY = size * 0.4f;
     auto quadOf = [](float x0, float y0, float x1, float y1, Color4B c) {
         Quad q;
         q.v[0] = {{x0, y0}, 0, 1, c};
@@ -442,11 +462,21 @@ void SdlBackend::drawNotice() {
     };
     queueQuad(nullptr,
               quadOf(cx - box.width / 2 - padX, cy - box.height / 2 - padY, cx + box.width / 2 + padX,
-                     cy + box.height / 2 + padY, Color4B{0, 0, 0, 170}),
+                     cy + box.height / 2 + padY, band),
               true, {});
-    drawText(notice_, style,
+    drawText(text, style,
              quadOf(cx - box.width / 2, cy - box.height / 2, cx + box.width / 2, cy + box.height / 2,
                     Color4B{255, 255, 255, 255}));
+}
+
+void SdlBackend::drawNotice() {
+    if (!hint_.empty())
+        drawOverlayText(hint_, 17, 16, kDesignWidth - 20, Color4B{0, 0, 0, 110});
+    if (notice_.empty() || monotonicSeconds() > noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    drawOverlayText(notice_, 30, kDesignHeight - 150, kDesignWidth - 80, Color4B{0, 0, 0, 170});
 }
 
 void SdlBackend::endFrame() {
@@ -474,8 +504,13 @@ void SdlBackend::endFrame() {
                 0 &&
             IMG_SavePNG(shot, capturePath_.c_str()) == 0) {
             log("video: screenshot written to " + capturePath_);
+            const size_t slash = capturePath_.rfind('/');
+            showNotice("スクリーンショットを保存しました\n" + capturePath_.substr(slash + 1) + "\n" +
+                           capturePath_.substr(0, slash + 1),
+                       4.0);
         } else {
             log("video: cannot write the screenshot " + capturePath_ + " (" + SDL_GetError() + ")");
+            showNotice("スクリーンショットを保存できません\n" + capturePath_, 4.0);
         }
         if (shot)
             SDL_FreeSurface(shot);
@@ -763,6 +798,12 @@ bool SdlBackend::waitEvent(DesktopEvent& event) {
             return true;
     }
     return false;
+}
+
+void SdlBackend::setHint(const std::string& text) {
+    if (text != hint_)
+        noticeChanged_ = true;
+    hint_ = text;
 }
 
 void SdlBackend::showNotice(const std::string& text, double seconds) {

@@ -153,11 +153,15 @@ public:
     /// Sleeps until the next 1/60 s frame deadline when vsync did not already wait for it.
     void waitForNextFrame();
 
-    /// Window: writes the next finished frame to `path` as a PNG, before it is presented.
+    /// Window: writes the next finished frame to `path` as a PNG, before it is presented, and
+    /// then shows a notice with the file's name (or that it could not be written).
     void captureNextFrame(const std::string& path) { capturePath_ = path; }
 
-    /// A line of text over the game for `seconds` (window only).
+    /// A line of text over the game for `seconds` (window only); lines longer than the picture
+    /// wrap.
     void showNotice(const std::string& text, double seconds = 1.5);
+    /// A small line along the lower edge of the picture until it is set empty (window only).
+    void setHint(const std::string& text);
 
     /// The M and E keys: silence the music or the effects on top of the engine's volumes.
     void setMusicMuted(bool muted);
@@ -172,6 +176,9 @@ public:
     /// when no frame was drawn yet. For tests.
     bool readPixel(float designX, float designY, Color4B& out) const;
 
+    /// Whether the pixels are computed by the CPU: SDL's software renderer, or OpenGL on a software
+    /// rasterizer (llvmpipe and kin, as on a machine without a graphics driver).
+    bool drawsInSoftware() const { return softwareRaster_; }
     /// Renderer name ("opengl", "software", ...), for logs and benchmarks.
     std::string rendererName() const;
     /// The SDL renderer itself, for benchmarks that compare against plain SDL calls.
@@ -201,6 +208,7 @@ private:
     void applyClip();
     bool translate(const SDL_Event& e, DesktopEvent& out);
     void drawNotice();
+    void drawOverlayText(const std::string& text, float size, float centreY, float wrapWidth, Color4B band);
 
     bool headless_ = false;
     bool drawingEnabled_ = true;
@@ -232,7 +240,9 @@ private:
     std::string notice_;
     double noticeUntil_ = 0;
     bool noticeChanged_ = false;
+    std::string hint_;
     bool presentedSinceWait_ = false;
+    bool softwareRaster_ = false;
     double nextFrameAt_ = 0;
     bool ownsSdl_ = false;
     bool audioAfterFirstFrame_ = false;
