@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#if defined(POMUTA_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -52,6 +57,28 @@ SDL_Color toSdl(Color4B c) {
 // Room left for the window manager's title bar and borders below the picture.
 constexpr int kFrameAllowance = 48;
 constexpr double kSmallestScale = 0.25;  // the window's minimum size
+
+// SDL writes the title's UTF-8 bytes into WM_NAME typed as Latin-1 STRING, so window lists that
+// read that property show mojibake. Xlib encodes it properly (COMPOUND_TEXT for Japanese).
+void setLegacyWindowTitle(SDL_Window* window, const std::string& title) {
+#if defined(POMUTA_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < Success)
+        return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XSetWMIconName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+#else
+    (void)window;
+    (void)title;
+#endif
+}
 
 // OpenGL whose pixels the CPU computes. The renderer's context is current after its creation.
 bool softwareOpenGl(const SDL_RendererInfo& info) {
@@ -203,6 +230,8 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             error = std::string{"cannot create a renderer for the window ("} + SDL_GetError() + ")";
             return false;
         }
+        // After the renderer: making an OpenGL one may create the X window anew.
+        setLegacyWindowTitle(window_, config.title);
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
