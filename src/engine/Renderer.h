@@ -3,6 +3,9 @@
 // z-order (stable, so the tree order holds within one global z-order) and hands them to the
 // backend with the clip rectangles they were made under. Main thread; owned by the Director.
 //
+// What a later opaque picture (an opaque texture or colour at full opacity, not turned) covers
+// completely is not sent at all: on a CPU rasterizer every pixel costs.
+//
 // It remembers what it sent last: renderIfChanged() draws only when this frame's commands differ
 // from the last drawn ones (texture, corners, colours, clip, text and its style), so a still
 // picture costs no drawing at all, whatever changed in the tree to make the same picture.
@@ -43,10 +46,13 @@ private:
     };
 
     void sortCommands();
+    /// Marks in hidden_ the commands that later opaque rectangles cover completely.
+    void findHidden(const Backend& backend);
     bool sameAsLastDrawn() const;
     void rememberDrawn();
 
     std::vector<Command> commands_;
+    std::vector<bool> hidden_;
     // The last drawn frame as values (its labels may change or go away meanwhile).
     struct Drawn {
         float globalZ;

@@ -169,3 +169,128 @@ TEST_F(RedrawOnChange, ANewBackendGetsAFrameAndOffMeansEveryFrameIsDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend that calls the textures with ids 100 and up fully opaque.
+class OpaqueBackend : public engine::NullBackend {
+public:
+    bool isOpaqueTexture(engine::TextureId id) const override { return id >= 100; }
+};
+
+engine::Quad rect(float x0, float y0, float x1, float y1, uint8_t alpha = 255) {
+    engine::Quad q;
+    const engine::Color4B c{255, 255, 255, alpha};
+    q.v[0] = {{x0, y0}, 0, 1, c};
+    q.v[1] = {{x1, y0}, 1, 1, c};
+    q.v[2] = {{x0, y1}, 0, 0, c};
+    q.v[3] = {{x1, y1}, 1, 0, c};
+    return q;
+}
+
+// The textures of the quads that reached the backend, in order.
+std::vector<engine::TextureId> sent(const std::function<void(engine::Renderer&)>& build) {
+    OpaqueBackend backend;
+    engine::Renderer renderer;
+    renderer.clear();
+    build(renderer);
+    renderer.render(backend);
+    std::vector<engine::TextureId> out;
+    for (const auto& call : backend.frame()) {
+        if (call.kind == engine::NullBackend::DrawCall::Kind::QUAD)
+            out.push_back(call.texture);
+    }
+    return out;
+}
+
+using Ids = std::vector<engine::TextureId>;
+
+TEST(HiddenByOpaque, WhatALaterOpaquePictureCoversWhollyIsNotSent) {
+    // 1: the picture underneath; 100+: opaque; 2..99: translucent textures.
+    const struct {
+        const char* what;
+        std::function<void(engine::Renderer&)> build;
+        Ids want;
+    } cases[] = {
+        {"wholly under one opaque picture",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+             r.addQuad(0, 100, rect(0, 0, 640, 600));
+         },
+         {100}},
+        {"under two opaque pictures side by side",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 500, 200));
+             r.addQuad(0, 100, rect(0, 0, 300, 600));
+             r.addQuad(0, 101, rect(300, 0, 640, 600));
+         },
+         {100, 101}},
+        {"a strip between them still shows",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 500, 200));
+             r.addQuad(0, 100, rect(0, 0, 299, 600));
+             r.addQuad(0, 101, rect(300, 0, 640, 600));
+         },
+         {1, 100, 101}},
+        {"only partly covered",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 700, 200));
+             r.addQuad(0, 100, rect(0, 0, 640, 600));
+         },
+         {1, 100}},
+        {"drawn above the opaque picture",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 100, rect(0, 0, 640, 600));
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+         },
+         {100, 1}},
+        {"under a translucent texture",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+             r.addQuad(0, 2, rect(0, 0, 640, 600));
+         },
+         {1, 2}},
+        {"under an opaque texture drawn faded",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+             r.addQuad(0, 100, rect(0, 0, 640, 600, 254));
+         },
+         {1, 100}},
+        {"under a solid colour",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+             r.addQuad(0, 0, rect(0, 0, 640, 600));
+         },
+         {0}},
+        {"under a turned opaque picture",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(300, 300, 310, 310));
+             engine::Quad turned = rect(0, 0, 640, 600);
+             std::swap(turned.v[0].pos, turned.v[1].pos);  // no longer an upright rectangle
+             turned.v[0].pos.y += 1;
+             r.addQuad(0, 100, turned);
+         },
+         {1, 100}},
+        {"under a later global z-order",
+         [](engine::Renderer& r) {
+             r.addQuad(1, 100, rect(0, 0, 640, 600));
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+         },
+         {100}},
+        {"an opaque picture covers only inside its clip",
+         [](engine::Renderer& r) {
+             r.addQuad(0, 1, rect(100, 100, 200, 200));
+             r.addQuad(0, 3, rect(100, 400, 200, 500));
+             r.pushClip({0, 0, 640, 300});
+             r.addQuad(0, 100, rect(0, 0, 640, 1136));
+             r.popClip();
+         },
+         {3, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sent(c.build), c.want);
+    }
+}
+
+}  // namespace

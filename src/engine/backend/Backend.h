@@ -51,6 +51,12 @@ public:
     /// file cannot be read or decoded; the engine logs that once per name.
     virtual TextureId loadTexture(const std::string& fullPath, int& width, int& height) = 0;
     virtual void releaseTexture(TextureId id) = 0;
+    /// Whether every texel of the texture is fully opaque; the engine then leaves out what such
+    /// a picture covers completely. False when unknown.
+    virtual bool isOpaqueTexture(TextureId id) const {
+        (void)id;
+        return false;
+    }
 
     // --- Frame ----------------------------------------------------------------------------------
     /// Starts a frame: clears the design area to opaque black.

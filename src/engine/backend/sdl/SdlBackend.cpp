@@ -312,6 +312,11 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
     return id;
 }
 
+bool SdlBackend::isOpaqueTexture(TextureId id) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.opaque;
+}
+
 void SdlBackend::releaseTexture(TextureId id) {
     auto it = textures_.find(id);
     if (it == textures_.end())

@@ -112,6 +112,7 @@ public:
 
     TextureId loadTexture(const std::string& fullPath, int& width, int& height) override;
     void releaseTexture(TextureId id) override;
+    bool isOpaqueTexture(TextureId id) const override;
 
     void beginFrame() override;
     void drawQuad(TextureId texture, const Quad& quad) override;
