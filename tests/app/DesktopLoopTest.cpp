@@ -20,6 +20,7 @@
 #include "AppTestSupport.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
+#include "engine/ScrollView.h"
 
 namespace {
 
@@ -186,6 +187,21 @@ TEST_F(DesktopLoopTest, F12WritesIntoThePicturesFolderAndSaysSoAndTheTitleNamesT
         setenv("XDG_PICTURES_DIR", kept.c_str(), 1);
     else
         unsetenv("XDG_PICTURES_DIR");
+}
+
+TEST_F(DesktopLoopTest, TheWheelAndPageDownScrollThePageInTheWindow) {
+    auto* page = engine::ScrollView::create({640, 700});
+    page->getContainer()->setContentSize({640, 3000});
+    scene_->addChild(page);
+    page->scrollToTop(false);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;  // towards the player
+    wheel.wheel.preciseY = -1;
+    SDL_PushEvent(&wheel);
+    key(SDLK_PAGEDOWN);
+    EXPECT_EQ(runFrames(2), 0);
+    EXPECT_FLOAT_EQ(page->getContentOffset().y, -2300 + 96 + 660);
 }
 
 TEST_F(DesktopLoopTest, TheMuteKeysAreRememberedWithTheWindowsPlacement) {
