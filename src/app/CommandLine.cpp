@@ -80,6 +80,9 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     cli.set_version_flag("--version", "pomuta " POMUTA_VERSION, "Show the version and exit");
     cli.footer(kFooter);
     cli.require_subcommand(0, 1);
+    cli.footer(
+        "In the window: mouse = touch, wheel and PageUp/PageDown/Up/Down/Home/End scroll, Esc = back, "
+        "M = music on/off, E = effects on/off, F12 = screenshot (into the pictures folder).");
 
     ProgramOptions o;
     bool headless = false;

@@ -97,6 +97,12 @@ TEST_F(CommandLineTest, VersionNamesTheProgramAndSucceeds) {
     EXPECT_EQ(r.output, std::string{"pomuta "} + POMUTA_TEST_VERSION);
 }
 
+TEST_F(CommandLineTest, HelpNamesTheWindowsKeys) {
+    const auto r = parse({"--help"});
+    for (const char* key : {"Esc", "M =", "E =", "F12", "PageUp"})
+        EXPECT_NE(r.output.find(key), std::string::npos) << key;
+}
+
 struct BadArgs {
     std::vector<std::string> args;
     const char* mentions;
