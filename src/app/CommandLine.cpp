@@ -12,8 +12,9 @@ namespace {
 
 const char* const kDescription =
     "ぽむた: grow a crowd of heroes.\n"
-    "Without options the game opens in a window. Mouse = touch, Escape = back, M = music on/off,\n"
-    "E = sound effects on/off, F12 = screenshot into the data folder.";
+    "Without options the game opens in a window. Mouse = touch, the wheel and PageUp/PageDown,\n"
+    "Up/Down, Home/End scroll, Esc = back, M = music on/off, E = sound effects on/off,\n"
+    "F12 = screenshot (into the pictures folder, else the data folder).";
 
 const char* const kFooter =
     "\n"
@@ -80,9 +81,6 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     cli.set_version_flag("--version", "pomuta " POMUTA_VERSION, "Show the version and exit");
     cli.footer(kFooter);
     cli.require_subcommand(0, 1);
-    cli.footer(
-        "In the window: mouse = touch, wheel and PageUp/PageDown/Up/Down/Home/End scroll, Esc = back, "
-        "M = music on/off, E = effects on/off, F12 = screenshot (into the pictures folder).");
 
     ProgramOptions o;
     bool headless = false;
