@@ -241,7 +241,7 @@ TEST_F(ScriptDriverTest, AnOutputFileThatCannotBeWrittenWhollyFailsTheScript) {
     addPad("red", 0, 0, 320, 1, {255, 0, 0, 255});
     // /dev/full takes the open and refuses every write: a full disk.
     for (const char* command : {"screenshot", "state", "dump"}) {
-        for (const std::string target : {std::string("/dev/full"), file("no/such/folder/out")}) {
+        for (const std::string& target : {std::string("/dev/full"), file("no/such/folder/out")}) {
             SCOPED_TRACE(std::string(command) + " " + target);
             const app::ScriptResult result = runExpectingFailure(std::string(command) + " " + target + "\n");
             EXPECT_NE(result.exitCode, 0);
