@@ -15,6 +15,7 @@
 #include "app/SaveCommands.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptFile.h"
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -90,9 +91,10 @@ void startHost(const ProgramOptions& o, bool scripted) {
 }
 
 int runScript(const ProgramOptions& o) {
-    const std::optional<std::string> text = engine::FileUtils::getStringFromFile(o.scriptPath);
+    std::string readError;
+    const std::optional<std::string> text = readScriptFile(o.scriptPath, readError);
     if (!text) {
-        std::fprintf(stderr, "pomuta: cannot read the script %s\n", o.scriptPath.c_str());
+        std::fprintf(stderr, "pomuta: %s\n", readError.c_str());
         return 2;
     }
     const ParsedScript script = parseScript(*text);

@@ -10,10 +10,14 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/backend/sdl/FontResolver.h"
@@ -24,6 +28,49 @@
 namespace engine {
 
 namespace {
+
+// SDL's PNG writer does not check the close of its file, so a full disk passed for success and
+// left a truncated picture. The picture is encoded in memory and written here with every write
+// and the close checked; a partial file is removed. Returns an empty string or why it failed.
+std::string writePng(SDL_Surface* surface, const std::string& path) {
+    std::vector<unsigned char> bytes;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink == nullptr)
+        return SDL_GetError();
+    sink->hidden.unknown.data1 = &bytes;
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto* p = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), p, p + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, sink, 1) != 0)
+        return IMG_GetError();
+
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int err = errno;
+    const bool flushed = written && std::fflush(f) == 0;
+    if (written && !flushed)
+        err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && flushed && !closed)
+        err = errno;
+    if (written && flushed && closed)
+        return {};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+        std::filesystem::remove(path, ec);
+    return std::strerror(err != 0 ? err : EIO);
+}
+
 
 // Whether every pixel is fully opaque (backgrounds, bands): such pictures need no blending.
 bool isOpaque(SDL_Surface* image) {
@@ -535,17 +582,20 @@ void SdlBackend::endFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) ==
-                0 &&
-            IMG_SavePNG(shot, capturePath_.c_str()) == 0) {
+        std::string failure;
+        if (shot == nullptr ||
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
+            failure = SDL_GetError();
+        else
+            failure = writePng(shot, capturePath_);
+        if (failure.empty()) {
             log("video: screenshot written to " + capturePath_);
             const size_t slash = capturePath_.rfind('/');
             showNotice("スクリーンショットを保存しました\n" + capturePath_.substr(slash + 1) + "\n" +
                            capturePath_.substr(0, slash + 1),
                        4.0);
         } else {
-            log("video: cannot write the screenshot " + capturePath_ + " (" + SDL_GetError() + ")");
+            log("video: cannot write the screenshot " + capturePath_ + " (" + failure + ")");
             showNotice("スクリーンショットを保存できません\n" + capturePath_, 4.0);
         }
         if (shot)
@@ -573,8 +623,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         log("video: no frame has been drawn yet, no screenshot " + path);
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("video: cannot write the screenshot " + path + " (" + IMG_GetError() + ")");
+    if (const std::string failure = writePng(surface_, path); !failure.empty()) {
+        log("video: cannot write the screenshot " + path + " (" + failure + ")");
         return false;
     }
     return true;
