@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
@@ -154,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::filesystem::remove_all(dir, ec);
         });
         engine::FileUtils::getInstance()->setWritablePath(dir);
-        engine::UserDefault::setLogHandler([](std::string_view) {});
+        engine::setLogSink([](std::string_view) {});
         setNowSource([] { return int32_t{1700000000}; });
         return true;
     }();

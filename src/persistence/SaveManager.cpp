@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "game/GameManager.h"
 
@@ -111,7 +112,7 @@ private:
     }
     void note(const std::string& key, const std::string& line) {
         if (logged_.insert(key).second) {
-            UserDefault::log(line);
+            engine::log(line);
         }
     }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -234,7 +235,7 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
         *keptAside = aside;
     }
     if (!aside.empty()) {
-        UserDefault::log("save import: the previous save is kept at " + aside);
+        engine::log("save import: the previous save is kept at " + aside);
     }
     return true;
 }

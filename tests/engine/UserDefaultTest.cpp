@@ -1,3 +1,4 @@
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,11 @@ protected:
         dataDir_ = tmp_.str() + "/nested/data";
         engine::FileUtils::getInstance()->setWritablePath(dataDir_);
         UserDefault::destroyInstance();
-        UserDefault::setLogHandler([this](std::string_view line) { logs_.emplace_back(line); });
+        engine::setLogSink([this](std::string_view line) { logs_.emplace_back(line); });
     }
     void TearDown() override {
         UserDefault::destroyInstance();
-        UserDefault::setLogHandler({});
+        engine::setLogSink({});
     }
 
     UserDefault* store() { return UserDefault::getInstance(); }
@@ -220,11 +221,13 @@ TEST_F(UserDefaultTest, ASaveThatOpensOnlyForReadingAtStartIsReadAndLaterWritten
     testsupport::FaultyVfs vfs;
     vfs.arm(1);  // the open for writing; the one for reading goes through
     EXPECT_FALSE(store()->isOpen());
-    EXPECT_TRUE(logged("only be opened for reading")) << allLogs();
+    EXPECT_TRUE(logged("can only be read, not written")) << allLogs();
+    EXPECT_FALSE(store()->status().saving);
     EXPECT_EQ(store()->getIntegerForKey("old", -1), 1);
 
     store()->setIntegerForKey("mine", 2);
     EXPECT_TRUE(store()->flush());
+    EXPECT_TRUE(store()->status().saving) << "on again once a flush works";
     UserDefault::destroyInstance();
     const auto rows = testsupport::readKv(path());
     EXPECT_EQ(rows.at("old").text, "1");
@@ -309,13 +312,13 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         {"kv of another layout",
          [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE kv(name TEXT, data BLOB)"); },
          "another layout"},
-        {"newer version",
+        {"schema version that is no number",
          [](const std::string& p) {
-             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 1);"
+             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
                                      "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-                                     "INSERT INTO meta VALUES('schema_version', 99)");
+                                     "INSERT INTO meta VALUES('schema_version', 'one')");
          },
-         "newer version"},
+         "schema version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,7 +332,8 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
 
         EXPECT_TRUE(store()->isOpen());
         EXPECT_FALSE(store()->hasKey("a"));
-        EXPECT_TRUE(logged("moved it to")) << allLogs();
+        EXPECT_TRUE(logged("is kept at")) << allLogs();
+        ASSERT_EQ(UserDefault::takeNotices().size(), 1u) << "the player hears of it";
         EXPECT_TRUE(logged(c.reason)) << allLogs();
         auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
         ASSERT_GE(aside.size(), logOfOriginal.empty() ? 1u : 2u) << "the log goes along";

@@ -579,7 +579,7 @@ TEST_F(SaveManagerTest, OnAReadOnlyDiskTheSaveLoadsAndEverySaveFailsSayingWhy) {
     EXPECT_EQ(heroes, 100u);
     EXPECT_EQ(saved, 0) << report;
     EXPECT_EQ(heroesAfter, 105u) << "the game goes on in memory";
-    EXPECT_NE(report.find("only be opened for reading"), std::string::npos) << report;
+    EXPECT_NE(report.find("can only be read, not written"), std::string::npos) << report;
     EXPECT_NE(report.find("not saved"), std::string::npos) << report;
     EXPECT_EQ(testsupport::readKv(path()), before);
     EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing moved aside";
@@ -591,7 +591,7 @@ TEST_F(SaveManagerTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsFresh) {
     Game game;
     EXPECT_FALSE(game.saver.load());
     EXPECT_EQ(game.gm->getTutorialState(), 0);
-    EXPECT_GE(logsMentioning("moved it to"), 1) << allLogs();
+    EXPECT_GE(logsMentioning("is kept at"), 1) << allLogs();
     EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-").size(), 1u);
     savetest::endTutorial(*game.gm);
     EXPECT_TRUE(game.saver.save());
