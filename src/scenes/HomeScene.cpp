@@ -367,7 +367,7 @@ void HomeScene::onBackKey() {
 // --- Events from the field and the tabs --------------------------------------------------------
 
 void HomeScene::save() {
-    getSaveManager()->save();
+    getSaveManager()->saveAt("an event of the home scene");
 }
 
 uint64_t HomeScene::enemyAttackdCallback() {

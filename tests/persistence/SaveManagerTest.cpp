@@ -83,6 +83,7 @@ std::vector<KeyCase> keyTable(int histories, int predicates) {
         t.push_back({"rareCharaGotCount" + std::to_string(i), "integer", "/rareCharaGotCount/" + std::to_string(i)});
     }
     t.push_back({"lastUpdateTime", "text", "/lastUpdateTime"});
+    t.push_back({"latestSeenTime", "text", "/latestSeenTime"});
     t.push_back({"tutorialState", "integer", "/tutorialState"});
     return t;
 }
@@ -264,7 +265,10 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"currentHeroNum", "'+5'", "/currentHeroNum", 0},
         {"currentHeroNum", "' 5'", "/currentHeroNum", 0},
         {"currentHeroNum", "''", "/currentHeroNum", 0},
-        {"currentHeroNum", "'18446744073709551616'", "/currentHeroNum", 0},
+        {"currentHeroNum", "'18446744073709551616'", "/currentHeroNum", json(UINT64_MAX)},
+        {"currentHeroNum", "'99999999999999999999999'", "/currentHeroNum", json(UINT64_MAX)},
+        {"currentHeroNum", "1.5e19", "/currentHeroNum", json(15000000000000000000ULL)},
+        {"currentHeroNum", "1e300", "/currentHeroNum", json(UINT64_MAX)},
         {"currentHeroNum", "777", "/currentHeroNum", 777, false},
         {"totalHeroNumKilledByEnemy", "'1e9'", "/totalHeroNumKilledByEnemy", 0},
         {"debutDate", "'yesterday'", "/debutDate", now},
@@ -283,7 +287,18 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"killerNum", "50", "/killerNum", 4},
         {"killerNum", "-2", "/killerNum", 0},
         {"tutorialState", "9", "/tutorialState", 4},
-        {"tutorialState", "-2", "/tutorialState", 0},
+        // A save that shows progress had ended its tutorial: a damaged state must not restart it.
+        {"tutorialState", "-2", "/tutorialState", 4},
+        {"tutorialState", "'4 '", "/tutorialState", 4},
+        {"tutorialState", "'abc'", "/tutorialState", 4},
+        {"tutorialState", "4.5", "/tutorialState", 4},
+        {"tutorialState", "x'04'", "/tutorialState", 4},
+        {"tutorialState", nullptr, "/tutorialState", 4},
+        {"totalTapGeneratorCount", "'99999999999999999999'", "/totalTapGeneratorCount", INT32_MAX},
+        {"stage_info_4_itemCount", "1073741824", "/stageInfos/4/itemCount",
+         SavedFields::maxReachableItemCount(4)},
+        {"latestSeenTime", nullptr, "/latestSeenTime", kStart, false},
+        {"latestSeenTime", "'12'", "/latestSeenTime", kStart, false},
         {"stage_info_4_itemCount", "-3", "/stageInfos/4/itemCount", 0},
         {"totalTapGeneratorCount", "-1", "/totalTapGeneratorCount", 0},
         {"rareCharaGotCount5", "-7", "/rareCharaGotCount/5", 0},
