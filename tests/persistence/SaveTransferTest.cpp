@@ -101,25 +101,29 @@ TEST_F(SaveTransferTest, ExportRefusesBadTargetsAndTouchesNothing) {
 
 // A save replaced with its log left beside it would have that log replayed into the copy on the
 // next open: the old state, or a mix of the two.
-TEST_F(SaveTransferTest, ExportOverASaveWithItsOwnLogLeavesNoStaleLogBeside) {
+TEST_F(SaveTransferTest, ExportRefusesADestinationWithAJournalOrLogBesideItAndDeletesNothing) {
     saveGameWith(333);
-    ASSERT_TRUE(fs::exists(path() + "-wal"));
-    const std::string file = outDir_ + "/other.save";
-    testsupport::writeFileBytes(file, testsupport::readFileBytes(path()));
-    testsupport::writeFileBytes(file + "-wal", testsupport::readFileBytes(path() + "-wal"));
-
-    restartStore();
-    saveGameWith(444);
-    restartStore();
+    for (const char* suffix : {"-wal", "-journal"}) {
+        SCOPED_TRACE(suffix);
+        const std::string file = outDir_ + "/other" + suffix + ".save";
+        testsupport::writeFileBytes(file + suffix, {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'});
+        std::string error;
+        EXPECT_FALSE(exportSave(file, &error));
+        EXPECT_NE(error.find(std::string(suffix) + " exists beside"), std::string::npos) << error;
+        EXPECT_EQ(testsupport::readFileBytes(file + suffix), (std::vector<char>{'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(testsupport::filesStartingWith(outDir_, "other" + std::string(suffix) + ".save.part").empty());
+    }
+    // A file named like the old temporary copy is someone else's too.
+    const std::string file = outDir_ + "/kept.save";
+    testsupport::writeFileBytes(file + ".part", {'x'});
     std::string error;
     ASSERT_TRUE(exportSave(file, &error)) << error;
-    EXPECT_FALSE(fs::exists(file + "-wal"));
-    fs::remove(file + "-shm");  // as after a reboot: the next open recovers whatever log it finds
-    EXPECT_EQ(testsupport::readKv(file), testsupport::readKv(path()));
-    EXPECT_EQ(testsupport::readKv(file).at("currentHeroNum").text, "444");
+    EXPECT_EQ(testsupport::readFileBytes(file + ".part"), std::vector<char>{'x'});
+    EXPECT_EQ(testsupport::readKv(file).at("currentHeroNum").text, "333");
 }
 
-TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveIgnoresThatLog) {
+TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveKeepsThatLogAside) {
     saveGameWith(555);
     const auto orphanLog = testsupport::readFileBytes(path() + "-wal");
     ASSERT_FALSE(orphanLog.empty());
@@ -134,9 +138,11 @@ TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveIgnoresThatLog) {
     fs::remove(path());
     fs::remove(path() + "-shm");
     testsupport::writeFileBytes(path() + "-wal", orphanLog);
-    ASSERT_TRUE(importSave(file, &error)) << error;
-    EXPECT_FALSE(fs::exists(path() + "-wal"));
+    std::string aside;
+    ASSERT_TRUE(importSave(file, &error, &aside)) << error;
+    EXPECT_FALSE(fs::exists(path() + "-wal")) << "not replayed into the imported save";
     EXPECT_EQ(loadedHeroes(), 444u);
+    EXPECT_EQ(testsupport::readFileBytes(aside), orphanLog) << "the log is kept aside, not deleted";
 }
 
 TEST_F(SaveTransferTest, ExportWithoutASaveSaysSo) {
