@@ -3,7 +3,8 @@
 // loss or minimising = the game goes to the background (cancelling a touch in progress, whose
 // release the game would never see), closing the window = background (so the game saves) and
 // then quit; M and E mute the music and the effects, shown briefly and remembered; F12 writes a
-// screenshot into the data directory. Frames are paced by vsync or a precise sleep; in the
+// screenshot into the data directory; every store event (saving off and why, a file set aside) is
+// shown as a notice, and while saving is off the notice stays. Frames are paced by vsync or a precise sleep; in the
 // background the loop sleeps in the event queue and costs no CPU.
 //
 // With a start time the game's clock starts there and follows real time; without one the game
@@ -40,6 +41,9 @@ private:
     void handle(const engine::DesktopEvent& event);
     void enterBackground();
     void frame(double dt);
+    /// Store events (a file set aside, saving off or on) in the window; while saving is off the
+    /// notice comes back until it is on again.
+    void showStoreNotices();
     void toggleMusic();
     void toggleEffects();
     void saveSettings();
@@ -53,6 +57,7 @@ private:
     double lastFrame_ = 0;
     int quitAfterFrames_ = 0;
     double firstFrameAt_ = 0;
+    double storeNoticeUntil_ = 0;
     long firstFrameResidentKiB_ = 0;
     bool background_ = false;
     bool running_ = true;

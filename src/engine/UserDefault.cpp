@@ -39,6 +39,11 @@ std::vector<std::string>& noticeQueue() {
     return notices;
 }
 
+std::vector<std::string>& noticeLog() {
+    static std::vector<std::string> notices;
+    return notices;
+}
+
 struct OpenRetry {
     int attempts = 40;
     int millisBetween = 100;
@@ -600,9 +605,12 @@ void UserDefault::setOpenRetry(int attempts, int millisBetween) {
 
 std::vector<std::string> UserDefault::takeNotices() { return std::exchange(noticeQueue(), {}); }
 
+const std::vector<std::string>& UserDefault::noticeHistory() { return noticeLog(); }
+
 void UserDefault::notice(const std::string& line) {
     engine::log("save store: " + line);
     noticeQueue().push_back(line);
+    noticeLog().push_back(line);
 }
 
 // --- values -------------------------------------------------------------------------------------

@@ -94,6 +94,8 @@ public:
     /// The player-facing lines of store events since the last call (a file set aside, saving off
     /// or on again), oldest first. They are also in the log.
     static std::vector<std::string> takeNotices();
+    /// Every such line of this process, oldest first (what takeNotices() has handed out, too).
+    static const std::vector<std::string>& noticeHistory();
 
     /// Before the next write, keep a copy of the file as it is now as `save.sqlite3.<tag>-DATE`.
     /// A flush that cannot make the copy writes nothing.
