@@ -771,10 +771,29 @@ void UserDefault::recoverOrphanLog(const std::string& path) {
                   true);
         return;
     }
-    // An empty database beside the log reads the pages the log holds.
-    const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        ::close(fd);
+    // A blank first page beside the log lets SQLite read the pages the log holds (page 1 among
+    // them). Never an empty file: SQLite deletes the log beside a database of no pages.
+    std::vector<char> walHeader(32, 0);
+    uint32_t pageSize = 0;
+    if (FILE* in = std::fopen((aside + "-wal").c_str(), "rb")) {
+        if (std::fread(walHeader.data(), 1, walHeader.size(), in) == walHeader.size()) {
+            for (int i = 8; i < 12; ++i) {
+                pageSize = (pageSize << 8) | static_cast<unsigned char>(walHeader[static_cast<size_t>(i)]);
+            }
+        }
+        std::fclose(in);
+    }
+    int fd = -1;
+    if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) {
+        fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::vector<char> blank(pageSize, 0);
+        if (fd >= 0 && ::write(fd, blank.data(), blank.size()) != static_cast<ssize_t>(blank.size())) {
+            ::close(fd);
+            fs::remove(aside, ec);
+            fd = -1;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
     }
     sqlite3* db = nullptr;
     int version = -1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -324,6 +326,7 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         SCOPED_TRACE(c.name);
         UserDefault::destroyInstance();
         logs_.clear();
+        UserDefault::takeNotices();
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         c.plant(path());
@@ -346,6 +349,195 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(store()->flush());
         reopen();
         EXPECT_EQ(store()->getIntegerForKey("fresh", 0), 1);
+    }
+}
+
+// Another program (a database browser, say) holds the save locked for 2 s while the game opens
+// it. The game waits within its retry budget, counted in attempts; past it, the run does not save
+// and the file is left exactly as it was, never set aside.
+TEST_F(UserDefaultTest, ASaveLockedByAnotherProcessIsWaitedForAndNeverSetAside) {
+    struct Case {
+        const char* name;
+        int attempts;
+        int millisBetween;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the lock ends within the budget", 60, 100, true},
+        {"the budget ends first", 2, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dataDir_);
+        store()->setIntegerForKey("heroes", 10000000);
+        ASSERT_TRUE(store()->flush());
+        UserDefault::destroyInstance();  // a -wal stays beside it, as after any run
+        testsupport::execSql(path(), "PRAGMA journal_mode = WAL; INSERT INTO kv VALUES('extra', 1)");
+        UserDefault::takeNotices();
+        logs_.clear();
+
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            close(ready[0]);
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, "unix");
+            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            char ok = rc == SQLITE_OK ? 'y' : 'n';
+            [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
+            usleep(2'000'000);  // the other program's real hold
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(ok, 'y');
+        const auto bytesWhileLocked = testsupport::readFileBytes(path());
+
+        UserDefault::setOpenRetry(c.attempts, c.millisBetween);
+        const UserDefault::Status status = store()->status();
+        UserDefault::setOpenRetry(40, 100);
+        EXPECT_EQ(status.saving, c.opens) << allLogs();
+        if (c.opens) {
+            EXPECT_EQ(store()->getIntegerForKey("heroes", 0), 10000000);
+            EXPECT_EQ(store()->getIntegerForKey("extra", 0), 1);
+        } else {
+            EXPECT_NE(status.reason.find("locked by another program"), std::string::npos) << status.reason;
+            EXPECT_EQ(UserDefault::takeNotices().size(), 1u) << "the player is told";
+            store()->setIntegerForKey("heroes", 15);  // a new game's first save
+            EXPECT_FALSE(store()->flush());
+        }
+        int st = 0;
+        waitpid(holder, &st, 0);
+        if (!c.opens) {
+            EXPECT_FALSE(store()->flush()) << "not for the rest of the run, even once the lock is gone";
+            EXPECT_EQ(testsupport::readFileBytes(path()), bytesWhileLocked) << "left as it was";
+        }
+        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing set aside";
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readKv(path()).at("heroes").text, "10000000");
+    }
+}
+
+TEST_F(UserDefaultTest, ASaveOfANewerVersionIsReadWhenItsLayoutAllowsAndNeverWritten) {
+    struct Case {
+        const char* name;
+        const char* kv;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"same kv layout", "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 7)", true},
+        {"another kv layout", "CREATE TABLE kv(id INTEGER PRIMARY KEY, key TEXT, value, at TEXT)", false},
+        {"no kv table", "CREATE TABLE things(x)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        UserDefault::takeNotices();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        testsupport::execSql(path(), std::string(c.kv) +
+                                         "; CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                         "INSERT INTO meta VALUES('schema_version', 2)");
+        const auto before = testsupport::readFileBytes(path());
+        const UserDefault::Status status = store()->status();
+        EXPECT_FALSE(status.saving);
+        EXPECT_NE(status.reason.find("newer version"), std::string::npos) << status.reason;
+        EXPECT_EQ(store()->getIntegerForKey("a", -1), c.readable ? 7 : -1);
+        EXPECT_EQ(UserDefault::takeNotices().size(), 1u);
+        store()->setIntegerForKey("a", 8);
+        EXPECT_FALSE(store()->flush());
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readFileBytes(path()), before) << "untouched";
+        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "not set aside";
+    }
+}
+
+TEST_F(UserDefaultTest, ALogLeftWithoutItsDatabaseIsKeptAsideAndItsSaveRecovered) {
+    store()->setIntegerForKey("heroes", 10000000);
+    store()->setStringForKey("name", "ぽむた");
+    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(std::filesystem::exists(path() + "-wal"));
+    // The log while the game runs holds the whole save: the file has not been checkpointed.
+    const auto log = testsupport::readFileBytes(path() + "-wal");
+    UserDefault::destroyInstance();
+    std::filesystem::remove(path());
+    std::filesystem::remove(path() + "-shm");
+    testsupport::writeFileBytes(path() + "-wal", log);
+    UserDefault::takeNotices();
+
+    EXPECT_EQ(store()->getIntegerForKey("heroes", 0), 10000000) << allLogs();
+    EXPECT_EQ(store()->getStringForKey("name", ""), "ぽむた");
+    const auto notices = UserDefault::takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("recovered"), std::string::npos) << notices[0];
+    const auto kept = testsupport::filesStartingWith(dataDir_, "save.sqlite3.orphan-wal-");
+    ASSERT_FALSE(kept.empty());
+    bool logKept = false;
+    for (const auto& k : kept) {
+        logKept = logKept || testsupport::readFileBytes(dataDir_ + "/" + k) == log;
+    }
+    EXPECT_TRUE(logKept) << "the log itself, byte for byte";
+    UserDefault::destroyInstance();
+    EXPECT_EQ(testsupport::readKv(path()).at("heroes").text, "10000000") << "in the fresh save on disk";
+
+    // A log that holds nothing readable is still kept, and said so.
+    UserDefault::destroyInstance();
+    std::filesystem::remove(path());
+    testsupport::writeFileBytes(path() + "-wal", {'j', 'u', 'n', 'k'});
+    UserDefault::takeNotices();
+    EXPECT_FALSE(store()->hasKey("heroes"));
+    const auto second = UserDefault::takeNotices();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].find("kept at"), std::string::npos) << second[0];
+}
+
+TEST_F(UserDefaultTest, LeftoversAndOtherToolsSpellingsAreHandled) {
+    std::filesystem::create_directories(dataDir_);
+    // A killed import's part file is removed at the next start.
+    testsupport::writeFileBytes(path() + ".import-part", {'p', 'a', 'r', 't'});
+    // A schema version written as text by another tool is still version 1.
+    testsupport::execSql(path(), "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "CREATE TABLE meta(name TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "INSERT INTO meta VALUES('schema_version', '1'); INSERT INTO kv VALUES('a', 3)");
+    EXPECT_EQ(store()->getIntegerForKey("a", 0), 3) << allLogs();
+    EXPECT_TRUE(store()->status().saving);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".import-part"));
+    EXPECT_TRUE(logged("import-part")) << allLogs();
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "healthy: nothing aside";
+}
+
+// Triggers, views or indexes on kv would act on every later save (a delete trigger empties the
+// store, a RAISE trigger or a unique index makes every save fail): the file is set aside and its
+// rows carried into a fresh one the game made.
+TEST_F(UserDefaultTest, ASaveWithTriggersViewsOrIndexesIsSetAsideAndItsRowsCarriedOver) {
+    const char* hostile[] = {
+        "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END",
+        "CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'no'); END",
+        "CREATE UNIQUE INDEX one_value ON kv(value)",
+        "CREATE VIEW everything AS SELECT * FROM kv",
+    };
+    for (const char* sql : hostile) {
+        SCOPED_TRACE(sql);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        testsupport::execSql(path(), std::string("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                                 "INSERT INTO kv VALUES('a', 1), ('b', 2);") + sql);
+        EXPECT_EQ(store()->getIntegerForKey("a", 0), 1) << allLogs();
+        store()->setIntegerForKey("a", 2);
+        store()->setIntegerForKey("c", 2);
+        EXPECT_TRUE(store()->flush()) << allLogs();
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readKv(path()).size(), 3u);
+        EXPECT_EQ(testsupport::querySql(path(), "SELECT count(*) FROM sqlite_schema WHERE type <> 'table'"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-").size(), 1u);
     }
 }
 
