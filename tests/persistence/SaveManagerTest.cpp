@@ -612,4 +612,63 @@ TEST_F(SaveManagerTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsFresh) {
     EXPECT_TRUE(game.saver.save());
 }
 
+// One damaged tutorial state used to stop the load, restart the tutorial and let its first save
+// overwrite an intact rich save in place. Each key is read on its own now, a damaged tutorial state
+// on a save with progress reads as ended, and the file as found is kept before the first write.
+TEST_F(SaveManagerTest, ADamagedKeyOnARichSaveHidesNothingAndTheSaveAsFoundIsKept) {
+    json saved;
+    {
+        Game game;
+        savetest::buildRichState(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+        saved = savetest::savedPart(*game.gm);
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    for (const char* damage : {"'4 '", "'abc'", "4.5", "x'04'", "NULL"}) {
+        SCOPED_TRACE(damage);
+        restartStore();
+        for (const auto& f : testsupport::filesStartingWith(dataDir_, "save.sqlite3")) {
+            std::filesystem::remove(dataDir_ + "/" + f);
+        }
+        testsupport::writeFileBytes(path(), goodFile);
+        testsupport::execSql(path(), std::string("UPDATE kv SET value = ") + damage + " WHERE key = 'tutorialState'");
+        const auto damagedRows = testsupport::readKv(path());
+        engine::UserDefault::takeNotices();
+
+        Game game;
+        ASSERT_TRUE(game.saver.load()) << allLogs();
+        json loaded = savetest::savedPart(*game.gm);
+        EXPECT_EQ(loaded, saved) << "every other field as saved";
+        ASSERT_TRUE(game.saver.save());
+        const auto kept = testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-");
+        ASSERT_EQ(kept.size(), 1u) << allLogs();
+        EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + kept[0]), damagedRows) << "the file as it was found";
+        EXPECT_EQ(testsupport::readKv(path()).at("tutorialState").text, "4");
+        const auto notices = engine::UserDefault::takeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(kept[0]), std::string::npos) << "the player hears where: " << notices[0];
+        ASSERT_TRUE(game.saver.save());
+        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-").size(), 1u) << "one copy";
+    }
+}
+
+TEST_F(SaveManagerTest, AHugeDamagedValueMakesAShortLogLine) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();
+    testsupport::execSql(path(), "UPDATE kv SET value = printf('%.*c', 5000000, 'x') WHERE key = 'currentHeroNum'");
+    Game game;
+    ASSERT_TRUE(game.saver.load());
+    EXPECT_EQ(game.gm->getCurrentHeroNum(), 0u);
+    ASSERT_EQ(logsMentioning("\"currentHeroNum\""), 1) << allLogs().substr(0, 400);
+    for (const auto& l : logs_) {
+        EXPECT_LT(l.size(), 300u) << l.substr(0, 300);
+    }
+    EXPECT_NE(allLogs().find("(5000000 bytes)"), std::string::npos) << allLogs().substr(0, 400);
+}
+
 }  // namespace

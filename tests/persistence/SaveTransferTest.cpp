@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SaveTestSupport.h"
+#include "support/FaultyVfs.h"
 #include "support/RawSqlite.h"
 
 namespace fs = std::filesystem;
@@ -235,6 +236,51 @@ TEST_F(SaveTransferTest, AnUnreadableCurrentSaveIsMovedAsideByImport) {
     ASSERT_TRUE(importSave(file, &error, &aside)) << error;
     EXPECT_EQ(testsupport::readFileBytes(aside), (std::vector<char>{'b', 'a', 'd'}));
     EXPECT_EQ(loadedHeroes(), 3u);
+}
+
+// A file with triggers, views or extra indexes on kv used to be imported as it was: a delete
+// trigger emptied the store at the first save, a RAISE trigger or a unique index made every save
+// fail. The import copies rows only, into a file the game makes itself.
+TEST_F(SaveTransferTest, AHostileImportBringsItsRowsOnlyAndTheSaveThenSavesAndReloads) {
+    const std::string file = outDir_ + "/hostile.save";
+    saveGameWith(777);
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+    restartStore();
+    testsupport::execSql(file, "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END;"
+                               "CREATE TRIGGER refuse BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                               "CREATE INDEX by_value ON kv(value);"
+                               "CREATE VIEW everything AS SELECT * FROM kv;"
+                               "CREATE TABLE extra(x)");
+    ASSERT_TRUE(importSave(file, &error)) << error;
+    EXPECT_EQ(testsupport::querySql(path(), "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'meta')"),
+              std::vector<std::string>{});
+    {
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        EXPECT_EQ(game.gm->getCurrentHeroNum(), 777u);
+        game.gm->addHeroNum(1);
+        ASSERT_TRUE(game.saver.save()) << allLogs();
+        game.gm->addHeroNum(1);
+        ASSERT_TRUE(game.saver.save()) << allLogs();
+    }
+    EXPECT_EQ(loadedHeroes(), 779u);
+}
+
+TEST_F(SaveTransferTest, AnImportThatCannotReadItsSourceSaysSoRatherThanNotASave) {
+    const std::string file = outDir_ + "/mine.save";
+    saveGameWith(5);
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+    restartStore();
+    {
+        testsupport::FaultyVfs vfs;  // the medium fails every read open
+        vfs.arm(1, SQLITE_IOERR, /*sticky=*/true);
+        EXPECT_FALSE(importSave(file, &error));
+    }
+    EXPECT_NE(error.find("cannot read " + file), std::string::npos) << error;
+    EXPECT_EQ(error.find("not a save"), std::string::npos) << error;
+    EXPECT_EQ(loadedHeroes(), 5u);
 }
 
 }  // namespace
