@@ -229,8 +229,15 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
         *why = "not a save: its kv table has another layout";
         return FileStatus::Damaged;
     }
-    // The game never makes triggers, views or extra indexes; one on kv can empty the store or make
-    // every save fail. Such a file is treated as not ours: its rows are salvaged into a fresh one.
+    *version = hasMeta != 0 ? stored : 0;
+    return FileStatus::Ok;
+}
+
+// The game never makes triggers, views or extra indexes; one on kv can empty the store or make
+// every save fail. A live save with any is treated as not ours: its rows go into a fresh one.
+FileStatus foreignObjects(sqlite3* db, std::string* why) {
+    bool found = false;
+    int rc = SQLITE_OK;
     const int foreign = queryInt(db,
                                  "SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view') "
                                  "OR (type = 'index' AND sql IS NOT NULL)",
@@ -242,7 +249,6 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
         *why = "not written by this game: it has triggers, views or indexes";
         return FileStatus::Damaged;
     }
-    *version = hasMeta != 0 ? stored : 0;
     return FileStatus::Ok;
 }
 
@@ -317,7 +323,8 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
         return done(status);
     }
     int version = -1;
-    if ((status = readVersion(*db, &version, why)) != FileStatus::Ok) {
+    if ((status = readVersion(*db, &version, why)) != FileStatus::Ok ||
+        (status = foreignObjects(*db, why)) != FileStatus::Ok) {
         return done(status);
     }
     sqlite3_stmt* stmt = nullptr;
