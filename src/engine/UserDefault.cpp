@@ -616,8 +616,14 @@ const std::vector<std::string>& UserDefault::noticeHistory() { return noticeLog(
 
 void UserDefault::notice(const std::string& line) {
     engine::log("save store: " + line);
-    noticeQueue().push_back(line);
-    noticeLog().push_back(line);
+    // A process that opens store after store (a fuzzer, a test run) keeps only the latest.
+    constexpr size_t kKept = 100;
+    for (std::vector<std::string>* list : {&noticeQueue(), &noticeLog()}) {
+        if (list->size() >= kKept) {
+            list->erase(list->begin());
+        }
+        list->push_back(line);
+    }
 }
 
 // --- values -------------------------------------------------------------------------------------

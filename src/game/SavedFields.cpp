@@ -164,6 +164,7 @@ void SavedFields::forEach(GameManager& gm, const std::function<void(const SavedF
     }
     // Not after the epoch: the replay would extend the schedule from there.
     visit(date("lastUpdateTime", gm.lastUpdateTime, "/lastUpdateTime", 1, SavedDefault::Now));
-    visit(date("latestSeenTime", gm.latestSeenTime, "/latestSeenTime", 1, SavedDefault::LastUpdateTime));
+    // Beside the data model, so not in the dump.
+    visit(date("latestSeenTime", gm.latestSeenTime, "", 1, SavedDefault::LastUpdateTime));
     visit(integer("tutorialState", gm.tutorialState, 0, TUTORIAL_STATE_ENDED, "/tutorialState"));
 }

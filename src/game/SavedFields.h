@@ -32,7 +32,8 @@ struct SavedField {
     int64_t hi = 0;
     SavedDefault defaultKind = SavedDefault::Value;
     int64_t defaultValue = 0;
-    /// Where the dump shows the value (a JSON pointer); empty for a list size (the array's length).
+    /// Where the dump shows the value (a JSON pointer); empty for a list size (the array's length)
+    /// and for what lies beside the data model.
     std::string dumpPath;
     /// Count rows use the unsigned pair, every other kind the signed one.
     std::function<uint64_t()> getCount;

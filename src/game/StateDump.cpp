@@ -11,16 +11,12 @@ std::string dumpGameState() {
 
 std::string dumpGameState(const GameManager& gm) {
     using json = nlohmann::ordered_json;
-    json state = json::object();
-    // The saved fields come from their table, under the names of the data model; the lists exist
-    // even when empty.
-    state["stageInfos"] = json::array();
-    state["enemyHistories"] = json::array();
-    state["enemyPredicates"] = json::array();
-    SavedFields::forEach(const_cast<GameManager&>(gm), [&state](const SavedField& f) {
+    // The saved fields come from their table, under the names of the data model.
+    json saved = json::object();
+    SavedFields::forEach(const_cast<GameManager&>(gm), [&saved](const SavedField& f) {
         if (f.dumpPath.empty())
             return;
-        json& slot = state[json::json_pointer(f.dumpPath)];
+        json& slot = saved[json::json_pointer(f.dumpPath)];
         switch (f.kind) {
             case SavedKind::Count:
                 slot = f.getCount();
@@ -34,8 +30,13 @@ std::string dumpGameState(const GameManager& gm) {
                 break;
         }
     });
-    for (const StageInfo& stage : gm.stageInfos)
-        state["stageInfos"][static_cast<size_t>(stage.getStageIndex())]["stageIndex"] = stage.getStageIndex();
+    json stages = json::array();
+    for (size_t i = 0; i < gm.stageInfos.size(); ++i) {
+        json stage = {{"stageIndex", gm.stageInfos[i].getStageIndex()}};
+        stage.update(saved["stageInfos"][i]);
+        stages.push_back(stage);
+    }
+    saved["stageInfos"] = stages;
 
     // The rest of the data model, which no save carries.
     auto predicateJson = [](const EnemyPredicate& p) {
@@ -48,15 +49,34 @@ std::string dumpGameState(const GameManager& gm) {
                             {"enemyType", static_cast<int>(p.enemyType)},
                             {"value", p.value}});
     }
-    state["heroNumFraction"] = gm.heroNumFraction;
-    state["appearingEnemyType"] = static_cast<int>(gm.appearingEnemyType);
-    state["appearingEnemyAttackCount"] = gm.appearingEnemyAttackCount;
-    state["appearingEnemyKilledHeroNum"] = gm.appearingEnemyKilledHeroNum;
-    state["appearingEnemyAppearDate"] = gm.appearingEnemyAppearDate;
-    state["enemyPredicate"] = predicateJson(gm.enemyPredicate);
-    state["predicts"] = predicts;
-    state["killEnemyNumInBackground"] = gm.killEnemyNumInBackground;
-    state["killedHeroNumInBackground"] = gm.killedHeroNumInBackground;
-    state["delegate"] = gm.delegate != nullptr;
+    const json notSaved = {{"heroNumFraction", gm.heroNumFraction},
+                           {"appearingEnemyType", static_cast<int>(gm.appearingEnemyType)},
+                           {"appearingEnemyAttackCount", gm.appearingEnemyAttackCount},
+                           {"appearingEnemyKilledHeroNum", gm.appearingEnemyKilledHeroNum},
+                           {"appearingEnemyAppearDate", gm.appearingEnemyAppearDate},
+                           {"enemyPredicate", predicateJson(gm.enemyPredicate)},
+                           {"predicts", predicts},
+                           {"killEnemyNumInBackground", gm.killEnemyNumInBackground},
+                           {"killedHeroNumInBackground", gm.killedHeroNumInBackground},
+                           {"delegate", gm.delegate != nullptr}};
+
+    // The data model's order.
+    static const char* const kOrder[] = {
+        "debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum", "heroNumFraction", "rareCharaGotCount",
+        "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap", "stageInfos", "appearingEnemyType",
+        "appearingEnemyAttackCount", "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyHistories",
+        "totalEnemyAppearCount", "totalKillEnemyCount", "totalHeroNumKilledByEnemy", "enemyPredicate",
+        "enemyPredicates", "caseNum", "killerNum", "totalUsedKillerCount", "lastShareDate", "gotReviewBonus",
+        "lastUpdateTime", "predicts", "tutorialState", "killEnemyNumInBackground", "killedHeroNumInBackground",
+        "delegate"};
+    json state = json::object();
+    for (const char* name : kOrder) {
+        if (notSaved.contains(name))
+            state[name] = notSaved[name];
+        else if (saved.contains(name))
+            state[name] = saved[name];
+        else
+            state[name] = json::array();  // a list with no entries
+    }
     return state.dump();
 }

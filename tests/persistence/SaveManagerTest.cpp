@@ -83,7 +83,7 @@ std::vector<KeyCase> keyTable(int histories, int predicates) {
         t.push_back({"rareCharaGotCount" + std::to_string(i), "integer", "/rareCharaGotCount/" + std::to_string(i)});
     }
     t.push_back({"lastUpdateTime", "text", "/lastUpdateTime"});
-    t.push_back({"latestSeenTime", "text", "/latestSeenTime"});
+    t.push_back({"latestSeenTime", "text", ""});
     t.push_back({"tutorialState", "integer", "/tutorialState"});
     return t;
 }
@@ -297,8 +297,6 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"totalTapGeneratorCount", "'99999999999999999999'", "/totalTapGeneratorCount", INT32_MAX},
         {"stage_info_4_itemCount", "1073741824", "/stageInfos/4/itemCount",
          SavedFields::maxReachableItemCount(4)},
-        {"latestSeenTime", nullptr, "/latestSeenTime", kStart, false},
-        {"latestSeenTime", "'12'", "/latestSeenTime", kStart, false},
         {"stage_info_4_itemCount", "-3", "/stageInfos/4/itemCount", 0},
         {"totalTapGeneratorCount", "-1", "/totalTapGeneratorCount", 0},
         {"rareCharaGotCount5", "-7", "/rareCharaGotCount/5", 0},
@@ -669,6 +667,40 @@ TEST_F(SaveManagerTest, AHugeDamagedValueMakesAShortLogLine) {
         EXPECT_LT(l.size(), 300u) << l.substr(0, 300);
     }
     EXPECT_NE(allLogs().find("(5000000 bytes)"), std::string::npos) << allLogs().substr(0, 400);
+}
+
+TEST_F(SaveManagerTest, TheLatestSeenTimeIsSavedAfterTheLastUpdateAndNeverLoadsBelowIt) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    EXPECT_EQ(testsupport::readKv(path()).at("latestSeenTime"), (RawValue{"text", std::to_string(kStart)}));
+    struct Case {
+        const char* sqlValue;  // nullptr: missing, as in a save of an earlier version
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {nullptr, kStart},
+        {"'12'", kStart},
+        {"'abc'", kStart},
+        {"'1800000000'", 1800000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlValue != nullptr ? c.sqlValue : "(missing)");
+        restartStore();
+        testsupport::writeFileBytes(path(), goodFile);
+        testsupport::execSql(path(), c.sqlValue == nullptr
+                                         ? std::string("DELETE FROM kv WHERE key = 'latestSeenTime'")
+                                         : "UPDATE kv SET value = " + std::string(c.sqlValue) +
+                                               " WHERE key = 'latestSeenTime'");
+        now_ = kStart + 50;
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        EXPECT_EQ(game.gm->getLatestSeenTime(), c.expected);
+    }
 }
 
 }  // namespace
