@@ -986,10 +986,7 @@ bool UserDefault::readRows(std::string* why) {
     return true;
 }
 
-UserDefault::Status UserDefault::status() {
-    ensureLoaded();
-    return Status{offReason_.empty(), offReason_};
-}
+UserDefault::Status UserDefault::status() const { return Status{offReason_.empty(), offReason_}; }
 
 void UserDefault::keepCopyBeforeNextWrite(const std::string& tag) {
     if (keepCopyTag_.empty()) {

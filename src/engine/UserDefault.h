@@ -85,12 +85,13 @@ public:
     /// True when the file is open; false while the store runs on memory alone.
     bool isOpen();
 
-    /// Whether this run saves, and when not, why (in words for the player).
+    /// Whether this run saves, and when not, why (in words for the player). Asking opens nothing:
+    /// before the store's first use the answer is "saving".
     struct Status {
         bool saving = true;
         std::string reason;
     };
-    Status status();
+    Status status() const;
     /// The player-facing lines of store events since the last call (a file set aside, saving off
     /// or on again), oldest first. They are also in the log.
     static std::vector<std::string> takeNotices();

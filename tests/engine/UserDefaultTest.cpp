@@ -400,6 +400,7 @@ TEST_F(UserDefaultTest, ASaveLockedByAnotherProcessIsWaitedForAndNeverSetAside) 
         const auto bytesWhileLocked = testsupport::readFileBytes(path());
 
         UserDefault::setOpenRetry(c.attempts, c.millisBetween);
+        store()->isOpen();
         const UserDefault::Status status = store()->status();
         UserDefault::setOpenRetry(40, 100);
         EXPECT_EQ(status.saving, c.opens) << allLogs();
@@ -445,6 +446,7 @@ TEST_F(UserDefaultTest, ASaveOfANewerVersionIsReadWhenItsLayoutAllowsAndNeverWri
                                          "; CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
                                          "INSERT INTO meta VALUES('schema_version', 2)");
         const auto before = testsupport::readFileBytes(path());
+        store()->isOpen();
         const UserDefault::Status status = store()->status();
         EXPECT_FALSE(status.saving);
         EXPECT_NE(status.reason.find("newer version"), std::string::npos) << status.reason;
