@@ -27,7 +27,14 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& dir, 
     if (!path.empty() && path.back() != '/')
         path += '/';
     path += FILE_NAME;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        // A read-only folder: the game plays from its save without writing, so a lock held for
+        // reading (where a lock file is there to take) is all that matters.
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::unique_ptr<DataFolderLock>(new DataFolderLock(-1));
+    }
     if (fd < 0) {
         *why = "cannot open " + path + ": " + std::strerror(errno);
         return nullptr;
@@ -48,5 +55,6 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& dir, 
 }
 
 DataFolderLock::~DataFolderLock() {
-    ::close(fd_);
+    if (fd_ >= 0)
+        ::close(fd_);
 }

@@ -543,6 +543,38 @@ TEST_F(UserDefaultTest, ASaveWithTriggersViewsOrIndexesIsSetAsideAndItsRowsCarri
     }
 }
 
+// A damaged page outside the game's rows used to throw the whole save away with the file: now the
+// file is kept aside as found and every row that reads goes into the fresh one.
+TEST_F(UserDefaultTest, APageDamagedOutsideTheGameDataLosesNoRow) {
+    std::filesystem::create_directories(dataDir_);
+    testsupport::execSql(path(), "PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096;"
+                                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '10000000');"
+                                 "CREATE TABLE notes(x);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                 "INSERT INTO notes SELECT printf('%.3000c', 'n') FROM n");
+    const auto pages = testsupport::querySql(path(), "SELECT rootpage FROM sqlite_schema WHERE name = 'notes'");
+    ASSERT_EQ(pages.size(), 1u);
+    auto bytes = testsupport::readFileBytes(path());
+    const size_t at = (std::stoul(pages[0]) - 1) * 4096;  // the root page of the other table
+    ASSERT_LT(at + 64, bytes.size());
+    for (size_t i = at; i < at + 64; ++i) {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    testsupport::writeFileBytes(path(), bytes);
+    const auto damaged = testsupport::readFileBytes(path());
+
+    EXPECT_EQ(store()->getStringForKey("currentHeroNum", ""), "10000000") << allLogs();
+    EXPECT_EQ(store()->getIntegerForKey("tutorialState", 0), 4);
+    const auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0]), damaged) << "kept as it was found";
+    UserDefault::destroyInstance();
+    const auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.size(), 2u) << "the rows are in the fresh file already";
+    EXPECT_TRUE(UserDefault::checkSaveFile(path(), nullptr));
+}
+
 TEST_F(UserDefaultTest, ValuesOfAnotherTypeConvertOnlyWhenClean) {
     struct Case {
         const char* sqlValue;
