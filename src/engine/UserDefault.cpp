@@ -459,6 +459,18 @@ bool readTypedRows(sqlite3* db, std::vector<Row>* rows, std::string* why) {
     return rc == SQLITE_DONE;
 }
 
+// The store's own form of a row's value (V is UserDefault's value variant).
+template <typename V>
+V valueOf(Row&& row) {
+    if (row.type == SQLITE_INTEGER) {
+        return V(row.integer);
+    }
+    if (row.type == SQLITE_FLOAT) {
+        return V(row.real);
+    }
+    return V(std::move(row.text));
+}
+
 bool bindRow(sqlite3_stmt* stmt, const Row& row) {
     sqlite3_reset(stmt);
     sqlite3_bind_text(stmt, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
@@ -823,12 +835,10 @@ void UserDefault::recoverOrphanLog(const std::string& path) {
         notice("a save log without its database (" + wal + ") is kept at " + aside + "-wal; nothing in it reads as a save");
         return;
     }
-    for (const Row& row : rows) {
-        Value v = row.type == SQLITE_INTEGER ? Value(row.integer)
-                  : row.type == SQLITE_FLOAT ? Value(row.real)
-                                             : Value(row.text);
-        values_.insert_or_assign(row.key, std::move(v));
-        pending_.insert(row.key);
+    for (Row& row : rows) {
+        const std::string key = row.key;
+        values_.insert_or_assign(key, valueOf<Value>(std::move(row)));
+        pending_.insert(key);
     }
     notice("a save log without its database (" + wal + ") held a save: recovered " + std::to_string(rows.size()) +
            " values from it; the log is kept at " + aside + "-wal");
@@ -922,14 +932,13 @@ void UserDefault::salvageInto(const std::string& asidePath) {
         std::vector<Row> rows;
         std::string why;
         readTypedRows(db, &rows, &why);
-        for (const Row& row : rows) {
-            if (values_.count(row.key) > 0 || pending_.count(row.key) > 0) {
+        for (Row& row : rows) {
+            const std::string key = row.key;
+            if (values_.count(key) > 0 || pending_.count(key) > 0) {
                 continue;
             }
-            values_.emplace(row.key, row.type == SQLITE_INTEGER ? Value(row.integer)
-                                     : row.type == SQLITE_FLOAT ? Value(row.real)
-                                                                : Value(row.text));
-            pending_.insert(row.key);
+            values_.emplace(key, valueOf<Value>(std::move(row)));
+            pending_.insert(key);
         }
     }
     sqlite3_close_v2(db);
@@ -979,9 +988,8 @@ bool UserDefault::readRows(std::string* why) {
         if (values_.count(row.key) > 0 || pending_.count(row.key) > 0) {
             continue;
         }
-        values_.emplace(std::move(row.key), row.type == SQLITE_INTEGER ? Value(row.integer)
-                                            : row.type == SQLITE_FLOAT ? Value(row.real)
-                                                                       : Value(std::move(row.text)));
+        std::string key = row.key;
+        values_.emplace(std::move(key), valueOf<Value>(std::move(row)));
     }
     return true;
 }
