@@ -888,7 +888,7 @@ bool UserDefault::open() {
     case FileStatus::Newer: {
         std::string readWhy;
         const bool read = readWithoutWriting(path, &readWhy, true);
-        savingOff("the save " + path + " " + why +
+        savingOff("the save " + path + ": " + why +
                       (read ? "; the game plays from it but does not save in this run"
                             : "; it is left untouched and this run does not save"),
                   true);

@@ -203,6 +203,8 @@ void SaveManager::saveAt(const char* moment) {
     }
 }
 
+bool SaveManager::isSaving() const { return UserDefault::getInstance()->status().saving; }
+
 bool SaveManager::load() {
     GameManager& gm = *target;
     UserDefault* store = UserDefault::getInstance();

@@ -40,6 +40,9 @@ public:
     /// save() for callers that go on either way (a purchase, the background): a failure after the
     /// tutorial is logged with `moment`; the store has already told the player why.
     void saveAt(const char* moment);
+    /// False while the store does not save (a file locked by another program, a newer version's
+    /// save, a disk that refuses), until it saves again.
+    bool isSaving() const;
     /// Reads "tutorialState", then every other key when it is the ended state; returns whether
     /// it read them.
     bool load();
