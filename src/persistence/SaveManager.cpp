@@ -198,8 +198,9 @@ bool SaveManager::save() {
 }
 
 void SaveManager::saveAt(const char* moment) {
+    // Once per moment: a run that cannot save at all would say it at every purchase.
     if (!save() && target->hasTutorialEnded()) {
-        engine::log(std::string("save: the game was not saved at ") + moment);
+        engine::logOnce(std::string("save-at-") + moment, std::string("save: the game was not saved at ") + moment);
     }
 }
 
