@@ -1,6 +1,7 @@
 #include "engine/JniHelper.h"
 
 #include "engine/JniUtf16.h"
+#include "engine/Log.h"
 
 #include <atomic>
 #include <cstdio>
@@ -516,7 +517,7 @@ void JniHelper::log(std::string_view line) {
     if (s.logHandler) {
         s.logHandler(line);
     } else {
-        std::fprintf(stderr, "[host] %.*s\n", static_cast<int>(line.size()), line.data());
+        engine::log("host: " + std::string(line));
     }
 }
 

@@ -325,7 +325,7 @@ void StageLayer::itemBuyCallback(Node*) {
         return;
     }
     gm->buyNextStageItem(stageIndex_);
-    getSaveManager()->save();
+    getSaveManager()->saveAt("a stage item purchase");
     playEffect("se_ok.mp3");
     const int items = gm->getStageItemCount(stageIndex_);
     if (items == 1) {
@@ -407,7 +407,7 @@ void StageLayer::snsSharedCallback(Node*) {
     if (data != nullptr) {
         gm->addHeroNum(data->firstItemPrice / 2);
         // The invitation never comes again: a crash before the next save would lose the reward.
-        getSaveManager()->save();
+        getSaveManager()->saveAt("a stage reward");
     }
 }
 

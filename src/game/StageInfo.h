@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    friend class SaveManager;  // loading overwrites the record in place
+    friend class SavedFields;  // loading overwrites the record in place
 
     int32_t stageIndex = -1;
     int32_t itemCount = 0;

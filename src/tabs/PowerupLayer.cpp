@@ -83,7 +83,7 @@ void renewImage(engine::MenuItemImage* button, const std::string& file) {
 }
 
 void save() {
-    getSaveManager()->save();
+    getSaveManager()->saveAt("a purchase");
 }
 
 }  // namespace
