@@ -75,24 +75,6 @@ SavedField kind(std::string key, EnemyType& member, std::string dumpPath, int64_
 
 static_assert(SavedFields::MAX_ENEMY_HISTORIES == static_cast<int>(ENEMY_HISTORY_LIMIT));
 
-int32_t SavedFields::maxReachableItemCount(int stage) {
-    static const std::array<int32_t, STAGE_COUNT> bounds = [] {
-        std::array<int32_t, STAGE_COUNT> b{};
-        for (int i = 0; i < STAGE_COUNT; ++i) {
-            const StageData& data = s_stageData[i];
-            uint64_t price = data.firstItemPrice;
-            int32_t n = 0;
-            while (price != countmath::MAX_COUNT && n < INT32_MAX) {
-                price = countmath::toCount(static_cast<double>(price) * data.priceRate);
-                ++n;
-            }
-            b[static_cast<size_t>(i)] = n;
-        }
-        return b;
-    }();
-    return stage >= 0 && stage < STAGE_COUNT ? bounds[static_cast<size_t>(stage)] : 0;
-}
-
 void SavedFields::forEach(GameManager& gm, const std::function<void(const SavedField&)>& visit) {
     visit(date("debutDate", gm.debutDate, "/debutDate", INT32_MIN, SavedDefault::Now));
     visit(count("currentHeroNum", gm.currentHeroNum, "/currentHeroNum"));
@@ -106,7 +88,7 @@ void SavedFields::forEach(GameManager& gm, const std::function<void(const SavedF
         StageInfo& stage = gm.stageInfos[i];
         const std::string prefix = "stage_info_" + index(i) + "_";
         const std::string path = "/stageInfos/" + index(i);
-        visit(integer(prefix + "itemCount", stage.itemCount, 0, maxReachableItemCount(static_cast<int>(i)),
+        visit(integer(prefix + "itemCount", stage.itemCount, 0, INT32_MAX,
                       path + "/itemCount"));
         for (size_t j = 0; j < stage.hasPowerupItem.size(); ++j) {
             visit(flag(prefix + index(j) + "_hasPowerupItem", stage.hasPowerupItem[j],

@@ -50,8 +50,4 @@ public:
 
     /// Calls `visit` on each row for `gm`, in save order.
     static void forEach(GameManager& gm, const std::function<void(const SavedField&)>& visit);
-
-    /// The highest item count stage i can reach in play: the level at which the next item would
-    /// cost every hero there can be.
-    static int32_t maxReachableItemCount(int stage);
 };

@@ -295,8 +295,9 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"tutorialState", "x'04'", "/tutorialState", 4},
         {"tutorialState", nullptr, "/tutorialState", 4},
         {"totalTapGeneratorCount", "'99999999999999999999'", "/totalTapGeneratorCount", INT32_MAX},
-        {"stage_info_4_itemCount", "1073741824", "/stageInfos/4/itemCount",
-         SavedFields::maxReachableItemCount(4)},
+        // Each purchase adds one item up to INT32_MAX even at a saturated price: any count in
+        // range is reachable, so only one beyond it is damage.
+        {"stage_info_4_itemCount", "'99999999999'", "/stageInfos/4/itemCount", INT32_MAX},
         {"stage_info_4_itemCount", "-3", "/stageInfos/4/itemCount", 0},
         {"totalTapGeneratorCount", "-1", "/totalTapGeneratorCount", 0},
         {"rareCharaGotCount5", "-7", "/rareCharaGotCount/5", 0},
