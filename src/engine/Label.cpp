@@ -52,6 +52,7 @@ bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
     setAnchorPoint({0.5f, 0.5f});
     text_ = text;
     style_ = style;
+    fontSize_ = style.size;
     relayout();
     return true;
 }
@@ -59,7 +60,32 @@ bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
 void Label::relayout() {
     Backend* b = Director::getInstance()->getBackend();
     measuredWith_ = Director::getInstance()->getBackendGeneration();
-    setContentSize(b ? b->measureText(text_, style_) : Size());
+    style_.size = fontSize_;
+    Size size = b ? b->measureText(text_, style_) : Size();
+    if (b && shrinkToWidth_ > 0 && size.width > shrinkToWidth_) {
+        // The width is not proportional to the size (outlines, glyphs rounded to whole pixels),
+        // so the largest size that fits is searched for between one that fits and one that does
+        // not.
+        float fits = fontSize_ * shrinkToWidth_ / size.width;
+        for (int i = 0; i < 8; ++i, fits *= 0.9f) {
+            style_.size = fits;
+            if (b->measureText(text_, style_).width <= shrinkToWidth_)
+                break;
+        }
+        float tooWide = fontSize_;
+        for (int i = 0; i < 6; ++i) {
+            style_.size = (fits + tooWide) / 2;
+            (b->measureText(text_, style_).width <= shrinkToWidth_ ? fits : tooWide) = style_.size;
+        }
+        style_.size = fits;
+        size = b->measureText(text_, style_);
+    }
+    setContentSize(size);
+}
+
+void Label::setShrinkToWidth(float width) {
+    shrinkToWidth_ = width > 0 ? width : 0;
+    relayout();
 }
 
 void Label::setString(const std::string& text) {
@@ -70,7 +96,7 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setSystemFontSize(float size) {
-    style_.size = size;
+    fontSize_ = size;
     relayout();
 }
 
