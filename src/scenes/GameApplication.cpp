@@ -118,7 +118,7 @@ void GameApplication::resumeEngineAndSound() {
 }
 
 void applicationNativeInit(JNIEnv* /*env*/) {
-    engine::log("[main] native side initialised");
+    engine::logDetail("[main] native side initialised");
     // Lives until the process ends, like the app shell's own activity.
     new GameApplication();  // NOLINT(cppcoreguidelines-owning-memory)
 }
