@@ -59,10 +59,23 @@ bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
 
 void Label::relayout() {
     Backend* b = Director::getInstance()->getBackend();
-    measuredWith_ = Director::getInstance()->getBackendGeneration();
+    const uint32_t generation = Director::getInstance()->getBackendGeneration();
+    if (generation != measuredWith_)
+        lastFit_ = {};
+    measuredWith_ = generation;
     style_.size = fontSize_;
     Size size = b ? b->measureText(text_, style_) : Size();
     if (b && shrinkToWidth_ > 0 && size.width > shrinkToWidth_) {
+        // A growing count changes its digits every frame but seldom its length: the size found
+        // for the last text of this length fits it too, most likely, and saves the search.
+        if (lastFit_.length == text_.size() && lastFit_.size > 0) {
+            style_.size = lastFit_.size;
+            const Size again = b->measureText(text_, style_);
+            if (again.width <= shrinkToWidth_) {
+                setContentSize(again);
+                return;
+            }
+        }
         // The width is not proportional to the size (outlines, glyphs rounded to whole pixels),
         // so the largest size that fits is searched for between one that fits and one that does
         // not.
@@ -79,12 +92,14 @@ void Label::relayout() {
         }
         style_.size = fits;
         size = b->measureText(text_, style_);
+        lastFit_ = {text_.size(), fits};
     }
     setContentSize(size);
 }
 
 void Label::setShrinkToWidth(float width) {
     shrinkToWidth_ = width > 0 ? width : 0;
+    lastFit_ = {};
     relayout();
 }
 
@@ -97,10 +112,12 @@ void Label::setString(const std::string& text) {
 
 void Label::setSystemFontSize(float size) {
     fontSize_ = size;
+    lastFit_ = {};
     relayout();
 }
 
 void Label::setDimensions(float width, float height) {
+    lastFit_ = {};
     style_.width = width;
     style_.height = height;
     relayout();
@@ -121,6 +138,7 @@ void Label::setTextColor(const Color4B& color) {
 }
 
 void Label::enableOutline(const Color4B& color, float size) {
+    lastFit_ = {};
     style_.outline = size;
     style_.outlineColor = color;
     relayout();
@@ -133,6 +151,7 @@ void Label::enableShadow(const Color4B& color, const Vec2& offset, int) {
 }
 
 void Label::disableEffects() {
+    lastFit_ = {};
     style_.shadow = false;
     style_.outline = 0;
     relayout();

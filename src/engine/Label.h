@@ -67,6 +67,10 @@ private:
     TextStyle style_;  // style_.size is the laid-out size
     float fontSize_ = 12;
     float shrinkToWidth_ = 0;
+    struct LastFit {
+        size_t length = 0;  // bytes of the text it was found for
+        float size = 0;
+    } lastFit_;
     uint32_t measuredWith_ = 0;  // backend generation of the last measurement
 };
 

@@ -38,6 +38,12 @@ TEST_F(LabelLayout, AShrinkWidthSetsALongTextSmallerAndAShortOneAtItsSize) {
     l->setString("ab");
     EXPECT_EQ(l->getStyle().size, 20);
     EXPECT_EQ(l->getContentSize(), Size(20, 25));
+    // Same length in bytes, wider: the size found for the last text no longer does.
+    l->setString("あああああああ");
+    EXPECT_LE(l->getContentSize().width, 100);
+    l->setString("aaaaaaaaaaaaaaaaaaaaa");
+    EXPECT_LE(l->getContentSize().width, 100);
+    EXPECT_GE(l->getContentSize().width, 95);
     l->setString("12345678901234567890");
     l->setShrinkToWidth(0);
     EXPECT_EQ(l->getContentSize(), Size(200, 25));
