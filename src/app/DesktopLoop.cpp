@@ -44,6 +44,7 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
     backend_.setMusicMuted(settings_.musicMuted);
     backend_.setEffectsMuted(settings_.effectsMuted);
     clockOrigin_ = backend_.monotonicSeconds();
+    lastFrame_ = clockOrigin_;
     if (startTime_) {
         setNowSource([this] {
             const double t = static_cast<double>(*startTime_) + (backend_.monotonicSeconds() - clockOrigin_);
@@ -156,6 +157,19 @@ void DesktopLoop::frame(double dt) {
     director->drawFrame();
 }
 
+bool DesktopLoop::step() {
+    engine::DesktopEvent e;
+    while (running_ && backend_.pollEvent(e))
+        handle(e);
+    if (!running_ || background_)
+        return false;
+    const double now = backend_.monotonicSeconds();
+    const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
+    lastFrame_ = now;
+    frame(dt);
+    return true;
+}
+
 int DesktopLoop::run() {
     engine::DesktopEvent e;
     lastFrame_ = backend_.monotonicSeconds();
@@ -167,14 +181,8 @@ int DesktopLoop::run() {
             handle(e);
             continue;
         }
-        while (running_ && backend_.pollEvent(e))
-            handle(e);
-        if (!running_ || background_)
+        if (!step())
             continue;
-        const double now = backend_.monotonicSeconds();
-        const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
-        lastFrame_ = now;
-        frame(dt);
         if (quitAfterFrames_ > 0) {
             if (backend_.framesPresented() == 1) {
                 firstFrameAt_ = monotonicNow();
