@@ -403,6 +403,15 @@ UserDefault::~UserDefault() { close(); }
 
 void UserDefault::setLogHandler(LogHandler handler) { logHandler() = std::move(handler); }
 
+namespace {
+std::function<void()>& flushObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+}  // namespace
+
+void UserDefault::setFlushObserver(std::function<void()> observer) { flushObserver() = std::move(observer); }
+
 void UserDefault::log(std::string_view line) {
     if (logHandler()) {
         logHandler()(line);
@@ -695,6 +704,9 @@ bool UserDefault::flush() {
         return false;
     }
     pending_.clear();
+    if (flushObserver()) {
+        flushObserver()();
+    }
     return true;
 }
 

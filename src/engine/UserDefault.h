@@ -88,6 +88,10 @@ public:
     static void setLogHandler(LogHandler handler);
     static void log(std::string_view line);
 
+    /// Called after each flush that wrote changes to the file (the browser page copies the save
+    /// folder into the browser's storage then); empty: nothing is called.
+    static void setFlushObserver(std::function<void()> observer);
+
 private:
     using Value = std::variant<int64_t, double, std::string>;
 
