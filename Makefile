@@ -1,7 +1,7 @@
 # Thin wrappers around the CMake presets. `make test` and `make play` install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap test play demo bench fuzz tsan soak clean
+.PHONY: all bootstrap test play demo bench fuzz tsan soak web web-serve clean
 
 all: test
 
@@ -42,6 +42,14 @@ soak: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	POMUTA_SOAK=1 ctest --preset dev -L soak
+
+# The browser build: build/web/ holds the page; web-serve serves it on 127.0.0.1:$(PORT).
+PORT ?= 8080
+web: bootstrap
+	@tools/build-web -j $(JOBS)
+
+web-serve: web
+	@PORT=$(PORT) node tools/serve-page.mjs build/web
 
 clean:
 	rm -rf build

@@ -1,0 +1,191 @@
+// The game in a real headless Chromium under phone emulation: played by touch, saved when the
+// page is hidden, restored on reload, whole after tabs killed in the middle of a save, and drawn
+// with its header at the top of the screen. Each test has a fresh browser profile; the game's
+// clock starts at a fixed moment (start-time) and its random numbers at a fixed seed.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import {
+  PHONE, dump, gotoGame, hide, nextFrames, openBrowser, openGame, shownNodes, state, tap, tapNode,
+} from './harness.mjs';
+
+const START = 1767225600;  // 2026-01-01 00:00:00 UTC
+let web;
+
+before(async () => {
+  web = await openBrowser();
+});
+after(async () => {
+  await web?.close();
+});
+
+async function phone() {
+  return web.browser.newContext(PHONE);
+}
+
+// Title, then tutorial page 0 and its fifteen taps on the generator, as a new player does.
+async function playToFirstTutorialPage(page) {
+  await tapNode(page, 'title.png');
+  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+  await page.waitForTimeout(1000);
+  for (let i = 0; i < 15; i += 1) await tapNode(page, 'generator_sized_1.png');
+  await nextFrames(page, 2);
+}
+
+describe('the game in the page', () => {
+  test('plays by touch, saves when hidden and comes back from the save after a reload', async () => {
+    const context = await phone();
+    const page = await openGame(context, web.base, { seed: 7, 'start-time': START, data: 'play', host: 'none' });
+    const first = await state(page);
+    assert.equal(first.tutorialState, 0);
+    assert.equal(first.currentHeroNum, 0);
+
+    await playToFirstTutorialPage(page);
+    const tapped = await state(page);
+    assert.equal(tapped.totalHeroNumByTap, 15, 'each tap of one finger is one touch');
+    assert.equal(tapped.tutorialState, 1);
+
+    await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+    await page.waitForTimeout(1000);
+    for (let i = 0; i < 5; i += 1) await tapNode(page, 'generator_sized_1.png');
+    // Stage 0 is the lowest strip of the field: its dialog, then its buy button.
+    await tapNode(page, 'open_dialog_button.png', 9);
+    await tapNode(page, 'dialog_buy_button.png', 0, 5000);
+    await nextFrames(page, 5);
+    const bought = await state(page);
+    assert.equal(bought.stageInfos[0].itemCount, 1, 'the stage item was bought');
+    assert.equal(bought.totalHeroNumByTap, 20);
+
+    await hide(page);
+    assert.equal(await page.evaluate(() => window.pomuta.inBackground), true);
+    await page.evaluate(() => window.pomuta.persisted());
+    assert.equal(await page.evaluate(() => window.pomuta.saving), true);
+    const saved = await state(page);
+
+    // A later visit: the clock has moved on, the save is read from the browser's storage.
+    await gotoGame(page, web.base, { seed: 7, 'start-time': START + 600, data: 'play', host: 'none' });
+    const back = await state(page);
+    assert.equal(back.stageInfos[0].itemCount, 1);
+    assert.equal(back.totalHeroNumByTap, 20);
+    assert.equal(back.debutDate, saved.debutDate);
+    assert.ok(back.currentHeroNum >= saved.currentHeroNum, 'the time away produced, it did not take');
+
+    // Another save name starts afresh: saves of one name never leak into another.
+    await gotoGame(page, web.base, { seed: 7, 'start-time': START, data: 'other', host: 'none' });
+    assert.equal((await state(page)).totalHeroNumByTap, 0);
+    await context.close();
+  });
+
+  test('the same seed and start time give the same states', async () => {
+    const runs = [];
+    for (const data of ['same-a', 'same-b']) {
+      const context = await phone();
+      const page = await openGame(context, web.base, { seed: 11, 'start-time': START, data, host: 'none' });
+      const first = await state(page);
+      await playToFirstTutorialPage(page);
+      const tapped = await state(page);
+      runs.push({ first, tapped });
+      await context.close();
+    }
+    assert.deepEqual(runs[1].first, runs[0].first);
+    // The wall clock runs on in a page: compare what taps and rules made, not the time fields.
+    const played = ({ currentHeroNum, totalHeroNumByTap, tutorialState, stageInfos, generatorNum }) =>
+      ({ currentHeroNum, totalHeroNumByTap, tutorialState, stageInfos, generatorNum });
+    assert.deepEqual(played(runs[1].tapped), played(runs[0].tapped));
+  });
+
+  test('a tab killed in the middle of saving leaves the last whole save, every time', async () => {
+    const context = await phone();
+    const cdpPage = async () => {
+      const page = await context.newPage();
+      return { page, cdp: await context.newCDPSession(page) };
+    };
+    // Milliseconds between the save and the kill: before, during and after the copy into the
+    // browser's storage.
+    const delays = [0, 1, 2, 4, 8, 16, 32, 64];
+    let whole = [{ totalHeroNumByTap: 0, currentHeroNum: 0 }];
+    for (const [i, delay] of delays.entries()) {
+      const { page, cdp } = await cdpPage();
+      await gotoGame(page, web.base, { seed: 3, 'start-time': START + i * 100, data: 'killed', host: 'none' });
+      const loaded = await state(page);
+      const match = whole.find((s) => s.totalHeroNumByTap === loaded.totalHeroNumByTap);
+      assert.ok(match, `reload ${i}: ${loaded.totalHeroNumByTap} taps is none of the saves made`);
+      assert.equal(loaded.currentHeroNum, match.currentHeroNum, `reload ${i}: heroes of another save`);
+      // Only what this load read counts from now on: older saves cannot come back.
+      whole = [match];
+
+      await tapNode(page, 'title.png');
+      await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+      await page.waitForTimeout(600);
+      for (let t = 0; t <= i % 3; t += 1) await tapNode(page, 'generator_sized_1.png');
+      await nextFrames(page, 2);
+      await hide(page);
+      const s = await state(page);
+      whole.push({ totalHeroNumByTap: s.totalHeroNumByTap, currentHeroNum: s.currentHeroNum });
+      if (delay > 0) await new Promise((done) => setTimeout(done, delay));
+      await cdp.send('Page.crash').catch(() => {});
+      await page.close().catch(() => {});
+    }
+    await context.close();
+  });
+
+  test('the home screen is drawn, with the header across the top of the screen', async () => {
+    const context = await phone();
+    const page = await openGame(context, web.base, { seed: 5, 'start-time': START, data: 'shot', host: 'none' });
+    await tapNode(page, 'title.png');
+    await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+    await page.waitForTimeout(1500);
+
+    const [header] = shownNodes(await dump(page), 'header.png');
+    assert.ok(header, 'the header is shown');
+    const [hx, hy, hw, hh] = header.box;
+    assert.deepEqual([hx, hw, hy + hh], [0, 640, 1136], 'the header spans the width at the top');
+
+    const picture = await page.screenshot({ path: process.env.POMUTA_WEB_SHOT || undefined });
+    const look = await page.evaluate(async ({ png, headerHeight }) => {
+      const load = (url) => new Promise((done, failed) => {
+        const image = new Image();
+        image.onload = () => done(image);
+        image.onerror = failed;
+        image.src = url;
+      });
+      const shot = await load(`data:image/png;base64,${png}`);
+      const board = document.createElement('canvas');
+      board.width = shot.width;
+      board.height = shot.height;
+      const g = board.getContext('2d');
+      g.drawImage(shot, 0, 0);
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const scale = shot.width / window.innerWidth;
+      const box = { x: r.left * scale, y: r.top * scale, w: r.width * scale, h: r.height * scale };
+      const colours = new Set();
+      const all = g.getImageData(box.x, box.y, box.w, box.h).data;
+      for (let i = 0; i < all.length; i += 4 * 97) colours.add((all[i] << 16) | (all[i + 1] << 8) | all[i + 2]);
+      // The header's band: its rows at the top of the drawn screen, against the picture itself.
+      const band = Math.floor((headerHeight / 1136) * box.h);
+      const mean = (data) => {
+        let s = [0, 0, 0];
+        for (let i = 0; i < data.length; i += 4) s = [s[0] + data[i], s[1] + data[i + 1], s[2] + data[i + 2]];
+        return s.map((v) => v / (data.length / 4));
+      };
+      const top = mean(g.getImageData(box.x, box.y, box.w, band).data);
+      const bytes = window.pomuta.asset('header.png');
+      let asset = null;
+      if (bytes) {
+        const image = await load(URL.createObjectURL(new Blob([bytes], { type: 'image/png' })));
+        const c = document.createElement('canvas');
+        c.width = image.width;
+        c.height = image.height;
+        c.getContext('2d').drawImage(image, 0, 0);
+        asset = mean(c.getContext('2d').getImageData(0, 0, image.width, image.height).data);
+      }
+      return { colours: colours.size, top, asset, width: shot.width, box };
+    }, { png: picture.toString('base64'), headerHeight: hh });
+
+    assert.equal(look.width, PHONE.viewport.width * PHONE.deviceScaleFactor, 'drawn at the device pixel ratio');
+    assert.ok(look.colours > 40, `the screen is not blank (${look.colours} colours)`);
+    assert.ok(look.asset, 'the header picture is in the page\'s files');
+    const distance = Math.hypot(...look.top.map((v, k) => v - look.asset[k]));
+    assert.ok(distance < 40, `the top band looks like header.png (colour distance ${distance.toFixed(1)})`);
+    await context.close();
+  });
+});
