@@ -87,11 +87,21 @@ export async function toPage(page, x, y) {
   return { x: r.left + (x / DESIGN.width) * r.width, y: r.top + ((DESIGN.height - y) / DESIGN.height) * r.height };
 }
 
-/// One finger's tap at a design point, then one animation frame so the game has seen it.
+const sessions = new WeakMap();
+async function devtools(page) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  return sessions.get(page);
+}
+
+/// One finger's tap at a design point, as a phone delivers it: the finger down, a frame, the
+/// finger up, a frame (so a button shows itself pressed and its action has run).
 export async function tap(page, x, y) {
   const p = await toPage(page, x, y);
-  await page.touchscreen.tap(p.x, p.y);
-  await nextFrames(page, 2);
+  const cdp = await devtools(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y }] });
+  await nextFrames(page, 1);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrames(page, 1);
 }
 
 export async function nextFrames(page, count = 1) {
@@ -101,18 +111,22 @@ export async function nextFrames(page, count = 1) {
   }), count);
 }
 
-/// Waits (in the page's real time) until a node of that name is shown, then taps its centre.
+/// Waits (in the page's real time) until a node of that name is shown and has come to rest (a
+/// dialog pops in with a scale animation), then taps its centre.
 export async function tapNode(page, name, index = 0, timeoutMs = 10000) {
   const deadline = Date.now() + timeoutMs;
+  let last = null;
   for (;;) {
     const found = shownNodes(await dump(page), name);
-    if (found.length > index) {
+    const box = found.length > index ? found[index].box.join(',') : null;
+    if (box !== null && box === last) {
       const [x, y, w, h] = found[index].box;
       await tap(page, x + w / 2, y + h / 2);
       return;
     }
-    if (Date.now() > deadline) throw new Error(`no shown node '${name}' [${index}] within ${timeoutMs} ms`);
-    await page.waitForTimeout(100);
+    last = box;
+    if (Date.now() > deadline) throw new Error(`no shown node '${name}' [${index}] at rest within ${timeoutMs} ms`);
+    await page.waitForTimeout(150);
   }
 }
 

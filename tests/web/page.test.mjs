@@ -22,13 +22,50 @@ async function phone() {
   return web.browser.newContext(PHONE);
 }
 
+// The title's tap, then its fade of three seconds into the home scene (which takes no touch
+// while it fades in).
+async function enterHome(page) {
+  await tapNode(page, 'title.png');
+  await page.waitForTimeout(4500);
+}
+
 // Title, then tutorial page 0 and its fifteen taps on the generator, as a new player does.
 async function playToFirstTutorialPage(page) {
-  await tapNode(page, 'title.png');
+  await enterHome(page);
   await tapNode(page, 'dialog_ok_button.png', 0, 15000);
   await page.waitForTimeout(1000);
   for (let i = 0; i < 15; i += 1) await tapNode(page, 'generator_sized_1.png');
-  await nextFrames(page, 2);
+  // The next page slides in a moment after its condition holds.
+  await page.waitForTimeout(1000);
+}
+
+// The rest of the tutorial as the first-run script plays it: page 1 and five more heroes, stage
+// 0's first item bought (the purchase that calls the first enemy), page 2 when its blow lands,
+// the enemy tapped away, page 3, and the reward dialog that ends the tutorial. The game saves
+// only from then on.
+async function finishTutorial(page) {
+  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+  await page.waitForTimeout(1000);
+  for (let i = 0; i < 5; i += 1) await tapNode(page, 'generator_sized_1.png');
+  // Stage 0 is the lowest strip of the field: its dialog, then its buy button.
+  await tapNode(page, 'open_dialog_button.png', 9);
+  await page.waitForTimeout(1000);
+  await tapNode(page, 'dialog_buy_button.png', 0, 5000);
+  await page.waitForTimeout(1000);
+  const bought = await state(page);
+  assert.equal(bought.stageInfos[0].itemCount, 1, 'the stage item was bought by touch');
+  await page.waitForTimeout(7500);
+  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+  await page.waitForTimeout(1000);
+  await tapNode(page, 'enemy_1_stand.png', 0, 15000);
+  await page.waitForTimeout(5000);
+  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+  await page.waitForTimeout(1000);
+  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+  await page.waitForTimeout(1000);
+  const ended = await state(page);
+  assert.equal(ended.tutorialState, 4, 'the tutorial ended');
+  return ended;
 }
 
 describe('the game in the page', () => {
@@ -43,31 +80,30 @@ describe('the game in the page', () => {
     const tapped = await state(page);
     assert.equal(tapped.totalHeroNumByTap, 15, 'each tap of one finger is one touch');
     assert.equal(tapped.tutorialState, 1);
+    await finishTutorial(page);
 
-    await tapNode(page, 'dialog_ok_button.png', 0, 15000);
-    await page.waitForTimeout(1000);
-    for (let i = 0; i < 5; i += 1) await tapNode(page, 'generator_sized_1.png');
-    // Stage 0 is the lowest strip of the field: its dialog, then its buy button.
+    // Stage 0's second item, from the heroes the tutorial left.
     await tapNode(page, 'open_dialog_button.png', 9);
+    await page.waitForTimeout(1000);
     await tapNode(page, 'dialog_buy_button.png', 0, 5000);
-    await nextFrames(page, 5);
-    const bought = await state(page);
-    assert.equal(bought.stageInfos[0].itemCount, 1, 'the stage item was bought');
-    assert.equal(bought.totalHeroNumByTap, 20);
+    await page.waitForTimeout(500);
+    assert.equal((await state(page)).stageInfos[0].itemCount, 2);
 
     await hide(page);
     assert.equal(await page.evaluate(() => window.pomuta.inBackground), true);
     await page.evaluate(() => window.pomuta.persisted());
     assert.equal(await page.evaluate(() => window.pomuta.saving), true);
+    assert.ok(await page.evaluate(() => window.pomuta.persistCount) > 0, 'the save reached the browser storage');
     const saved = await state(page);
 
     // A later visit: the clock has moved on, the save is read from the browser's storage.
     await gotoGame(page, web.base, { seed: 7, 'start-time': START + 600, data: 'play', host: 'none' });
     const back = await state(page);
-    assert.equal(back.stageInfos[0].itemCount, 1);
-    assert.equal(back.totalHeroNumByTap, 20);
+    assert.equal(back.tutorialState, 4);
+    assert.equal(back.stageInfos[0].itemCount, 2);
+    assert.equal(back.totalHeroNumByTap, saved.totalHeroNumByTap);
     assert.equal(back.debutDate, saved.debutDate);
-    assert.ok(back.currentHeroNum >= saved.currentHeroNum, 'the time away produced, it did not take');
+    assert.ok(back.totalHeroNum >= saved.totalHeroNum, 'the time away produced, it did not take');
 
     // Another save name starts afresh: saves of one name never leak into another.
     await gotoGame(page, web.base, { seed: 7, 'start-time': START, data: 'other', host: 'none' });
@@ -95,34 +131,39 @@ describe('the game in the page', () => {
 
   test('a tab killed in the middle of saving leaves the last whole save, every time', async () => {
     const context = await phone();
-    const cdpPage = async () => {
-      const page = await context.newPage();
-      return { page, cdp: await context.newCDPSession(page) };
-    };
+    const setup = await context.newPage();
+    await gotoGame(setup, web.base, { seed: 3, 'start-time': START, data: 'killed', host: 'none' });
+    await playToFirstTutorialPage(setup);
+    const ended = await finishTutorial(setup);
+    await hide(setup);
+    await setup.evaluate(() => window.pomuta.persisted());
+    await setup.close();
+    console.log('killed: tutorial done');
+
     // Milliseconds between the save and the kill: before, during and after the copy into the
     // browser's storage.
     const delays = [0, 1, 2, 4, 8, 16, 32, 64];
-    let whole = [{ totalHeroNumByTap: 0, currentHeroNum: 0 }];
+    const summary = (s) => ({ totalHeroNumByTap: s.totalHeroNumByTap, totalTapGeneratorCount: s.totalTapGeneratorCount });
+    let whole = [summary(ended)];
     for (const [i, delay] of delays.entries()) {
-      const { page, cdp } = await cdpPage();
-      await gotoGame(page, web.base, { seed: 3, 'start-time': START + i * 100, data: 'killed', host: 'none' });
-      const loaded = await state(page);
-      const match = whole.find((s) => s.totalHeroNumByTap === loaded.totalHeroNumByTap);
-      assert.ok(match, `reload ${i}: ${loaded.totalHeroNumByTap} taps is none of the saves made`);
-      assert.equal(loaded.currentHeroNum, match.currentHeroNum, `reload ${i}: heroes of another save`);
-      // Only what this load read counts from now on: older saves cannot come back.
-      whole = [match];
+      const page = await context.newPage();
+      const cdp = await context.newCDPSession(page);
+      await gotoGame(page, web.base, { seed: 3, 'start-time': START + 100 * (i + 1), data: 'killed', host: 'none' });
+      const loaded = summary(await state(page));
+      assert.ok(whole.some((s) => JSON.stringify(s) === JSON.stringify(loaded)),
+        `reload ${i}: ${JSON.stringify(loaded)} is none of the whole saves ${JSON.stringify(whole)}`);
+      // Only what this load read counts from now on: an older save must not come back.
+      whole = [loaded];
+      console.log(`killed: reload ${i} read ${JSON.stringify(loaded)}`);
 
-      await tapNode(page, 'title.png');
-      await tapNode(page, 'dialog_ok_button.png', 0, 15000);
-      await page.waitForTimeout(600);
+      await enterHome(page);
       for (let t = 0; t <= i % 3; t += 1) await tapNode(page, 'generator_sized_1.png');
-      await nextFrames(page, 2);
       await hide(page);
-      const s = await state(page);
-      whole.push({ totalHeroNumByTap: s.totalHeroNumByTap, currentHeroNum: s.currentHeroNum });
+      whole.push(summary(await state(page)));
       if (delay > 0) await new Promise((done) => setTimeout(done, delay));
-      await cdp.send('Page.crash').catch(() => {});
+      // The renderer dies at once, as when the system kills a tab; it answers nothing more.
+      cdp.send('Page.crash').catch(() => {});
+      await page.waitForEvent('crash', { timeout: 10000 });
       await page.close().catch(() => {});
     }
     await context.close();
@@ -131,7 +172,7 @@ describe('the game in the page', () => {
   test('the home screen is drawn, with the header across the top of the screen', async () => {
     const context = await phone();
     const page = await openGame(context, web.base, { seed: 5, 'start-time': START, data: 'shot', host: 'none' });
-    await tapNode(page, 'title.png');
+    await enterHome(page);
     await tapNode(page, 'dialog_ok_button.png', 0, 15000);
     await page.waitForTimeout(1500);
 
