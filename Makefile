@@ -26,6 +26,7 @@ demo: bootstrap
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
+	@tools/build-web -j $(JOBS)
 	@tools/run-benchmarks build/bench
 
 tsan: bootstrap

@@ -25,10 +25,8 @@ function(pomuta_web_page target main_source)
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_ES6=1" "SHELL:-s EXPORT_NAME=createPomuta"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_pomuta_pump','_pomuta_leave','_pomuta_return','_pomuta_back','_pomuta_in_background','_pomuta_state','_pomuta_dump']"
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main','_pomuta_pump','_pomuta_leave','_pomuta_return','_pomuta_back','_pomuta_in_background','_pomuta_state','_pomuta_dump','_pomuta_frame_cost']"
     "SHELL:-s EXIT_RUNTIME=0" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
-    # SDL's audio wakes its context on the first gesture through this helper.
-    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web/library-functions.json"
     "SHELL:--preload-file ${POMUTA_WEB_ASSETS_DIR}@/assets"
     "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MAX_WEBGL_VERSION=2")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})

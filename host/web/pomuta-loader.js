@@ -8,6 +8,7 @@
 //   persisted() a promise settled once every save so far is in the browser's storage
 //   saving     false when saves cannot reach the browser's storage (the player is told)
 //   asset(name) the bytes of one of the game's packed files (a Uint8Array), for checks
+//   frameCost(n) mean milliseconds of n frames run back to back (benchmarks)
 import createPomuta from './pomuta.js';
 
 const params = new URLSearchParams(location.search);
@@ -156,6 +157,7 @@ window.pomuta = {
   persisted,
   get saving() { return !persisting.blocked; },
   asset: (name) => game.FS.readFile(`/assets/${name}`),
+  frameCost: (frames) => game._pomuta_frame_cost(frames),
   get persistCount() { return persisting.count; },
   get inBackground() { return game ? game._pomuta_in_background() === 1 : false; },
 };

@@ -121,6 +121,19 @@ EMSCRIPTEN_KEEPALIVE const char* pomuta_dump() {
     return page().reply.c_str();
 }
 
+/// Benchmarks: runs `frames` frames of 1/60 s back to back (update and draw, each drawing
+/// finished by the GPU before the next) and answers the mean milliseconds of one.
+EMSCRIPTEN_KEEPALIVE double pomuta_frame_cost(int frames) {
+    engine::Director* director = engine::Director::getInstance();
+    const double start = emscripten_get_now();
+    for (int i = 0; i < frames; ++i) {
+        director->runFrame(1.0f / 60.0f);
+        director->drawFrame();
+        EM_ASM({ if (typeof GLctx !== 'undefined' && GLctx) GLctx.finish(); });
+    }
+    return frames > 0 ? (emscripten_get_now() - start) / frames : 0.0;
+}
+
 }  // extern "C"
 
 int main(int argc, char** argv) {

@@ -146,3 +146,9 @@ export async function show(page) {
     document.dispatchEvent(new Event('visibilitychange'));
   });
 }
+
+/// The home scene as a new player first sees it (the first tutorial page open), for benchmarks.
+export async function enterHomeForBench(page) {
+  await tapNode(page, 'title.png');
+  await page.waitForTimeout(4500);
+}
