@@ -21,15 +21,26 @@ function(pomuta_web_page target main_source)
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${POMUTA_WEB_PAGE_DIR}")
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS "${POMUTA_WEB_ASSETS_DIR}/*")
+  # The page's copy of the assets: the font keeps only the glyphs the sources can show.
+  file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/src/*.cpp" "${PROJECT_SOURCE_DIR}/src/*.h")
+  set(packed "${PROJECT_BINARY_DIR}/page-assets")
+  set(packed_stamp "${PROJECT_BINARY_DIR}/page-assets.stamp")
+  add_custom_command(OUTPUT "${packed_stamp}"
+    COMMAND "${PROJECT_SOURCE_DIR}/tools/pack-web-assets" "${POMUTA_WEB_ASSETS_DIR}" "${packed}" "${PROJECT_SOURCE_DIR}/src"
+    COMMAND "${CMAKE_COMMAND}" -E touch "${packed_stamp}"
+    DEPENDS ${asset_files} ${text_sources} "${PROJECT_SOURCE_DIR}/tools/pack-web-assets"
+    COMMENT "Packing the assets for the page" VERBATIM)
+  add_custom_target(${target}_assets DEPENDS "${packed_stamp}")
+  add_dependencies(${target} ${target}_assets)
   target_link_options(${target} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_ES6=1" "SHELL:-s EXPORT_NAME=createPomuta"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s ALLOW_MEMORY_GROWTH=1" "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','addRunDependency','removeRunDependency']"
     "SHELL:-s EXPORTED_FUNCTIONS=['_main','_pomuta_pump','_pomuta_leave','_pomuta_return','_pomuta_back','_pomuta_in_background','_pomuta_state','_pomuta_dump','_pomuta_frame_cost']"
     "SHELL:-s EXIT_RUNTIME=0" "SHELL:-s FORCE_FILESYSTEM=1" -lidbfs.js
-    "SHELL:--preload-file ${POMUTA_WEB_ASSETS_DIR}@/assets"
+    "SHELL:--preload-file ${packed}@/assets"
     "SHELL:-s MIN_WEBGL_VERSION=1" "SHELL:-s MAX_WEBGL_VERSION=2")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${asset_files})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${packed_stamp}")
 
   file(GLOB page_files CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/host/web/*")
   set(copied)

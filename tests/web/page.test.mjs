@@ -169,6 +169,24 @@ describe('the game in the page', () => {
     await context.close();
   });
 
+  test('a bad query is refused with a message on the page, and no game starts', async () => {
+    const cases = [
+      { query: { data: '../other' }, says: /save name/ },
+      { query: { data: 'bad', seed: 'abc' }, says: /seed/ },
+      { query: { data: 'bad', host: 'phone' }, says: /host/ },
+    ];
+    const context = await phone();
+    const page = await context.newPage();
+    for (const { query, says } of cases) {
+      await gotoGame(page, web.base, query, { wait: false });
+      const outcome = await page.evaluate(() => window.pomuta.ready.then(() => 'started', (e) => e.message));
+      assert.match(outcome, says, JSON.stringify(query));
+      assert.match(await page.textContent('#message'), says);
+      assert.equal(await page.isVisible('#message'), true);
+    }
+    await context.close();
+  });
+
   test('the home screen is drawn, with the header across the top of the screen', async () => {
     const context = await phone();
     const page = await openGame(context, web.base, { seed: 5, 'start-time': START, data: 'shot', host: 'none' });
