@@ -9,6 +9,8 @@
 #include <pugixml.hpp>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 namespace {
@@ -45,6 +47,15 @@ void checkStore() {
     sqlite3_finalize(st);
     sqlite3_close(db);
     report("sqlite", std::string(sqlite3_libversion()) + " read " + std::to_string(value));
+
+    // The desktop store names its files by file: URIs without SQLITE_OPEN_URI, as Debian's
+    // SQLite reads them; read otherwise, the name would become a file called "file:...".
+    db = nullptr;
+    sqlite3_open_v2("file:/store/uri.sqlite3?mode=rwc", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    rc = sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    struct stat info {};
+    report("sqlite uri", rc == SQLITE_OK && stat("/store/uri.sqlite3", &info) == 0 ? "ok" : "FAIL not read as a URI");
 }
 
 }  // namespace
