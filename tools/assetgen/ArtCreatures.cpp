@@ -589,6 +589,14 @@ Register unitIconStyle("unit_icon", [](Canvas& c, const nlohmann::json&) {
     creature(c, c.width() / 2.0, c.height() - 1.0, c.width() * 0.98, 0, Pose{.mood = 1});
 });
 
+// The installed app's icon: a happy hero on a full-bleed sky gradient, kept inside the middle
+// 80 % so that a launcher's round or rounded mask cuts nothing of it.
+Register appIconStyle("app_icon", [](Canvas& c, const nlohmann::json& art) {
+    const double w = c.width(), h = c.height();
+    c.fillVertical(color(art, "top", "#78acdf"), color(art, "bottom", "#4f8f3c"), 0, h);
+    creature(c, w / 2.0, h * 0.86, w * 0.62, integer(art, "variant"), Pose{.mood = 1});
+});
+
 // The hit effect when an enemy is tapped: a jagged burst with a sound word.
 Register hitStyle("hit_burst", [](Canvas& c, const nlohmann::json& art) {
     double w = c.width(), h = c.height();
