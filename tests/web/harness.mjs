@@ -112,14 +112,15 @@ export async function nextFrames(page, count = 1) {
 }
 
 /// Waits (in the page's real time) until a node of that name is shown and has come to rest (a
-/// dialog pops in with a scale animation), then taps its centre.
-export async function tapNode(page, name, index = 0, timeoutMs = 10000) {
+/// dialog pops in with a scale animation; `still: false` for a walking actor), then taps its
+/// centre.
+export async function tapNode(page, name, index = 0, timeoutMs = 10000, { still = true } = {}) {
   const deadline = Date.now() + timeoutMs;
   let last = null;
   for (;;) {
     const found = shownNodes(await dump(page), name);
     const box = found.length > index ? found[index].box.join(',') : null;
-    if (box !== null && box === last) {
+    if (box !== null && (box === last || !still)) {
       const [x, y, w, h] = found[index].box;
       await tap(page, x + w / 2, y + h / 2);
       return;
@@ -127,6 +128,17 @@ export async function tapNode(page, name, index = 0, timeoutMs = 10000) {
     last = box;
     if (Date.now() > deadline) throw new Error(`no shown node '${name}' [${index}] at rest within ${timeoutMs} ms`);
     await page.waitForTimeout(150);
+  }
+}
+
+/// Waits until the game's state satisfies `holds`; fails naming `what` after `timeoutMs`.
+export async function waitForState(page, holds, what, timeoutMs = 15000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (holds(s)) return s;
+    if (Date.now() > deadline) throw new Error(`not reached within ${timeoutMs} ms: ${what}`);
+    await page.waitForTimeout(200);
   }
 }
 
