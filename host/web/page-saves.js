@@ -5,10 +5,23 @@
 const EXPORT_PATH = '/tmp/pomuta-export.sqlite3';
 const IMPORT_PATH = '/tmp/pomuta-import.sqlite3';
 
+// Calls one of the game's exported functions that takes a path and answers a text.
+function callWithPath(module, fn, path) {
+  const bytes = new TextEncoder().encode(path);
+  const p = module._malloc(bytes.length + 1);
+  module.HEAPU8.set(bytes, p);
+  module.HEAPU8[p + bytes.length] = 0;
+  try {
+    return module.UTF8ToString(fn(p));
+  } finally {
+    module._free(p);
+  }
+}
+
 export function createSaveTransfer({ game, persisted, persist, tell, dataName }) {
   const exportSave = () => {
     const module = game();
-    const error = module.UTF8ToString(module._pomuta_save_export(EXPORT_PATH));
+    const error = callWithPath(module, module._pomuta_save_export, EXPORT_PATH);
     if (error) throw new Error(error);
     const bytes = module.FS.readFile(EXPORT_PATH);
     module.FS.unlink(EXPORT_PATH);
@@ -35,7 +48,7 @@ export function createSaveTransfer({ game, persisted, persist, tell, dataName })
     module.FS.writeFile(IMPORT_PATH, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
     let reply;
     try {
-      reply = JSON.parse(module.UTF8ToString(module._pomuta_save_import(IMPORT_PATH)));
+      reply = JSON.parse(callWithPath(module, module._pomuta_save_import, IMPORT_PATH));
     } finally {
       module.FS.unlink(IMPORT_PATH);
     }

@@ -1,6 +1,6 @@
 #include "bridge/HostCallWeb.h"
 
-#include "engine/Log.h"
+#include "engine/JniHelper.h"
 
 #include <emscripten.h>
 
@@ -56,7 +56,8 @@ EM_JS(int, pomuta_js_host_present, (), { return Module.pomutaHost ? 1 : 0; });
 
 bool hostAvailable() { return pomuta_js_host_present() != 0; }
 
-void hostLog(std::string_view line) { engine::log("host: " + std::string(line)); }
+// The bridge's one log sink, the same on both transports (standard error unless redirected).
+void hostLog(std::string_view line) { engine::JniHelper::log(line); }
 
 namespace hostweb_detail {
 
