@@ -12,8 +12,13 @@ import { openBrowser, PHONE } from '../../tests/web/harness.mjs';
 
 const web = await openBrowser();
 let wire = 0;
+// The server sends each body in one end() call: its length is what went on the wire.
 web.server.on('request', (req, res) => {
-  res.on('finish', () => { wire += Number(res.getHeader('content-length') ?? 0); });
+  const end = res.end;
+  res.end = function countedEnd(chunk, ...rest) {
+    if (chunk && typeof chunk !== 'function') wire += chunk.length;
+    return end.call(this, chunk, ...rest);
+  };
 });
 const query = { seed: 7, 'start-time': 1767225600, data: 'bench' };
 const url = (extra = {}) => `${web.base}?${new URLSearchParams({ ...query, ...extra })}`;

@@ -12,7 +12,6 @@
 //   host       the page's host shell (host-shell.js; null with host=none): its events, analytics
 //   offlineReady a promise settled once the service worker keeps this build for offline starts
 //   exportSave() the save file's bytes; importSave(bytes) replaces the save (page-saves.js)
-import createPomuta from './pomuta.js';
 import { createHostShell } from './host-shell.js';
 import { registerOffline } from './page-offline.js';
 import { createSaveTransfer } from './page-saves.js';
@@ -37,13 +36,9 @@ let failed = false;
 
 // The host shell answers the game's host operations; host=none leaves the game without one.
 const host = params.get('host') === 'none' ? null : createHostShell({ params, game: () => game, saveDir });
-let resolveOffline;
-let rejectOffline;
-const offlineReady = new Promise((resolve, reject) => {
-  resolveOffline = resolve;
-  rejectOffline = reject;
-});
-offlineReady.catch(() => {});
+// Before the game's files: on a first visit the worker fetches them once, for both.
+const offlineReady = registerOffline();
+offlineReady.catch((e) => console.warn('pomuta: no offline start:', e?.message ?? e));
 
 function tell(text) {
   message.textContent = text;
@@ -197,6 +192,8 @@ window.pomuta = {
 try {
   // The remote values are read before the game asks for its first one.
   if (host) await host.remote.load();
+  await offlineReady.catch(() => {});
+  const { default: createPomuta } = await import('./pomuta.js');
   game = await createPomuta({
     ...(host ? { pomutaHost: host } : {}),
     arguments: commandLine(),
@@ -211,10 +208,6 @@ try {
       message.hidden = true;
       watchThePage();
       saves = createSaveTransfer({ game: () => game, persisted, persist, tell, dataName });
-      registerOffline().then(resolveOffline, (e) => {
-        console.warn('pomuta: no offline start:', e?.message ?? e);
-        rejectOffline(e);
-      });
       resolveReady();
     },
     pomutaFailed: (text) => fail(text),
