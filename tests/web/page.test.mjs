@@ -124,6 +124,27 @@ describe('the game in the page', () => {
     await context.close();
   });
 
+  test('the browser\'s back gesture and Escape are the back key: each closes an open dialog', async () => {
+    const context = await phone();
+    const page = await openGame(context, web.base, { seed: 9, 'start-time': START, data: 'back', host: 'none' });
+    await playToFirstTutorialPage(page);
+    await closeTutorialPage(page);
+    const buyShown = async () => shownNodes(await dump(page), 'dialog_buy_button.png').length > 0;
+    for (const [how, press] of [
+      ['back gesture', () => page.evaluate(() => history.back())],
+      ['Escape', () => page.keyboard.press('Escape')],
+    ]) {
+      await tapNode(page, 'open_dialog_button.png', 9);
+      await page.waitForTimeout(1000);
+      assert.equal(await buyShown(), true, `the stage dialog is open before the ${how}`);
+      await press();
+      await page.waitForTimeout(1000);
+      assert.equal(await buyShown(), false, `the ${how} closed the dialog`);
+    }
+    assert.match(page.url(), /data=back/, 'the page itself stayed');
+    await context.close();
+  });
+
   test('a bad query is refused with a message on the page, and no game starts', async () => {
     const cases = [
       { query: { data: '../other' }, says: /save name/ },
