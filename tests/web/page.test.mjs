@@ -7,7 +7,7 @@ import { after, before, describe, test } from 'node:test';
 import {
   PHONE, dump, gotoGame, hide, openBrowser, openGame, shownNodes, state, tapNode, waitForState,
 } from './harness.mjs';
-import { enterHome, finishTutorial, playToFirstTutorialPage } from './play.mjs';
+import { closeTutorialPage, enterHome, finishTutorial, playToFirstTutorialPage } from './play.mjs';
 
 const START = 1767225600;  // 2026-01-01 00:00:00 UTC
 let web;
