@@ -92,8 +92,10 @@ protected:
 
     std::string path() const { return dataDir_ + "/save.sqlite3"; }
 
-    /// A game as a fresh process has it: a new GameManager paired with a new SaveManager.
+    /// A game as a fresh process has it: a new GameManager paired with a new SaveManager, its
+    /// random stream seeded so that every run draws the same visits.
     struct Game {
+        Game() { gm->seedRandom(1); }
         std::unique_ptr<GameManager> gm = std::make_unique<GameManager>();
         SaveManager saver{gm.get()};
     };
