@@ -36,8 +36,9 @@ public:
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
-    /// Runs until the window is closed; returns the exit code. The settings are saved on the way
-    /// out.
+    /// Runs until the window is closed; returns the exit code: 1 when the save at close did not
+    /// write (the window then says why for a few seconds, or until a click, Escape or a second
+    /// close). The settings are saved on the way out.
     int run();
 
     /// Where F12 puts its pictures: the XDG pictures folder ($XDG_PICTURES_DIR, else the
@@ -56,6 +57,9 @@ private:
     /// Store events (a file set aside, saving off or on) in the window; while saving is off the
     /// notice comes back until it is on again.
     void showStoreNotices();
+    /// After the close's save: shows a store event that the player has not seen (the save failed,
+    /// a file was set aside) and keeps the window until it is read; returns the exit code.
+    int sayWhyNotSavedAtClose();
     void toggleMusic();
     void toggleEffects();
     void saveSettings();
@@ -77,6 +81,7 @@ private:
     bool background_ = false;
     engine::Scene* firstScene_ = nullptr;  // the title, while the keys are shown over it
     bool running_ = true;
+    bool closed_ = false;  // the player (or quitAfterFrames) closed the window
 };
 
 }  // namespace app

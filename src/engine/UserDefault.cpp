@@ -1024,7 +1024,7 @@ void UserDefault::savingOff(const std::string& reason, bool forTheRun) {
 void UserDefault::savingOn() {
     if (!offReason_.empty() && !offForTheRun_) {
         offReason_.clear();
-        notice("saving works again");
+        notice(kSavingWorksAgain);
     }
 }
 
@@ -1062,7 +1062,9 @@ bool UserDefault::flush() {
         if (unreadFile_ && FileUtils::isFileExist(path)) {
             std::string aside;
             if (!moveFileAside(path, "unread", &aside)) {
-                engine::log("save store: not saved: the save that could not be read at start cannot be moved aside");
+                savingOff("the save " + path + " could not be read at start and cannot be moved aside; the game "
+                          "runs without saving until it can",
+                          false);
                 return false;
             }
             notice("the save that could not be read at start is kept at " + aside + "; the game is saved afresh");
