@@ -148,6 +148,32 @@ void BM_ColdLoadFullState(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdLoadFullState)->UseRealTime()->MinTime(1.0);
 
+// The store's part of the cold load: open the file with its checks and read its rows, no game.
+void BM_ColdOpenStore(benchmark::State& state) {
+    const std::string dir = makeTempDir("open");
+    engine::FileUtils::getInstance()->setWritablePath(dir);
+    engine::UserDefault::destroyInstance();
+    setNowSource([] { return g_now; });
+    {
+        GameManager gm;
+        SaveManager saver(&gm);
+        buildFullState(gm);
+        if (!saver.save())
+            std::abort();  // would time an empty store
+    }
+    for (auto _ : state) {
+        engine::UserDefault::destroyInstance();
+        if (!engine::UserDefault::getInstance()->isOpen()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+    engine::UserDefault::destroyInstance();
+    setNowSource({});
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_ColdOpenStore)->UseRealTime()->MinTime(1.0);
+
 // Prints the ratios the goals are stated in, after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
