@@ -2,7 +2,8 @@
 // The window's frame loop: player input to the Director (mouse = touch, wheel and the scrolling
 // keys scroll, Escape = back key), minimising or hiding = the game goes to the background
 // (cancelling a touch in progress, whose release the game would never see; losing focus only
-// cancels the touch), closing the window = background (so the game saves) and then quit; M and
+// cancels the touch), closing the window = background (so the game saves) and then quit (a save
+// that fails there, or a file set aside then, is shown before the window goes); M and
 // E mute the music and the effects, shown briefly and remembered; F12 writes a screenshot into
 // the pictures folder and says where; the keys are named over the first scene (the title).
 // The game steps 60 times a second, paced by vsync or a precise sleep, and a frame is drawn only
@@ -47,7 +48,9 @@ public:
     static std::string screenshotFolder(const std::string& dataDir);
 
     /// Closes the window by itself after this many frames, then prints one line with the moment
-    /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then.
+    /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then. Such a close
+    /// does not wait for a failed save's notice to be read (nobody is there); the exit code
+    /// still tells.
     void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
 
 private:
