@@ -169,41 +169,18 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
     if (readable != nullptr) {
         *readable = false;
     }
-    // The layout in one statement: this runs at every launch, and each statement costs a parse.
-    // A read error fails it whole, so it never passes for another layout (which would move a
-    // healthy save aside).
-    int layout[6] = {};
-    {
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(
-            db,
-            "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'),"
-            " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'),"
-            " (SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'),"
-            " (SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'key' AND pk = 1),"
-            " (SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value'),"
-            " (SELECT count(*) FROM pragma_table_info('kv') WHERE pk > 0)",
-            -1, &stmt, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(stmt);
-        }
-        if (rc == SQLITE_ROW) {
-            for (int i = 0; i < 6; ++i) {
-                layout[i] = sqlite3_column_int(stmt, i);
-            }
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(stmt);
-        if (rc != SQLITE_OK) {
-            return failure(db, rc, "cannot read the tables", why);
-        }
+    const int tables = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                                &found, &rc);
+    if (rc != SQLITE_OK) {
+        return failure(db, rc, "cannot read the tables", why);
     }
-    const int tables = layout[0];
-    const int hasMeta = layout[1];
-    const int hasKv = layout[2];
     if (tables == 0) {
         *version = -1;
         return FileStatus::Ok;
+    }
+    const int hasMeta = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'", &found, &rc);
+    if (rc != SQLITE_OK) {
+        return failure(db, rc, "cannot read the tables", why);
     }
     int stored = 0;
     if (hasMeta != 0) {
@@ -216,7 +193,25 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
             return FileStatus::Damaged;
         }
     }
-    const bool kvLayout = hasKv != 0 && layout[3] == 1 && layout[4] == 1 && layout[5] == 1;
+    const int hasKv = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &found, &rc);
+    if (rc != SQLITE_OK) {
+        return failure(db, rc, "cannot read the tables", why);
+    }
+    // Each query's error is checked on its own: a read error must never pass for another layout,
+    // which would move a healthy save aside.
+    int layout[3] = {};
+    const char* layoutQueries[3] = {
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'key' AND pk = 1",
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value'",
+        "SELECT count(*) FROM pragma_table_info('kv') WHERE pk > 0",
+    };
+    for (int i = 0; hasKv != 0 && i < 3; ++i) {
+        layout[i] = queryInt(db, layoutQueries[i], &found, &rc);
+        if (rc != SQLITE_OK) {
+            return failure(db, rc, "cannot read the kv table", why);
+        }
+    }
+    const bool kvLayout = hasKv != 0 && layout[0] == 1 && layout[1] == 1 && layout[2] == 1;
     if (stored > UserDefault::SCHEMA_VERSION) {
         *why = "it comes from a newer version of the game (schema " + std::to_string(stored) +
                ", this version reads up to " + std::to_string(UserDefault::SCHEMA_VERSION) + ")";
