@@ -983,13 +983,15 @@ bool UserDefault::readRows(std::string* why) {
     if (!readTypedRows(db_, &rows, why)) {
         return false;
     }
+    values_.reserve(values_.size() + rows.size());
     for (Row& row : rows) {
-        // Values set in memory while the file was out of reach are newer than the file's.
-        if (values_.count(row.key) > 0 || pending_.count(row.key) > 0) {
+        // Values set in memory while the file was out of reach are newer than the file's (a
+        // pending deletion among them); try_emplace keeps any value already there.
+        if (!pending_.empty() && pending_.count(row.key) > 0) {
             continue;
         }
-        std::string key = row.key;
-        values_.emplace(std::move(key), valueOf<Value>(std::move(row)));
+        std::string key = std::move(row.key);
+        values_.try_emplace(std::move(key), valueOf<Value>(std::move(row)));
     }
     return true;
 }
