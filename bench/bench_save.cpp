@@ -119,20 +119,36 @@ void BM_SaveFullState(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFullState)->UseRealTime()->MinTime(2.0);
 
-// A cold load, as at launch: open the file (with its integrity check), read every row, load.
-void BM_ColdLoadFullState(benchmark::State& state) {
-    const std::string dir = makeTempDir("load");
-    engine::FileUtils::getInstance()->setWritablePath(dir);
-    engine::UserDefault::destroyInstance();
-    setNowSource([] { return g_now; });
-    {
+// A folder holding the save of a played game, with the store closed and the clock set; removed,
+// with the clock put back, when it goes.
+class SavedFolder {
+public:
+    explicit SavedFolder(const char* tag) : dir_(makeTempDir(tag)) {
+        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::UserDefault::destroyInstance();
+        setNowSource([] { return g_now; });
         GameManager gm;
         SaveManager saver(&gm);
         buildFullState(gm);
         if (!saver.save())
-            std::abort();  // the load benchmark would time an empty store
+            std::abort();  // a load benchmark would time an empty store
+        engine::UserDefault::destroyInstance();
     }
-    engine::UserDefault::destroyInstance();
+    ~SavedFolder() {
+        engine::UserDefault::destroyInstance();
+        setNowSource({});
+        fs::remove_all(dir_);
+    }
+    SavedFolder(const SavedFolder&) = delete;
+    SavedFolder& operator=(const SavedFolder&) = delete;
+
+private:
+    std::string dir_;
+};
+
+// A cold load, as at launch: open the file (with its integrity check), read every row, load.
+void BM_ColdLoadFullState(benchmark::State& state) {
+    const SavedFolder folder("load");
     GameManager gm;
     SaveManager saver(&gm);
     for (auto _ : state) {
@@ -142,11 +158,21 @@ void BM_ColdLoadFullState(benchmark::State& state) {
             break;
         }
     }
-    engine::UserDefault::destroyInstance();
-    setNowSource({});
-    fs::remove_all(dir);
 }
 BENCHMARK(BM_ColdLoadFullState)->UseRealTime()->MinTime(1.0);
+
+// The store's part of the cold load: open the file with its checks and read its rows, no game.
+void BM_ColdOpenStore(benchmark::State& state) {
+    const SavedFolder folder("open");
+    for (auto _ : state) {
+        engine::UserDefault::destroyInstance();
+        if (!engine::UserDefault::getInstance()->isOpen()) {
+            state.SkipWithError("open failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ColdOpenStore)->UseRealTime()->MinTime(1.0);
 
 // Prints the ratios the goals are stated in, after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {

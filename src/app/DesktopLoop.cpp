@@ -42,6 +42,9 @@ constexpr double kSoftwareDrawSeconds = 1.0 / 30 - 0.004;
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr double kStoreNoticeSeconds = 8.0;
+// A failed save at close keeps the window this long with the notice, unless the player clicks,
+// presses Escape or closes it again: long enough to read, never a window that will not go.
+constexpr double kCloseNoticeSeconds = 6.0;
 }  // namespace
 
 DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, DesktopSettings settings,
@@ -223,6 +226,7 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             // Closing the window is leaving the game: the background sequence saves it.
             enterBackground();
             running_ = false;
+            closed_ = true;
             break;
         case Kind::Screenshot:
             takeScreenshot();
@@ -252,6 +256,40 @@ void DesktopLoop::showStoreNotices() {
         backend_.showNotice("セーブ オフ: " + status.reason, kStoreNoticeSeconds);
         storeNoticeUntil_ = now + kStoreNoticeSeconds;
     }
+}
+
+int DesktopLoop::sayWhyNotSavedAtClose() {
+    std::vector<std::string> notices = engine::UserDefault::takeNotices();
+    // Good news needs no wait.
+    notices.erase(std::remove(notices.begin(), notices.end(), engine::UserDefault::kSavingWorksAgain), notices.end());
+    const engine::UserDefault::Status status = engine::UserDefault::getInstance()->status();
+    if (status.saving && notices.empty())
+        return 0;
+    // The store has written the why to stderr already; the window says it before it goes.
+    const std::string text = !status.saving ? "セーブできませんでした: " + status.reason : "セーブ: " + notices.back();
+    backend_.showNotice(text, kCloseNoticeSeconds);
+    const int code = status.saving ? 0 : 1;
+    // A close by quitAfterFrames has nobody to read it.
+    if (quitAfterFrames_ > 0)
+        return code;
+    engine::Director* director = engine::Director::getInstance();
+    const double until = backend_.monotonicSeconds() + kCloseNoticeSeconds;
+    using Kind = engine::DesktopEvent::Kind;
+    bool dismissed = false;
+    director->setNeedsRedraw();
+    while (!dismissed && backend_.monotonicSeconds() < until) {
+        engine::DesktopEvent e;
+        while (!dismissed && backend_.pollEvent(e)) {
+            dismissed = e.kind == Kind::Quit || e.kind == Kind::TouchEnded || e.kind == Kind::Back;
+            if (e.kind == Kind::Redraw)
+                director->setNeedsRedraw();
+        }
+        if (dismissed)
+            break;
+        director->drawFrame();
+        backend_.waitForNextFrame();
+    }
+    return code;
 }
 
 void DesktopLoop::frame(double dt) {
@@ -321,12 +359,13 @@ int DesktopLoop::run() {
         }
         backend_.waitForNextFrame();
     }
+    const int code = closed_ ? sayWhyNotSavedAtClose() : 0;
     const engine::WindowPlacement place = backend_.windowPlacement();
     settings_.scale = std::round(place.scale * 1000) / 1000;
     settings_.windowX = place.x;
     settings_.windowY = place.y;
     saveSettings();
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -2,7 +2,8 @@
 // The window's frame loop: player input to the Director (mouse = touch, wheel and the scrolling
 // keys scroll, Escape = back key), minimising or hiding = the game goes to the background
 // (cancelling a touch in progress, whose release the game would never see; losing focus only
-// cancels the touch), closing the window = background (so the game saves) and then quit; M and
+// cancels the touch), closing the window = background (so the game saves) and then quit (a save
+// that fails there, or a file set aside then, is shown before the window goes); M and
 // E mute the music and the effects, shown briefly and remembered; F12 writes a screenshot into
 // the pictures folder and says where; the keys are named over the first scene (the title).
 // The game steps 60 times a second, paced by vsync or a precise sleep, and a frame is drawn only
@@ -36,8 +37,9 @@ public:
     DesktopLoop(const DesktopLoop&) = delete;
     DesktopLoop& operator=(const DesktopLoop&) = delete;
 
-    /// Runs until the window is closed; returns the exit code. The settings are saved on the way
-    /// out.
+    /// Runs until the window is closed; returns the exit code: 1 when the save at close did not
+    /// write (the window then says why for a few seconds, or until a click, Escape or a second
+    /// close). The settings are saved on the way out.
     int run();
 
     /// Where F12 puts its pictures: the XDG pictures folder ($XDG_PICTURES_DIR, else the
@@ -57,7 +59,9 @@ public:
     void handle(const engine::DesktopEvent& event);
 
     /// Closes the window by itself after this many frames, then prints one line with the moment
-    /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then.
+    /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then. Such a close
+    /// does not wait for a failed save's notice to be read (nobody is there); the exit code
+    /// still tells.
     void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
 
 private:
@@ -66,6 +70,9 @@ private:
     /// Store events (a file set aside, saving off or on) in the window; while saving is off the
     /// notice comes back until it is on again.
     void showStoreNotices();
+    /// After the close's save: shows a store event that the player has not seen (the save failed,
+    /// a file was set aside) and keeps the window until it is read; returns the exit code.
+    int sayWhyNotSavedAtClose();
     void toggleMusic();
     void toggleEffects();
     void saveSettings();
@@ -87,6 +94,7 @@ private:
     bool background_ = false;
     engine::Scene* firstScene_ = nullptr;  // the title, while the keys are shown over it
     bool running_ = true;
+    bool closed_ = false;  // the player (or quitAfterFrames) closed the window
 };
 
 }  // namespace app

@@ -992,13 +992,15 @@ bool UserDefault::readRows(std::string* why) {
     if (!readTypedRows(db_, &rows, why)) {
         return false;
     }
+    values_.reserve(values_.size() + rows.size());
     for (Row& row : rows) {
-        // Values set in memory while the file was out of reach are newer than the file's.
-        if (values_.count(row.key) > 0 || pending_.count(row.key) > 0) {
+        // Values set in memory while the file was out of reach are newer than the file's (a
+        // pending deletion among them); try_emplace keeps any value already there.
+        if (!pending_.empty() && pending_.count(row.key) > 0) {
             continue;
         }
-        std::string key = row.key;
-        values_.emplace(std::move(key), valueOf<Value>(std::move(row)));
+        std::string key = std::move(row.key);
+        values_.try_emplace(std::move(key), valueOf<Value>(std::move(row)));
     }
     return true;
 }
@@ -1033,7 +1035,7 @@ void UserDefault::savingOff(const std::string& reason, bool forTheRun) {
 void UserDefault::savingOn() {
     if (!offReason_.empty() && !offForTheRun_) {
         offReason_.clear();
-        notice("saving works again");
+        notice(kSavingWorksAgain);
     }
 }
 
@@ -1071,7 +1073,9 @@ bool UserDefault::flush() {
         if (unreadFile_ && FileUtils::isFileExist(path)) {
             std::string aside;
             if (!moveFileAside(path, "unread", &aside)) {
-                engine::log("save store: not saved: the save that could not be read at start cannot be moved aside");
+                savingOff("the save " + path + " could not be read at start and cannot be moved aside; the game "
+                          "runs without saving until it can",
+                          false);
                 return false;
             }
             notice("the save that could not be read at start is kept at " + aside + "; the game is saved afresh");

@@ -95,6 +95,8 @@ public:
     /// The player-facing lines of store events since the last call (a file set aside, saving off
     /// or on again), oldest first. They are also in the log.
     static std::vector<std::string> takeNotices();
+    /// The notice that saving, off after a failure, works again.
+    static constexpr const char* kSavingWorksAgain = "saving works again";
     /// Every such line of this process, oldest first (what takeNotices() has handed out, too).
     static const std::vector<std::string>& noticeHistory();
 

@@ -9,12 +9,17 @@
 // decimal text), Integer (int32, integer), Flag (bool, integer 0/1).
 //
 // List rows: a size row ("enemy_history_size") comes before the rows of its entries; setting it
-// resizes the list, and the rows of the entries that follow are those of the list as it is then.
-// Main thread; the functions hold references into the GameManager given to forEach.
+// resizes the list, and the rows of the entries that follow are those of the list as it is then
+// (a row exists for every entry up to the largest size a save holds).
+//
+// The table is built once, on first use, and never changes: a row holds its keys and plain
+// accessors into any GameManager, so walking it allocates nothing. Main thread for the accessors
+// (they touch the GameManager given); the table itself may be read from any thread.
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class GameManager;
 
@@ -27,7 +32,7 @@ struct SavedField {
     std::string key;
     SavedKind kind = SavedKind::Integer;
     /// Integer and Date: the range a load accepts (a value outside is brought into it); Count is
-    /// 0..2^64-1 and Flag 0..1.
+    /// 0..2^64-1 and Flag 0..1. A bound that depends on another field is upper(), not hi.
     int64_t lo = 0;
     int64_t hi = 0;
     SavedDefault defaultKind = SavedDefault::Value;
@@ -35,11 +40,28 @@ struct SavedField {
     /// Where the dump shows the value (a JSON pointer); empty for a list size (the array's length)
     /// and for what lies beside the data model.
     std::string dumpPath;
+
+    /// The entry this row is of (stage, record, schedule entry, rare hero) and, for a stage's
+    /// powerup flag, the item.
+    uint16_t index = 0;
+    uint16_t sub = 0;
+    /// For the rows of a list's entry: the list's current length (the row is skipped beyond it).
+    size_t (*listSize)(const GameManager&) = nullptr;
+    /// For a bound that depends on another field (killers by cases): the upper bound now.
+    int64_t (*upperOf)(const GameManager&) = nullptr;
     /// Count rows use the unsigned pair, every other kind the signed one.
-    std::function<uint64_t()> getCount;
-    std::function<void(uint64_t)> setCount;
-    std::function<int64_t()> get;
-    std::function<void(int64_t)> set;
+    uint64_t (*readCount)(const GameManager&, const SavedField&) = nullptr;
+    void (*writeCount)(GameManager&, const SavedField&, uint64_t) = nullptr;
+    int64_t (*readValue)(const GameManager&, const SavedField&) = nullptr;
+    void (*writeValue)(GameManager&, const SavedField&, int64_t) = nullptr;
+
+    uint64_t getCount(const GameManager& gm) const { return readCount(gm, *this); }
+    void setCount(GameManager& gm, uint64_t v) const { writeCount(gm, *this, v); }
+    int64_t get(const GameManager& gm) const { return readValue(gm, *this); }
+    void set(GameManager& gm, int64_t v) const { writeValue(gm, *this, v); }
+    /// Whether `gm` has this row now (an entry row of a list that is shorter has not).
+    bool appliesTo(const GameManager& gm) const { return listSize == nullptr || index < listSize(gm); }
+    int64_t upper(const GameManager& gm) const { return upperOf != nullptr ? upperOf(gm) : hi; }
 };
 
 class SavedFields {
@@ -48,6 +70,22 @@ public:
     static constexpr int MAX_ENEMY_HISTORIES = 4;
     static constexpr int MAX_ENEMY_PREDICATES = 24;
 
-    /// Calls `visit` on each row for `gm`, in save order.
-    static void forEach(GameManager& gm, const std::function<void(const SavedField&)>& visit);
+    /// Every row there can be, in save order.
+    static const std::vector<SavedField>& rows();
+    /// The row of `key`; it must be in the table.
+    static const SavedField& row(std::string_view key);
+
+    /// Calls `visit` on each row `gm` has, in save order; a size row that `visit` sets decides
+    /// which rows of its list follow.
+    template <typename Visit>
+    static void forEach(const GameManager& gm, Visit&& visit) {
+        for (const SavedField& f : rows()) {
+            if (f.appliesTo(gm)) {
+                visit(f);
+            }
+        }
+    }
+
+private:
+    static std::vector<SavedField> build();
 };

@@ -13,20 +13,20 @@ std::string dumpGameState(const GameManager& gm) {
     using json = nlohmann::ordered_json;
     // The saved fields come from their table, under the names of the data model.
     json saved = json::object();
-    SavedFields::forEach(const_cast<GameManager&>(gm), [&saved](const SavedField& f) {
+    SavedFields::forEach(gm, [&saved, &gm](const SavedField& f) {
         if (f.dumpPath.empty())
             return;
         json& slot = saved[json::json_pointer(f.dumpPath)];
         switch (f.kind) {
             case SavedKind::Count:
-                slot = f.getCount();
+                slot = f.getCount(gm);
                 break;
             case SavedKind::Flag:
-                slot = f.get() != 0;
+                slot = f.get(gm) != 0;
                 break;
             case SavedKind::Date:
             case SavedKind::Integer:
-                slot = f.get();
+                slot = f.get(gm);
                 break;
         }
     });

@@ -37,47 +37,48 @@ bool parseClean(const std::string& text, T* out, bool* overRange = nullptr) {
 // was found before the next write when there was one.
 class Reader {
 public:
-    Reader(UserDefault* store, int32_t now, const int32_t* lastUpdateTime)
-        : store_(store), now_(now), lastUpdateTime_(lastUpdateTime) {}
+    Reader(UserDefault* store, GameManager& gm, int32_t now, const int32_t* lastUpdateTime)
+        : store_(store), gm_(gm), now_(now), lastUpdateTime_(lastUpdateTime) {}
 
     /// Reads the row's value into its member, repaired when it is damaged.
     void read(const SavedField& f) {
         if (f.kind == SavedKind::Count) {
-            f.setCount(count(f));
+            f.setCount(gm_, count(f));
             return;
         }
         if (f.kind == SavedKind::Flag) {
-            f.set(store_->getBoolForKey(f.key, f.defaultValue != 0) ? 1 : 0);
+            f.set(gm_, store_->getBoolForKey(f.key, f.defaultValue != 0) ? 1 : 0);
             return;
         }
         const int64_t fallback = defaultOf(f);
+        const int64_t hi = f.upper(gm_);
         int64_t value = fallback;
-        const std::string text = store_->getStringForKey(f.key, std::to_string(fallback));
+        std::string text;
         bool overRange = false;
         if (!store_->hasKey(f.key)) {
-            value = fallback;
-        } else if (parseClean(text, &value, &overRange)) {
+            // the default, checked against the range below like any value
+        } else if (text = store_->getStringForKey(f.key); parseClean(text, &value, &overRange)) {
             // a clean whole number, checked against the range below
         } else if (overRange && f.kind == SavedKind::Integer) {
-            value = text[0] == '-' ? f.lo : f.hi;  // a counter beyond every range saturates
-            repair(f.key, engine::quoteForLog(text) + " is outside " + std::to_string(f.lo) + ".." + std::to_string(f.hi),
+            value = text[0] == '-' ? f.lo : hi;  // a counter beyond every range saturates
+            repair(f.key, engine::quoteForLog(text) + " is outside " + std::to_string(f.lo) + ".." + std::to_string(hi),
                    std::to_string(value));
         } else {
             repair(f.key, engine::quoteForLog(text) + " is not " + (f.kind == SavedKind::Date ? "a date" : "a whole number"),
                    std::to_string(fallback));
-            f.set(fallback);
+            f.set(gm_, fallback);
             return;
         }
-        if (value < f.lo || value > f.hi) {
+        if (value < f.lo || value > hi) {
             // A date out of range is no moment at all; a number is brought into range.
-            const int64_t fixed = f.kind == SavedKind::Date ? fallback : std::clamp(value, f.lo, f.hi);
+            const int64_t fixed = f.kind == SavedKind::Date ? fallback : std::clamp(value, f.lo, hi);
             repair(f.key,
                    (overRange ? engine::quoteForLog(text) : std::to_string(value)) + " is outside " +
-                       std::to_string(f.lo) + ".." + std::to_string(f.hi),
+                       std::to_string(f.lo) + ".." + std::to_string(hi),
                    std::to_string(fixed));
             value = fixed;
         }
-        f.set(value);
+        f.set(gm_, value);
     }
 
     /// The tutorial state; a damaged or missing one on a save that shows progress (keys that only
@@ -89,11 +90,11 @@ public:
         const bool clean = present && parseClean(text, &value) && value >= f.lo && value <= f.hi;
         const bool progress = store_->hasKey("lastUpdateTime") || store_->hasKey("totalHeroNum");
         if (clean || (!present && !progress)) {
-            f.set(value);
+            f.set(gm_, value);
         } else if (progress) {
             repair(f.key, present ? engine::quoteForLog(text) + " is not a tutorial state" : "missing",
                    std::to_string(TUTORIAL_STATE_ENDED) + " (the save shows progress)");
-            f.set(TUTORIAL_STATE_ENDED);
+            f.set(gm_, TUTORIAL_STATE_ENDED);
         } else {
             read(f);
         }
@@ -107,10 +108,11 @@ public:
 
 private:
     uint64_t count(const SavedField& f) {
-        if (!store_->hasKey(f.key)) {
+        const UserDefault::StoredType type = store_->storedType(f.key);
+        if (type == UserDefault::StoredType::Missing) {
             return 0;
         }
-        if (store_->storedType(f.key) == UserDefault::StoredType::Real) {
+        if (type == UserDefault::StoredType::Real) {
             const double d = store_->getDoubleForKey(f.key, 0.0);
             const uint64_t v = std::isnan(d) ? 0 : countmath::toCount(d);
             repair(f.key, "the number " + store_->getStringForKey(f.key, "") + " is not a hero count", std::to_string(v));
@@ -153,6 +155,7 @@ private:
     }
 
     UserDefault* store_;
+    GameManager& gm_;
     int32_t now_;
     const int32_t* lastUpdateTime_;  // read before the rows that default to it
     std::set<std::string> logged_;
@@ -177,19 +180,19 @@ bool SaveManager::save() {
         return false;
     }
     UserDefault* store = UserDefault::getInstance();
-    SavedFields::forEach(gm, [store](const SavedField& f) {
+    SavedFields::forEach(gm, [store, &gm](const SavedField& f) {
         switch (f.kind) {
         case SavedKind::Count:
-            store->setStringForKey(f.key, std::to_string(f.getCount()));
+            store->setStringForKey(f.key, std::to_string(f.getCount(gm)));
             break;
         case SavedKind::Date:
-            store->setStringForKey(f.key, std::to_string(f.get()));
+            store->setStringForKey(f.key, std::to_string(f.get(gm)));
             break;
         case SavedKind::Integer:
-            store->setIntegerForKey(f.key, static_cast<int>(f.get()));
+            store->setIntegerForKey(f.key, static_cast<int>(f.get(gm)));
             break;
         case SavedKind::Flag:
-            store->setBoolForKey(f.key, f.get() != 0);
+            store->setBoolForKey(f.key, f.get(gm) != 0);
             break;
         }
     });
@@ -209,19 +212,19 @@ bool SaveManager::isSaving() const { return UserDefault::getInstance()->status()
 bool SaveManager::load() {
     GameManager& gm = *target;
     UserDefault* store = UserDefault::getInstance();
-    Reader read(store, GameManager::getNowDate(), &gm.lastUpdateTime);
-    SavedFields::forEach(gm, [&](const SavedField& f) {
-        if (f.key == "tutorialState") {
-            read.tutorial(f);
-        }
-    });
+    Reader read(store, gm, GameManager::getNowDate(), &gm.lastUpdateTime);
+    static const SavedField& tutorialRow = SavedFields::row("tutorialState");
+    read.tutorial(tutorialRow);
     if (!gm.hasTutorialEnded()) {
+        // The tutorial's end saves every key: a damaged state read as a running tutorial must not
+        // take the file as found with it.
+        if (read.repaired()) {
+            store->keepCopyBeforeNextWrite("repaired");
+        }
         return false;
     }
     SavedFields::forEach(gm, [&](const SavedField& f) {
-        if (f.key == "tutorialState") {
-            read.tutorial(f);
-        } else {
+        if (&f != &tutorialRow) {
             read.read(f);
         }
     });
@@ -243,6 +246,10 @@ bool SaveManager::load() {
     std::vector<EnemyPredicate> schedule;
     for (size_t n = 0; n < gm.enemyPredicates.size(); ++n) {
         const EnemyPredicate& p = gm.enemyPredicates[n];
+        if (isEnemyKind(p.getType()) && p.getAppearDate() >= 1) {
+            schedule.push_back(p);
+            continue;
+        }
         const std::string prefix = "enemy_predicate_" + std::to_string(n) + "_";
         if (!isEnemyKind(p.getType())) {
             read.dropped(prefix + "type", "holds " + std::to_string(static_cast<int>(p.getType())) + ", not an enemy kind",
@@ -253,8 +260,6 @@ bool SaveManager::load() {
                              ? engine::quoteForLog(store->getStringForKey(prefix + "appearDate", "")) + " is not a visit date"
                              : "missing",
                          "scheduled visit");
-        } else {
-            schedule.push_back(p);
         }
     }
     gm.enemyPredicates = std::move(schedule);

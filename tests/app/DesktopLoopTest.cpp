@@ -21,6 +21,9 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/ScrollView.h"
+#include "engine/UserDefault.h"
+#include "support/FaultyVfs.h"
+#include "support/RawSqlite.h"
 
 namespace {
 
@@ -28,6 +31,8 @@ class DesktopLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setWritablePath(data_.str());
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::takeNotices();
         engine::SdlBackendConfig config;
         config.scale = 0.5;  // 320 x 568
         config.vsync = false;
@@ -58,6 +63,7 @@ protected:
         engine::Director::getInstance()->end();
         // Gone before the next test's backend starts SDL again (a later destructor would stop it).
         engine::Director::getInstance()->setBackend(nullptr);
+        engine::UserDefault::destroyInstance();
     }
 
     static void push(Uint32 type, Uint8 windowEvent = 0) {
@@ -215,6 +221,86 @@ TEST_F(DesktopLoopTest, TheMuteKeysAreRememberedWithTheWindowsPlacement) {
     EXPECT_FALSE(saved.effectsMuted);
     ASSERT_TRUE(saved.scale.has_value());
     EXPECT_DOUBLE_EQ(*saved.scale, 0.5);
+}
+
+// A lifecycle whose background sequence saves through the real store, as the game's does.
+class SavingLifecycle : public apptest::SceneLifecycle {
+public:
+    using SceneLifecycle::SceneLifecycle;
+    void enterBackground() override {
+        SceneLifecycle::enterBackground();
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey("closes", store->getIntegerForKey("closes") + 1);
+        saved = store->flush();
+    }
+    bool saved = false;
+};
+
+// Store events reach the window: the first frame after one shows it as the notice, saving off
+// with its reason and a file set aside with its new name.
+TEST_F(DesktopLoopTest, StoreEventsAreShownInTheWindow) {
+    const std::string save = data_.str() + "/save.sqlite3";
+    {
+        // Found damaged at the game's load.
+        std::ofstream(save) << "not a database at all, but long enough to be read as a header.";
+        engine::UserDefault::getInstance()->getIntegerForKey("closes");
+        EXPECT_EQ(runFrames(2), 0);
+        const std::string notice = backend_->shownNotice();
+        EXPECT_EQ(notice.rfind("セーブ: ", 0), 0u) << notice;
+        EXPECT_NE(notice.find("is kept at " + save + ".damaged-"), std::string::npos) << notice;
+    }
+    {
+        // A disk that refuses the save when the window is hidden, then takes the one at close.
+        SavingLifecycle lifecycle(scene_);
+        lifecycle.launch();
+        testsupport::FaultyVfs disk;
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault::getInstance()->getIntegerForKey("closes");  // opened through the disk
+        disk.arm(1, SQLITE_FULL);
+        SDL_HideWindow(SDL_GetWindowFromID(1));
+        SDL_ShowWindow(SDL_GetWindowFromID(1));
+        app::DesktopLoop loop(*backend_, lifecycle, app::DesktopSettings{}, "", std::nullopt);
+        loop.quitAfterFrames(2);
+        EXPECT_EQ(loop.run(), 0);
+        EXPECT_TRUE(disk.fired());
+        EXPECT_TRUE(lifecycle.saved) << "the close's save went through";
+        const std::string notice = backend_->shownNotice();
+        EXPECT_EQ(notice.rfind("セーブ: saving is off: not saved", 0), 0u) << notice;
+    }
+}
+
+// A save that fails as the window closes is said in the window, which stays until the player has
+// seen it (a click, Escape or a second close), and the exit code tells it too.
+TEST_F(DesktopLoopTest, AFailedSaveAtCloseIsShownInTheWindowBeforeItGoes) {
+    SavingLifecycle lifecycle(scene_);
+    lifecycle.launch();
+    auto closeWindow = [&](bool thenEscape) {
+        app::DesktopLoop loop(*backend_, lifecycle, app::DesktopSettings{}, "", std::nullopt);
+        push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+        if (thenEscape)
+            key(SDLK_ESCAPE);
+        return loop.run();
+    };
+    EXPECT_EQ(closeWindow(false), 0);
+    EXPECT_TRUE(lifecycle.saved);
+    EXPECT_EQ(backend_->shownNotice(), "") << "a good save says nothing";
+
+    testsupport::FaultyVfs disk;
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::getInstance()->getIntegerForKey("closes");  // opened, then the disk fills up
+    disk.arm(1, SQLITE_FULL, true);
+    EXPECT_EQ(closeWindow(true), 1);
+    EXPECT_FALSE(lifecycle.saved);
+    const std::string notice = backend_->shownNotice();
+    EXPECT_EQ(notice.rfind("セーブできませんでした: ", 0), 0u) << notice;
+    EXPECT_NE(notice.find("not saved"), std::string::npos) << notice;
+    SDL_Event left{};
+    EXPECT_EQ(SDL_PeepEvents(&left, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0)
+        << "the Escape ended the wait";
+
+    disk.disarm();
+    EXPECT_EQ(closeWindow(false), 0) << "saving again";
+    EXPECT_TRUE(lifecycle.saved);
 }
 
 }  // namespace

@@ -652,6 +652,31 @@ TEST_F(SaveManagerTest, ADamagedKeyOnARichSaveHidesNothingAndTheSaveAsFoundIsKep
     }
 }
 
+// Without the keys that show progress a damaged tutorial state reads as a running tutorial; its
+// end saves every key over the file, so the file as found must be kept first all the same.
+TEST_F(SaveManagerTest, ADamagedTutorialStateReadAsRunningStillKeepsTheFileAsFound) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();
+    testsupport::execSql(path(), "DELETE FROM kv WHERE key IN ('lastUpdateTime', 'totalHeroNum');"
+                                 "UPDATE kv SET value = '12345678' WHERE key = 'currentHeroNum';"
+                                 "UPDATE kv SET value = 'abc' WHERE key = 'tutorialState'");
+    const auto damagedRows = testsupport::readKv(path());
+    engine::UserDefault::takeNotices();
+
+    Game game;
+    EXPECT_FALSE(game.saver.load()) << "read as a running tutorial";
+    savetest::endTutorial(*game.gm);
+    ASSERT_TRUE(game.saver.save());
+    const auto kept = testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-");
+    ASSERT_EQ(kept.size(), 1u) << allLogs();
+    EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + kept[0]), damagedRows) << "the file as it was found";
+    EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + kept[0]).at("currentHeroNum").text, "12345678");
+}
+
 TEST_F(SaveManagerTest, AHugeDamagedValueMakesAShortLogLine) {
     {
         Game game;

@@ -161,6 +161,8 @@ public:
     /// A line of text over the game for `seconds` (window only); lines longer than the picture
     /// wrap.
     void showNotice(const std::string& text, double seconds = 1.5);
+    /// The notice on the picture now; empty when there is none or its time is over.
+    std::string shownNotice();
     /// A small line along the lower edge of the picture until it is set empty (window only).
     void setHint(const std::string& text);
 
