@@ -16,8 +16,8 @@
 #include "field/StageLayer.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
-#include "scenes/SceneManager.h"
+#include "tabs/TabContext.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
@@ -80,7 +80,7 @@ HomeLayer::~HomeLayer() {
     }
 }
 
-bool HomeLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
+bool HomeLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     if (!BaseLayer::initLayer(scene, rect))
         return false;
     GameManager* gm = getGameManager();
@@ -356,15 +356,11 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     getSaveManager()->save();
     if (got != 1)
         return;
-    if (HomeScene* home = getContext()) {
-        home->openDialog(
-            getResourceCharaName(c), 1.0f, "レアぽむた発見！", CharaType::NONE, 0, "",
-            "ステータス画面でチェックしてみよう", ButtonType::OK,
-            [home](Node*) {
+    if (TabContext* home = getContext()) {
+        home->openDialog({.picture = getResourceCharaName(c), .title = "レアぽむた発見！", .message = "ステータス画面でチェックしてみよう", .buttonType = ButtonType::OK}, [home](Node*) {
                 home->closeDialog();
                 playEffect("se_ok.mp3");
-            },
-            nullptr);
+            }, nullptr);
     }
     playEffect("se_ok.mp3");
     // The button is inside its own callback: it goes dead and out of sight now and leaves its menu
@@ -422,7 +418,7 @@ void HomeLayer::enemyAttackdCallback() {
 }
 
 void HomeLayer::enemyKillCallback() {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr)
         return;
     const uint64_t bonus = home->enemyKillCallback();
@@ -439,7 +435,7 @@ void HomeLayer::disappearEnemy() {
         enemy_->disappear();
     // The music that fits the state then: the boost that sent the enemy away has its own.
     delayedExecution(this, 0.5f, [this] {
-        if (HomeScene* home = getContext())
+        if (TabContext* home = getContext())
             home->playBgm();
     });
 }
@@ -504,7 +500,7 @@ void HomeLayer::showEnemyKillBonusHeroNumLabel(uint64_t n) {
 }
 
 void HomeLayer::showAllGreenEffects(uint64_t bonus) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home != nullptr)
         home->pauseAll();
     getSceneManager()->fadeOn(engine::Color3B::black(), 127);
@@ -523,7 +519,7 @@ void HomeLayer::showAllGreenEffects(uint64_t bonus) {
             showEnemyKillBonusHeroNumLabel(bonus);
         }),
         engine::Animate::create(animation), engine::CallFunc::create([this] {
-            if (HomeScene* scene = getContext())
+            if (TabContext* scene = getContext())
                 scene->resumeAll();
             getSceneManager()->fadeOff();
             allGreenSprite_->setScale(1.0f);

@@ -16,7 +16,7 @@
 #include "field/HeroObject.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
+#include "tabs/TabContext.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
@@ -46,7 +46,7 @@ StageLayer* StageLayer::create() {
     return layer;
 }
 
-bool StageLayer::initStageLayer(HomeScene* scene, const engine::Rect& rect, int index) {
+bool StageLayer::initStageLayer(TabContext* scene, const engine::Rect& rect, int index) {
     if (index < 0 || index > 9 || !BaseLayer::initLayer(scene, rect))
         return false;
     stageIndex_ = index;
@@ -279,7 +279,7 @@ void StageLayer::dialogButtonCallback(Node*) {
 }
 
 void StageLayer::openOrUpdateDialog(bool open) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr)
         return;
     GameManager* gm = getGameManager();
@@ -301,15 +301,14 @@ void StageLayer::openOrUpdateDialog(bool open) {
         gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
     auto buy = [this](Node* s) { itemBuyCallback(s); };
     if (open) {
-        home->openDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy,
-                         nullptr);
+        home->openDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .subText = subText, .message = message, .buttonType = button}, buy, nullptr);
     } else {
-        home->updateDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy);
+        home->updateDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .subText = subText, .message = message, .buttonType = button}, buy);
     }
 }
 
 void StageLayer::itemBuyCallback(Node*) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     GameManager* gm = getGameManager();
     StageInfo* info = gm->getStageInfo(stageIndex_);
     if (home == nullptr || info == nullptr)
@@ -364,7 +363,7 @@ void StageLayer::finishOpenAnimation() {
     // Builds every item bought so far, including any the view has not shown yet.
     initViewUnlockedStage(true);
     drawUpdate();
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home != nullptr) {
         home->resumeAll();
         openStageDialog();
@@ -382,18 +381,16 @@ void StageLayer::finishOpenAnimation() {
 
 void StageLayer::openStageDialog() {
     playEffect("se_ok.mp3");
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr || !getGameManager()->hasTutorialEnded())
         return;
     shareRewardPending_ = true;
-    home->openDialog(
-        "", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
-        ButtonType::TWITTER, [this](Node* s) { snsSharedCallback(s); }, nullptr);
+    home->openDialog({.title = TEXT_STAGE_OPEN_NAME, .message = TEXT_STAGE_OPEN_DESCRIPTION, .buttonType = ButtonType::TWITTER}, [this](Node* s) { snsSharedCallback(s); }, nullptr);
 }
 
 void StageLayer::snsSharedCallback(Node*) {
     playEffect("se_ok.mp3");
-    if (HomeScene* home = getContext())
+    if (TabContext* home = getContext())
         home->closeDialog();
     // A second confirmed post of the same invitation pays nothing more.
     if (!shareRewardPending_)
@@ -422,7 +419,7 @@ engine::MenuItemImage* StageLayer::createPhotoButton() {
 void StageLayer::photoButtonCallback(Node*) {
     if (photoButtonMenu_ == nullptr)
         return;
-    if (HomeScene* home = getContext())
+    if (TabContext* home = getContext())
         home->showPhoto(stageIndex_);
     // The button is inside its own callback: its menu goes dead and out of sight now and leaves the
     // view on the next action step, once the callback has returned.

@@ -17,10 +17,13 @@
 #include "engine/Sprite.h"
 #include "persistence/SaveManager.h"
 #include "scenes/GameApplication.h"
-#include "scenes/SceneManager.h"
 #include "scenes/TabFactory.h"
+#include "tabs/HomeFieldTab.h"
+#include "tabs/PowerupTab.h"
+#include "tabs/StatusTab.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -68,8 +71,6 @@ bool HomeScene::init() {
         return false;
     GameManager* gm = getGameManager();
 
-    dialogMainCallback_ = nullptr;
-    dialogCloseCallback_ = nullptr;
     getSceneManager()->registerFade(this, 3);
 
     touchListener_ = createSingleTouchListener(
@@ -180,6 +181,7 @@ BaseLayer* HomeScene::buildTab(TabType tab) {
 
 void HomeScene::initDialog() {
     dialog_ = DialogLayer::create();
+    dialog_->setClosingHandler([this](Node* s) { closeDialogCallback(s); });
     addChild(dialog_->getTopNode(), 15);
     dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, engine::Size(640, 1136), Vec2(0, 0),
                                  Vec2(0, 0));
@@ -307,37 +309,20 @@ void HomeScene::updateViews() {
 
 // --- Dialog wrappers ---------------------------------------------------------------------------
 
-void HomeScene::openDialog(const std::string& picture, float pictureScale, const std::string& title,
-                           CharaType charaType, uint64_t price, const std::string& subText,
-                           const std::string& message, ButtonType buttonType, Callback mainCallback,
-                           Callback closeCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = std::move(closeCallback);
-    dialog_->open(
-        picture, pictureScale, title, charaType, price, subText, message, buttonType,
-        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+void HomeScene::openDialog(const DialogLayer::Content& content, Callback mainCallback, Callback closeCallback) {
+    dialog_->open(content, std::move(mainCallback), std::move(closeCallback));
     dimLayer_->setVisible(true);
     pauseAll();
 }
 
 void HomeScene::openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = nullptr;
-    dialog_->openWall(
-        picture, buttonType, [this](Node* s) { execDialogCallback(s); },
-        [this](Node* s) { closeDialogCallback(s); });
+    dialog_->openWall(picture, buttonType, std::move(mainCallback), nullptr);
     dimLayer_->setVisible(true);
     pauseAll();
 }
 
-void HomeScene::updateDialog(const std::string& picture, float pictureScale, const std::string& title,
-                             CharaType charaType, uint64_t price, const std::string& subText,
-                             const std::string& message, ButtonType buttonType, Callback mainCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = nullptr;
-    dialog_->updateView(
-        picture, pictureScale, title, charaType, price, subText, message, buttonType,
-        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+void HomeScene::updateDialog(const DialogLayer::Content& content, Callback mainCallback) {
+    dialog_->updateView(content, std::move(mainCallback), nullptr);
 }
 
 void HomeScene::closeDialog() {
@@ -346,17 +331,12 @@ void HomeScene::closeDialog() {
 }
 
 void HomeScene::execDialogCallback(Node* sender) {
-    Callback cb = dialogMainCallback_;  // the callback may replace the dialog and with it this one
-    if (cb)
-        cb(sender);
+    dialog_->callMainCallback(sender);
 }
 
-void HomeScene::closeDialogCallback(Node* sender) {
+void HomeScene::closeDialogCallback(Node*) {
     resumeAll();
     dimLayer_->setVisible(false);
-    Callback cb = dialogCloseCallback_;
-    if (cb)
-        cb(sender);
 }
 
 void HomeScene::onBackKey() {

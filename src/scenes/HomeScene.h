@@ -9,8 +9,8 @@
 // away summary and the notifications are in HomeSceneAway.cpp).
 //
 // Ownership: entered from the title scene and kept until the process ends. The scene graph owns
-// every child; the pointers below are non-owning. The dialog callbacks are owned copies. While it
-// exists it is GameManager's delegate; it unregisters itself when destroyed.
+// every child; the pointers below are non-owning. The dialog keeps the only copies of its callbacks.
+// While it exists it is GameManager's delegate; it unregisters itself when destroyed.
 //
 // Tabs come from TabFactory; a tab whose class is not plugged in is absent and every operation on
 // it is skipped.
@@ -26,6 +26,7 @@
 #include "game/GameManager.h"
 #include "tabs/BaseLayer.h"
 #include "tabs/DialogLayer.h"
+#include "tabs/TabContext.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -42,9 +43,9 @@ class HomeFieldTab;
 class PowerupTab;
 class StatusTab;
 
-class HomeScene : public engine::Layer, public GameManagerDelegate {
+class HomeScene : public engine::Layer, public GameManagerDelegate, public TabContext {
 public:
-    using Callback = std::function<void(engine::Node*)>;
+    using Callback = TabContext::Callback;
 
     /// A new scene holding a new home scene layer; an empty scene when building fails.
     static engine::Scene* createScene();
@@ -60,8 +61,8 @@ public:
     void tabPowerupCallback(engine::Node* sender);
     void tabStatusCallback(engine::Node* sender);
     /// Pauses the footer and the current tab.
-    void pauseAll();
-    void resumeAll();
+    void pauseAll() override;
+    void resumeAll() override;
     bool isPausingNow() const { return pausing_; }
     /// Disabled buttons ignore touches but are still drawn.
     void setEnableFooter(bool enable);
@@ -70,36 +71,27 @@ public:
     /// Rewrites the two header counters.
     void updateViews();
 
-    // --- Dialog wrappers: the only way to open the dialog ---
-    void openDialog(const std::string& picture, float pictureScale, const std::string& title,
-                    CharaType charaType, uint64_t price, const std::string& subText,
-                    const std::string& message, ButtonType buttonType, Callback mainCallback,
-                    Callback closeCallback);
-    void openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback);
-    /// Replaces the content of the dialog in place (no animation, dim layer and pause unchanged).
-    void updateDialog(const std::string& picture, float pictureScale, const std::string& title,
-                      CharaType charaType, uint64_t price, const std::string& subText,
-                      const std::string& message, ButtonType buttonType, Callback mainCallback);
-    /// Closes the dialog with its close callback, if it is open.
-    void closeDialog();
-    DialogLayer* getDialog() const { return dialog_; }
+    // --- Dialog wrappers: the only way to open the dialog (the dialog keeps the callbacks) ---
+    void openDialog(const DialogLayer::Content& content, Callback mainCallback, Callback closeCallback) override;
+    void openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) override;
+    void updateDialog(const DialogLayer::Content& content, Callback mainCallback) override;
+    void closeDialog() override;
+    DialogLayer* getDialog() const override { return dialog_; }
+    /// The dialog's main callback, as its main button runs it.
     void execDialogCallback(engine::Node* sender);
+    /// The dialog is closing with its close callback: lifts the pause and the dimming first.
     void closeDialogCallback(engine::Node* sender);
 
     // --- Events from the field and the tabs ---
-    /// The enemy's blow landed; returns the heroes taken.
-    uint64_t enemyAttackdCallback();
-    /// The player drove the enemy off; returns the bonus heroes.
-    uint64_t enemyKillCallback();
-    /// The powerup tab granted a share boost.
-    void startShareBoostCallback();
-    void showNewItemBadgeWithGenerator(int generator);
-    void showNewItemBadgeWithPowerupItem(int stage, int item);
-    void hideNewItemBadge();
+    uint64_t enemyAttackdCallback() override;
+    uint64_t enemyKillCallback() override;
+    void startShareBoostCallback() override;
+    void showNewItemBadgeWithGenerator(int generator) override;
+    void showNewItemBadgeWithPowerupItem(int stage, int item) override;
+    void hideNewItemBadge() override;
     void showEnemyBadge();
     void hideEnemyBadge();
-    /// The looping music that fits the state: boost, enemy, or the main theme.
-    void playBgm();
+    void playBgm() override;
     void prodSpeedAnimationStart();
     void prodSpeedAnimationEnd();
     void startFeverEffects();
@@ -130,7 +122,7 @@ public:
 
     // --- Photo viewer ---
     /// Shows photo i (0..11) over everything; a tap beside it closes the viewer.
-    void showPhoto(int index);
+    void showPhoto(int index) override;
     /// Shows the enlarged portrait of the button's photo (its tag).
     void photoEnlargeButtonCallback(engine::Node* sender);
     /// Posts the button's photo (its tag).
@@ -208,8 +200,6 @@ private:
     BaseLayer* statusLayer_ = nullptr;
     engine::Rect tabRect_;
     DialogLayer* dialog_ = nullptr;
-    Callback dialogMainCallback_;
-    Callback dialogCloseCallback_;
     engine::LayerColor* dimLayer_ = nullptr;
     engine::EventListenerTouchOneByOne* photoListener_ = nullptr;
     engine::Sprite* photoNode_ = nullptr;

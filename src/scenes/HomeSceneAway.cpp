@@ -57,7 +57,5 @@ void HomeScene::procDialogOnEnterForeground() {
         message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM, driven);
     if (taken != 0)
         message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM, getCommaStringFromNumber(taken));
-    openDialog(
-        "", 1.0f, TEXT_DIALOG_FROM_BACKGROUND_TITLE, CharaType::NONE, 0, "", message, ButtonType::OK,
-        [this](engine::Node*) { closeDialog(); }, nullptr);
+    openDialog({.title = TEXT_DIALOG_FROM_BACKGROUND_TITLE, .message = message, .buttonType = ButtonType::OK}, [this](engine::Node*) { closeDialog(); }, nullptr);
 }

@@ -8,7 +8,7 @@
 #include "engine/Sprite.h"
 #include "persistence/SaveManager.h"
 #include "scenes/HomeScene.h"
-#include "scenes/TabFactory.h"
+#include "tabs/HomeFieldTab.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
@@ -127,10 +127,7 @@ void HomeScene::closeTutorial(Node* sender) {
         statusTabItem_->setEnabled(true);
         save();
         Native_AnalyticsTutorialEnded();
-        openDialog(
-            "chara_1.png", 1.0f, TEXT_ALERT_BONUS_TUTORIAL_TITLE, CharaType::NONE, 0, "",
-            TEXT_ALERT_BONUS_TUTORIAL, ButtonType::OK, [this](Node*) { closeDialog(); },
-            [this](Node*) {
+        openDialog({.picture = "chara_1.png", .title = TEXT_ALERT_BONUS_TUTORIAL_TITLE, .message = TEXT_ALERT_BONUS_TUTORIAL, .buttonType = ButtonType::OK}, [this](Node*) { closeDialog(); }, [this](Node*) {
                 getGameManager()->addHeroNum(TUTORIAL_BONUS_HERO_NUM);
                 // The first save was written before the reward: without this one a crash before
                 // the next save would take the 100 heroes away again.

@@ -3,18 +3,18 @@
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
 
-bool BaseLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
-    setContext(scene);
+bool BaseLayer::initLayer(TabContext* context, const engine::Rect& rect) {
+    setContext(context);
     setPosition(rect.origin);
     setContentSize(rect.size);
     return true;
 }
 
-void BaseLayer::setContext(HomeScene* scene) {
-    context_ = scene;
+void BaseLayer::setContext(TabContext* context) {
+    context_ = context;
 }
 
-HomeScene* BaseLayer::getContext() const {
+TabContext* BaseLayer::getContext() const {
     return context_;
 }
 

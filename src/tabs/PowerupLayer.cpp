@@ -9,8 +9,8 @@
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
-#include "scenes/RemoteWebAddress.h"
+#include "tabs/TabContext.h"
+#include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
@@ -109,7 +109,7 @@ engine::MenuItemImage* PowerupLayer::createItemButton(const std::string& image,
     return item;
 }
 
-bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
+bool PowerupLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     if (!BaseLayer::initLayer(scene, rect))
         return false;
     GameManager* gm = getGameManager();
@@ -232,7 +232,7 @@ void PowerupLayer::setVisible(bool visible) {
         for (int p = 0; p < POWERUP_ITEM_COUNT; ++p)
             setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
     }
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->hideNewItemBadge();
     Native_AdInterstitialShow();
 }
@@ -352,10 +352,8 @@ void PowerupLayer::openItemDialog(Node* button, const std::string& picture, cons
                                   uint64_t price, const std::string& message, ButtonType buttonType,
                                   void (PowerupLayer::*buy)(Node*)) {
     playEffect("se_ok.mp3");
-    if (HomeScene* scene = getContext()) {
-        scene->openDialog(
-            picture, 1.0f, title, CharaType::HERO, price, "", message, buttonType,
-            [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
+    if (TabContext* scene = getContext()) {
+        scene->openDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .message = message, .buttonType = buttonType}, [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
     }
     if (auto* item = dynamic_cast<engine::MenuItemImage*>(button)) {
         if (Node* image = item->getNormalImage())
@@ -406,7 +404,7 @@ void PowerupLayer::powerupItemButtonCallback(Node* sender) {
 }
 
 void PowerupLayer::showKillerDialog(bool refresh) {
-    HomeScene* scene = getContext();
+    TabContext* scene = getContext();
     if (scene == nullptr)
         return;
     GameManager* gm = getGameManager();
@@ -414,13 +412,9 @@ void PowerupLayer::showKillerDialog(bool refresh) {
         formatText("所持数 : %d (最大: %d個)", gm->getCurrentKillerCount(), gm->getMaxKillerCount());
     auto buy = [this](Node* s) { killerBuyCallback(s); };
     if (refresh) {
-        scene->updateDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
-                            gm->getNextKillerPrice(), holding, getTextAttackItemDescription(),
-                            ButtonType::BUY, buy);
+        scene->updateDialog({.picture = KillerImage, .title = getTextAttackItemName(), .charaType = CharaType::HERO, .price = gm->getNextKillerPrice(), .subText = holding, .message = getTextAttackItemDescription(), .buttonType = ButtonType::BUY}, buy);
     } else {
-        scene->openDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
-                          gm->getNextKillerPrice(), holding, getTextAttackItemDescription(), ButtonType::BUY,
-                          buy, nullptr);
+        scene->openDialog({.picture = KillerImage, .title = getTextAttackItemName(), .charaType = CharaType::HERO, .price = gm->getNextKillerPrice(), .subText = holding, .message = getTextAttackItemDescription(), .buttonType = ButtonType::BUY}, buy, nullptr);
     }
 }
 
@@ -433,7 +427,7 @@ void PowerupLayer::killerButtonCallback(Node*) {
 
 void PowerupLayer::failedPurchase(bool fullPossess) {
     playEffect("se_dakudaku.mp3");
-    HomeScene* scene = getContext();
+    TabContext* scene = getContext();
     DialogLayer* dialog = scene != nullptr ? scene->getDialog() : nullptr;
     if (dialog == nullptr)
         return;
@@ -456,7 +450,7 @@ void PowerupLayer::generatorBuyCallback(Node*) {
     setGeneratorButtonSold(getMenuItem(makeGeneratorTag(g)));
     if (g <= GENERATOR_COUNT - 2)
         setGeneratorButtonBuyable(getMenuItem(makeGeneratorTag(g + 1)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
     Native_AnalyticsBuyItem("generator_" + std::to_string(g));
 }
@@ -474,7 +468,7 @@ void PowerupLayer::caseBuyCallback(Node*) {
     updateKillerViews();
     if (c <= CASE_COUNT - 2)
         setCaseButtonBuyable(getMenuItem(makeCaseTag(c + 1)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
     Native_AnalyticsBuyItem("case" + std::to_string(c));
 }
@@ -490,7 +484,7 @@ void PowerupLayer::powerupItemBuyCallback(Node*) {
     save();
     playEffect("se_ok.mp3");
     setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
     Native_AnalyticsBuyItem("powerupItem_" + std::to_string(s) + "_" + std::to_string(p));
 }
@@ -513,27 +507,24 @@ void PowerupLayer::killerBuyCallback(Node*) {
 
 void PowerupLayer::adButtonCallback(Node*) {
     playEffect("se_ok.mp3");
-    HomeScene* scene = getContext();
+    TabContext* scene = getContext();
     if (scene == nullptr)
         return;
     GameManager* gm = getGameManager();
     if (gm->canStartShareBoost()) {
-        scene->openDialog(
-            "", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", getTextAdBoostDescription(), ButtonType::OK,
-            [this](Node* s) { adWatchedCallback(s); }, nullptr);
+        scene->openDialog({.title = TEXT_AD_BOOST_NAME, .message = getTextAdBoostDescription(), .buttonType = ButtonType::OK}, [this](Node* s) { adWatchedCallback(s); }, nullptr);
         return;
     }
     const std::optional<std::tm> at = getLocalTimeFromDate(gm->getShareBoostRecoverDate());
     const std::string message =
         at ? formatText(TEXT_AD_BOOST_UNAVAILABLE, at->tm_hour, at->tm_min, at->tm_sec)
            : formatText(TEXT_AD_BOOST_UNAVAILABLE, 0, 0, 0);
-    scene->openDialog("", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", message, ButtonType::NONE,
-                      nullptr, nullptr);
+    scene->openDialog({.title = TEXT_AD_BOOST_NAME, .message = message}, nullptr, nullptr);
 }
 
 void PowerupLayer::videoAdFailed() {
     Native_AlertView("", "動画再生に失敗しました", "OK", nullptr);
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
 }
 
@@ -547,14 +538,14 @@ void PowerupLayer::adWatchedCallback(Node*) {
         return;
     }
     const std::weak_ptr<PowerupLayer*> weak = self_;
-    const auto scene = [weak]() -> HomeScene* {
+    const auto scene = [weak]() -> TabContext* {
         const std::shared_ptr<PowerupLayer*> layer = weak.lock();
         return layer ? (*layer)->getContext() : nullptr;
     };
     Native_AdInsentiveShow(
         [scene](int) {
             Native_Print("incentive_callback_start\n");
-            if (HomeScene* home = scene()) {
+            if (TabContext* home = scene()) {
                 home->closeDialog();
                 home->startShareBoostCallback();
             }
@@ -562,7 +553,7 @@ void PowerupLayer::adWatchedCallback(Node*) {
         },
         [scene] {
             Native_Print("incentive_closed_callback_start\n");
-            if (HomeScene* home = scene())
+            if (TabContext* home = scene())
                 home->closeDialog();
             Native_Print("incentive_closed_callback_end\n");
         },

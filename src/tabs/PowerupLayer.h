@@ -17,9 +17,9 @@
 #include <memory>
 #include <string>
 
-#include "scenes/TabFactory.h"
 #include "tabs/BaseLayer.h"
 #include "tabs/DialogLayer.h"
+#include "tabs/PowerupTab.h"
 
 namespace engine {
 class Label;
@@ -46,7 +46,7 @@ public:
     static PowerupLayer* create();
     ~PowerupLayer() override;
 
-    bool initLayer(HomeScene* scene, const engine::Rect& rect) override;
+    bool initLayer(TabContext* scene, const engine::Rect& rect) override;
     /// The ad label, then the killer labels.
     void drawUpdate() override;
     void pauseLayer() override;

@@ -8,7 +8,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/UserDefault.h"
-#include "scenes/SceneManager.h"
+#include "toolkit/SceneManager.h"
 #include "screens/FieldTestSupport.h"
 #include "toolkit/Format.h"
 

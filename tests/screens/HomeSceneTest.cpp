@@ -132,7 +132,7 @@ TEST_F(HomeSceneTest, WithADialogOpenTheGameRunsButTheTabAndFooterStayPaused) {
     getGameManager()->addHeroNum(200'000);
     ASSERT_TRUE(getGameManager()->buyNextStageItem(0));
     startHome();
-    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, {}, {});
+    home()->openDialog({.title = "t", .message = "m", .buttonType = ButtonType::OK}, {}, {});
     const uint64_t before = getGameManager()->getCurrentHeroNum();
     // Something resumes the tab behind the dialog's back: the next frame pauses it again.
     homeTab()->resumeLayer();

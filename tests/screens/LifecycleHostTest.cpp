@@ -12,7 +12,7 @@
 #include "engine/AudioEngine.h"
 #include "scenes/GameApplication.h"
 #include "scenes/HomeScene.h"
-#include "scenes/RemoteWebAddress.h"
+#include "toolkit/RemoteWebAddress.h"
 #include "scenes/TitleScene.h"
 #include "screens/ScreenTestSupport.h"
 #include "support/DesktopHostFixture.h"
