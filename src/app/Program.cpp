@@ -6,7 +6,6 @@
 #include <memory>
 #include <thread>
 
-#include <jni.h>
 
 #include "app/DesktopLoop.h"
 #include "app/DesktopSettings.h"
@@ -17,7 +16,7 @@
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 #include "engine/Log.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/FontResolver.h"

@@ -1,7 +1,7 @@
 #include "bridge/Callbacks.h"
 
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <iterator>
 

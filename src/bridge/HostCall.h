@@ -10,7 +10,7 @@
 // hostCall<R>(failure, method, args...) takes a call site's own engine::JniStaticMethod (for the
 // per-frame calls) and says in `failure` why there was no answer.
 
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <jni.h>
 

@@ -2,10 +2,11 @@
 
 #include "bridge/Callbacks.h"
 #include "bridge/HostCall.h"
+#include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -129,6 +130,8 @@ bool hostSet(const std::string& key, const std::string& value, std::string* erro
     if (!answer->empty()) {
         return fail(*answer);
     }
+    // A remote value changed: the per-frame getters ask again.
+    Native_ForgetFramePronounce();
     return true;
 }
 

@@ -3,11 +3,14 @@
 #include "bridge/HostCall.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,7 @@ void ensureShareImage(const std::string& imageFile) {
 // --- Polling ---
 
 void Native_CheckPollingAll() {
+    Native_ForgetFramePronounce();
     Native_CheckSNSCallback();
     Native_CheckAlertViewCallback();
     Native_CheckAdCallback();
@@ -105,7 +109,10 @@ void Native_Print(const std::string& text) { callVoid(kMain, "Native_Print", kSt
 
 // --- Remote values ---
 
-void Native_InitPronounce() { hostCall<bool>(kHttp, "Native_InitPronounce", kBool); }
+void Native_InitPronounce() {
+    Native_ForgetFramePronounce();
+    hostCall<bool>(kHttp, "Native_InitPronounce", kBool);
+}
 
 int Native_GetIntPronounce(const std::string& key, int def) {
     return remoteValue<int>("Native_GetIntPronounce", "(Ljava/lang/String;I)I", key, def);
@@ -124,6 +131,47 @@ std::string Native_GetStringPronounce(const std::string& key, const std::string&
                                     "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key,
                                     def);
 }
+
+namespace {
+
+// What the per-frame getters have read since the last forget. The rules read three keys, so a
+// short list searched in order is enough; the default is part of the key, as the host answers it.
+struct FrameValue {
+    std::string key;
+    bool isDouble = false;
+    double def = 0.0;
+    double value = 0.0;
+};
+
+std::vector<FrameValue>& frameValues() {
+    static std::vector<FrameValue> values;
+    return values;
+}
+
+template <typename T, typename Read>
+T frameValue(const char* key, T def, Read read) {
+    constexpr bool isDouble = std::is_same_v<T, double>;
+    std::vector<FrameValue>& values = frameValues();
+    for (const FrameValue& v : values) {
+        if (v.isDouble == isDouble && v.def == static_cast<double>(def) && v.key == key)
+            return static_cast<T>(v.value);
+    }
+    const T value = read(std::string(key), def);
+    values.push_back({key, isDouble, static_cast<double>(def), static_cast<double>(value)});
+    return value;
+}
+
+}  // namespace
+
+int Native_GetFrameIntPronounce(const char* key, int def) {
+    return frameValue<int>(key, def, &Native_GetIntPronounce);
+}
+
+double Native_GetFrameDoublePronounce(const char* key, double def) {
+    return frameValue<double>(key, def, &Native_GetDoublePronounce);
+}
+
+void Native_ForgetFramePronounce() { frameValues().clear(); }
 
 void Native_ShowPronounceLaunchAlertView(bool show) {
     callVoid(kHttp, "Native_ShowPronounceLaunchAlertView", "(Z)V", show);

@@ -36,6 +36,14 @@ double Native_GetDoublePronounce(const std::string& key, double def);
 bool Native_GetBoolPronounce(const std::string& key, bool def);
 /// As above; a host that answers null gives the empty string.
 std::string Native_GetStringPronounce(const std::string& key, const std::string& def);
+/// The same values for the per-frame rules, asked of the host once per frame at most: a key's
+/// first read after Native_CheckPollingAll() (the start of a frame) asks, later reads answer
+/// the same. A new fetch (Native_InitPronounce) or a value set through the desktop host shell
+/// (hostSet) is read afresh at once. The program hands these to the rules (game/RemoteValues.h).
+int Native_GetFrameIntPronounce(const char* key, int def);
+double Native_GetFrameDoublePronounce(const char* key, double def);
+/// Forgets what the per-frame getters hold.
+void Native_ForgetFramePronounce();
 void Native_ShowPronounceLaunchAlertView(bool show);
 
 // --- Ads and screen modes (host class MainActivity) ---

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
+#include "game/RemoteValues.h"
 #include "persistence/SaveManager.h"
 #include "scenes/TitleScene.h"
 
@@ -13,8 +14,8 @@ namespace {
 GameApplication* g_application = nullptr;
 bool g_firstFrameAfterForeground = false;
 
-GLContextAttrs& contextAttrs() {
-    static GLContextAttrs attrs;
+engine::GLContextAttrs& contextAttrs() {
+    static engine::GLContextAttrs attrs;
     return attrs;
 }
 
@@ -36,10 +37,10 @@ GameApplication* GameApplication::getInstance() {
 }
 
 void GameApplication::initGLContextAttrs() {
-    contextAttrs() = GLContextAttrs{8, 8, 8, 8, 24, 8};
+    contextAttrs() = engine::GLContextAttrs{8, 8, 8, 8, 24, 8};
 }
 
-const GLContextAttrs& GameApplication::getGLContextAttrs() {
+const engine::GLContextAttrs& GameApplication::getGLContextAttrs() {
     return contextAttrs();
 }
 
@@ -60,6 +61,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     getGameManager();
     getSaveManager();
+    setRemoteValueSource({&Native_GetFrameIntPronounce, &Native_GetFrameDoublePronounce});
     Native_InitPronounce();
     Native_AdRegister();
     Native_RegisterLocalNotification();
@@ -115,10 +117,4 @@ void GameApplication::resumeEngineAndSound() {
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     engine::AudioEngine::getInstance()->resumeAllEffects();
     g_firstFrameAfterForeground = true;
-}
-
-void applicationNativeInit(JNIEnv* /*env*/) {
-    engine::log("[main] native side initialised");
-    // Lives until the process ends, like the app shell's own activity.
-    new GameApplication();  // NOLINT(cppcoreguidelines-owning-memory)
 }

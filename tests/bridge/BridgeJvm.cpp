@@ -3,8 +3,8 @@
 #include "bridge/Callbacks.h"
 #include "bridge/HostCall.h"
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <mutex>
 

@@ -6,8 +6,8 @@
 #include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniUtf16.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -389,6 +389,39 @@ TEST_F(NativeHost, CallbacksFromEightJavaThreadsWhileTheMainThreadPolls) {
         ASSERT_EQ(successes, 1) << "round " << round;
         ASSERT_EQ(always, 1) << "round " << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The per-frame getters ask the host for a key once until the next frame starts, a new fetch
+// starts or a value is set; each key and default is a value of its own.
+TEST_F(NativeHost, FrameRemoteValuesAskTheHostOncePerFrame) {
+    bridgetest::useHost(Host::Recording);
+    Native_ForgetFramePronounce();
+    bridgetest::answer("Native_GetDoublePronounce", "3.5");
+    bridgetest::answer("Native_GetIntPronounce", "90");
+    const int before = bridgetest::callCount();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5);
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbt", 60), 90);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbt", 60), 90);
+    EXPECT_EQ(bridgetest::callCount() - before, 2);
+
+    bridgetest::answer("Native_GetDoublePronounce", "1.5");
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5) << "the same frame answers the same";
+    Native_CheckPollingAll();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 1.5) << "the next frame asks again";
+
+    const int polled = bridgetest::callCount();
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbi", 3600), 90);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbi", 3600), 90);
+    EXPECT_EQ(bridgetest::callCount() - polled, 1) << "another key is asked once of its own";
+
+    bridgetest::answer("Native_GetDoublePronounce", "4.0");
+    Native_InitPronounce();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 4.0) << "a new fetch is read at once";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "bridge/Callbacks.h"
 #include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <gtest/gtest.h>
 

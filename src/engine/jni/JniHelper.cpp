@@ -1,6 +1,6 @@
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniUtf16.h"
 
 #include <atomic>
 #include <cstdio>
