@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniUtf16.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "bridge/HostShell.h"
 #include "bridge/Native.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <benchmark/benchmark.h>
 
