@@ -19,6 +19,7 @@
 #include "tabs/TabContext.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/Purchase.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -315,14 +316,12 @@ void StageLayer::itemBuyCallback(Node*) {
         return;
     const int unlockedBefore = info->getUnlockedPowerupItemNum();
     const bool photoBefore = isPhotoUnlocked();
-    if (!gm->canBuyNextStageItem(stageIndex_)) {
+    if (::buy(PurchaseItem::stageItem(stageIndex_)) != PurchaseOutcome::Bought) {
         playEffect("se_dakudaku.mp3");
         if (DialogLayer* dialog = home->getDialog())
             dialog->playAnimationOfNoMoney();
         return;
     }
-    gm->buyNextStageItem(stageIndex_);
-    getSaveManager()->save();
     playEffect("se_ok.mp3");
     const int items = gm->getStageItemCount(stageIndex_);
     if (items == 1) {
@@ -334,7 +333,6 @@ void StageLayer::itemBuyCallback(Node*) {
         openOrUpdateDialog(false);
         addIcon();
     }
-    Native_AnalyticsBuyItem("stageItem_" + number(stageIndex_) + "_" + number(items));
     const int unlockedNow = info->getUnlockedPowerupItemNum();
     if (unlockedNow > unlockedBefore)
         home->showNewItemBadgeWithPowerupItem(stageIndex_, unlockedNow - 1);

@@ -8,11 +8,11 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
-#include "persistence/SaveManager.h"
 #include "tabs/TabContext.h"
 #include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/Purchase.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -80,10 +80,6 @@ void renewImage(engine::MenuItemImage* button, const std::string& file) {
         return;
     button->setNormalImage(createSprite(nullptr, file, 0, kBottomLeft, Vec2(0, 0)));
     button->setEnabled(true);
-}
-
-void save() {
-    getSaveManager()->save();
 }
 
 }  // namespace
@@ -425,82 +421,61 @@ void PowerupLayer::killerButtonCallback(Node*) {
 
 // --- Buying ---------------------------------------------------------------------------------------
 
-void PowerupLayer::failedPurchase(bool fullPossess) {
+bool PowerupLayer::playOutcome(PurchaseOutcome outcome) {
+    if (outcome == PurchaseOutcome::Bought) {
+        playEffect("se_ok.mp3");
+        return true;
+    }
     playEffect("se_dakudaku.mp3");
     TabContext* scene = getContext();
-    DialogLayer* dialog = scene != nullptr ? scene->getDialog() : nullptr;
-    if (dialog == nullptr)
-        return;
-    if (fullPossess) {
-        dialog->playAnimationOfFullPossess();
-    } else {
-        dialog->playAnimationOfNoMoney();
+    if (DialogLayer* dialog = scene != nullptr ? scene->getDialog() : nullptr) {
+        if (outcome == PurchaseOutcome::Full)
+            dialog->playAnimationOfFullPossess();
+        else
+            dialog->playAnimationOfNoMoney();
     }
+    return false;
 }
 
 void PowerupLayer::generatorBuyCallback(Node*) {
     const int g = selectedGenerator_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyGenerator(g) || !gm->buyGenerator(g)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::generator(g))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setGeneratorButtonSold(getMenuItem(makeGeneratorTag(g)));
     if (g <= GENERATOR_COUNT - 2)
         setGeneratorButtonBuyable(getMenuItem(makeGeneratorTag(g + 1)));
     if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("generator_" + std::to_string(g));
 }
 
 void PowerupLayer::caseBuyCallback(Node*) {
     const int c = selectedCase_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyCase(c) || !gm->buyCase(c)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::caseItem(c))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setCaseButtonSold(getMenuItem(makeCaseTag(c)));
     updateKillerViews();
     if (c <= CASE_COUNT - 2)
         setCaseButtonBuyable(getMenuItem(makeCaseTag(c + 1)));
     if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("case" + std::to_string(c));
 }
 
 void PowerupLayer::powerupItemBuyCallback(Node*) {
     const int s = selectedStage_;
     const int p = selectedPhase_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyStagePowerupItem(s, p) || !gm->buyStagePowerupItem(s, p)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::powerup(s, p))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
     if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("powerupItem_" + std::to_string(s) + "_" + std::to_string(p));
 }
 
 void PowerupLayer::killerBuyCallback(Node*) {
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyNextKiller() || !gm->buyNextKiller()) {
-        failedPurchase(gm->getCurrentKillerCount() >= gm->getMaxKillerCount());
+    if (!playOutcome(::buy(PurchaseItem::killer())))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     updateKillerViews();
     // In place, so the player can buy the next one; the button pressed is replaced.
     showKillerDialog(true);
-    Native_AnalyticsBuyItem("killer" + std::to_string(gm->getCurrentKillerCount()));
 }
 
 // --- Video-ad boost and recommended apps ----------------------------------------------------------
