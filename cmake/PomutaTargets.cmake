@@ -5,6 +5,8 @@ function(pomuta_target_settings target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow
                          -Wnon-virtual-dtor -Wold-style-cast -Wno-unused-parameter)
+  # Designated initializers leave out the members that keep their defaults on purpose.
+  target_compile_options(${target} PRIVATE -Wno-missing-field-initializers)
   # GCC 12 at -O2 reports std::string's own inlined copies as overlapping (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)

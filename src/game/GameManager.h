@@ -330,6 +330,14 @@ private:
     int32_t latestSeenTime;
 
     // Not part of the data model, not saved.
+    struct ProdSpeedCache {
+        std::array<StageInfo, STAGE_COUNT> stages;  // the stage records the speed came from
+        double bonus = 0.0;
+        bool reviewed = false;
+        double speed = 0.0;
+        bool valid = false;
+    };
+    mutable ProdSpeedCache prodSpeedCache;  // getTotalHeroProdSpeedWithoutBoost
     bool shareBoostEndedWhileAway = false;  // the last replay passed a boost end; update reports it
     bool randomSeeded = false;
     RandomEngine randomEngine;

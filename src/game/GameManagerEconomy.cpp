@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "game/CountMath.h"
 #include "game/GameManager.h"
@@ -242,12 +243,24 @@ double GameManager::getHeroProdSpeedOfStage(int i) const {
 double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     // The generator multiplier is the same for every stage; taking it once gives the same sum.
     const double bonus = getCurrentBonusValue();
+    // The sum changes only with a purchase, a new generator or the review: it is kept with the
+    // inputs it came from, compared as they are, so no way of changing them can leave it stale.
+    ProdSpeedCache& cache = prodSpeedCache;
+    if (cache.valid && cache.bonus == bonus && cache.reviewed == gotReviewBonus &&
+        std::memcmp(cache.stages.data(), stageInfos.data(), sizeof stageInfos) == 0) {
+        return cache.speed;
+    }
     double sum = 0.0;
     for (const StageInfo& stage : stageInfos) {
         if (stage.getItemCount() > 0)
             sum += stage.getProdSpeed() * bonus;
     }
-    return sum * getReviewBonusCoef();
+    cache.speed = sum * getReviewBonusCoef();
+    cache.bonus = bonus;
+    cache.reviewed = gotReviewBonus;
+    std::memcpy(cache.stages.data(), stageInfos.data(), sizeof stageInfos);
+    cache.valid = true;
+    return cache.speed;
 }
 
 double GameManager::getTotalHeroProdSpeed() const {

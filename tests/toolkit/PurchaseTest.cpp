@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <functional>
 #include <ostream>
@@ -104,9 +105,9 @@ TEST_P(PurchaseOutcomes, TheRulesDecideAndARefusalChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, PurchaseOutcomes, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
+                         [](const auto& param) {
                              std::string name;
-                             for (const char ch : std::string(info.param.name))
+                             for (const char ch : std::string(param.param.name))
                                  name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });

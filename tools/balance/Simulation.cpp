@@ -208,6 +208,7 @@ void Simulation::frame() {
         sample();
         framesToSample_ = sampleFrames_;
     }
+    ++inAppFrame_;
 }
 
 void Simulation::player() {
@@ -309,6 +310,8 @@ void Simulation::advanceTutorial() {
 void Simulation::recordPurchase(const PurchaseItem& item) {
     GameManager& gm = *gm_;
     ++result_.purchases;
+    if (purchaseObserver_)
+        purchaseObserver_(inAppFrame_, item);
     if (item.kind == PurchaseItem::Kind::StageItem && gm.getStageItemCount(item.stage) == 1) {
         result_.stageOpened[static_cast<size_t>(item.stage)] = now();
         // The stage view brings the first enemy when stage 0 opens.
