@@ -15,8 +15,6 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "persistence/SaveManager.h"
-#include "scenes/GameApplication.h"
 #include "scenes/TabFactory.h"
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
@@ -61,9 +59,6 @@ HomeScene::~HomeScene() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_->release();
     }
-    // The delegate must never point at a scene that is gone.
-    if (getGameManager()->getDelegate() == this)
-        getGameManager()->setDelegate(nullptr);
 }
 
 bool HomeScene::init() {
@@ -142,9 +137,6 @@ bool HomeScene::init() {
 
     initDialog();
 
-    photoListener_ = nullptr;
-    photoNode_ = nullptr;
-    enlargedPhoto_ = nullptr;
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::BACK)
@@ -158,7 +150,7 @@ bool HomeScene::init() {
     if (gm->isShareBoosting())
         prodSpeedAnimationStart();
     playBgm();
-    gm->setDelegate(this);
+    session_->start();
     delayedExecution(this, 3.0f, [this] { showAds(); });
     procDialogOnEnterForeground();
     Native_ShowPronounceLaunchAlertView(false);
@@ -346,32 +338,16 @@ void HomeScene::onBackKey() {
 
 // --- Events from the field and the tabs --------------------------------------------------------
 
-void HomeScene::save() {
-    getSaveManager()->save();
-}
-
 uint64_t HomeScene::enemyAttackdCallback() {
-    return getGameManager()->killHeroByEnemy();
+    return session_->enemyAttacked();
 }
 
 uint64_t HomeScene::enemyKillCallback() {
-    uint64_t bonus = 0;
-    getGameManager()->killEnemy(&bonus);
-    save();
-    enemyAttackTimer_ = 0;
-    hideEnemyBadge();
-    return bonus;
+    return session_->enemyKilled();
 }
 
 void HomeScene::startShareBoostCallback() {
-    GameManager* gm = getGameManager();
-    gm->shareBoost();
-    save();
-    prodSpeedAnimationStart();
-    updateViews();
-    startFeverEffects();
-    if (gm->isScountManAppearing())
-        gm->disappearEnemy();
+    session_->shareBoostGranted();
 }
 
 void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
@@ -450,81 +426,7 @@ void HomeScene::hideAds() {
     Native_AdBannerHide();
 }
 
-// --- GameManagerDelegate -----------------------------------------------------------------------
-
-void HomeScene::appearEnemy(EnemyType type) {
-    save();
-    if (HomeFieldTab* field = homeField())
-        field->appearEnemy(type);
-    enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
-    showEnemyBadge();
-}
-
-void HomeScene::disappearEnemy() {
-    save();
-    if (HomeFieldTab* field = homeField())
-        field->disappearEnemy();
-    hideEnemyBadge();
-}
-
-void HomeScene::shareBoostEnded() {
-    save();
-    prodSpeedAnimationEnd();
-    endFeverEffects();
-    playBgm();
-}
-
-void HomeScene::predicated() {}
-
-void HomeScene::predicateRealized() {
-    drawUpdate();
-}
-
-void HomeScene::onEnterBackground(GameManager* manager) {
-    Native_UnscheduleAllLocalNotifications();
-    // Nothing is scheduled while the tutorial runs (there is no forecast yet).
-    if (manager->hasTutorialEnded())
-        scheduleLocalNotifications();
-}
-
-void HomeScene::onEnterForeground(GameManager*) {
-    Native_AnalyticsAppOpen();
-}
-
-// --- Per frame ---------------------------------------------------------------------------------
-
-void HomeScene::update(float dt) {
-    // The time away has been replayed by the foreground sequence; it is not credited again.
-    if (GameApplication::takeFirstFrameAfterForeground())
-        dt = 0;
-
-    Native_CheckPollingAll();
-    if (dialog_->isOpen())
-        pauseAll();
-    getGameManager()->update(static_cast<double>(dt));
-    // A callback of one tab may remove another (the status tab), so each is read afresh.
-    if (homeLayer_ != nullptr)
-        homeLayer_->update(dt);
-    if (powerupLayer_ != nullptr)
-        powerupLayer_->update(dt);
-    if (statusLayer_ != nullptr)
-        statusLayer_->update(dt);
-    updateEnemy(dt);
-    updateViews();
-    if (!getGameManager()->hasTutorialEnded())
-        updateTutorial(dt);
-}
-
-void HomeScene::updateEnemy(float dt) {
-    if (!getGameManager()->isScountManAppearing())
-        return;
-    enemyAttackTimer_ -= dt;
-    if (enemyAttackTimer_ < 0) {
-        if (HomeFieldTab* field = homeField())
-            field->enemyTryAttack();
-        enemyAttackTimer_ += GameManager::getEnemyAttackInterval();
-    }
-}
+// --- Touches ----------------------------------------------------------------------------------
 
 bool HomeScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     BaseLayer* layer = getCurrentLayer();

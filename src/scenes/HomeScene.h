@@ -1,16 +1,14 @@
 #pragma once
-// The game's main screen and the driver of the running game: the header with the two counters,
-// the footer with the three tab buttons and their badges, the tab layers between them, the one
-// dialog with its dimming layer, and the per-frame order of the game (host callbacks, game state,
-// tabs, the enemy's attack rhythm, counters). It is the one GameManagerDelegate: enemy visits,
-// the end of a share boost, the forecast and the replay of the time away become field actions,
-// badges, music, saves and local notifications here. It also runs the first-run tutorial and the
-// photo viewer, each over the current tab (sources HomeSceneTutorial.cpp, HomeScenePhoto.cpp; the
-// away summary and the notifications are in HomeSceneAway.cpp).
+// The game's main screen: the header with the two counters, the footer with the three tab
+// buttons and their badges, the tab layers between them, the one dialog with its dimming layer,
+// the music and the boost's looks. It hosts the tabs and the field (TabContext). The running game
+// behind it (the order of a frame, the GameManagerDelegate, the away summary) is its session
+// (HomeSession); the first-run tutorial and the photo viewer are TutorialOverlay and PhotoViewer,
+// each over the current tab. The operations of those three stay here as one-line forwards.
 //
 // Ownership: entered from the title scene and kept until the process ends. The scene graph owns
-// every child; the pointers below are non-owning. The dialog keeps the only copies of its callbacks.
-// While it exists it is GameManager's delegate; it unregisters itself when destroyed.
+// every child; the pointers below are non-owning. The scene owns its session, tutorial and photo
+// viewer; the dialog keeps the only copies of its callbacks.
 //
 // Tabs come from TabFactory; a tab whose class is not plugged in is absent and every operation on
 // it is skipped.
@@ -19,11 +17,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "game/GameManager.h"
+#include "scenes/HomeSession.h"
+#include "scenes/PhotoViewer.h"
+#include "scenes/TutorialOverlay.h"
 #include "tabs/BaseLayer.h"
 #include "tabs/DialogLayer.h"
 #include "tabs/TabContext.h"
@@ -43,7 +45,7 @@ class HomeFieldTab;
 class PowerupTab;
 class StatusTab;
 
-class HomeScene : public engine::Layer, public GameManagerDelegate, public TabContext {
+class HomeScene : public engine::Layer, public TabContext {
 public:
     using Callback = TabContext::Callback;
 
@@ -99,49 +101,30 @@ public:
     void showAds();
     void hideAds();
 
-    // --- Away summary and local notifications ---
-    /// One notification per forecast entry that has a text.
-    void scheduleLocalNotifications();
-    /// Opens the summary of the last replay of the time away, when there is something to tell.
-    void procDialogOnEnterForeground();
+    // --- The session: away summary and local notifications ---
+    HomeSession* getSession() const { return session_.get(); }
+    void scheduleLocalNotifications() { session_->scheduleLocalNotifications(); }
+    void procDialogOnEnterForeground() { session_->procDialogOnEnterForeground(); }
 
     // --- Tutorial (first run) ---
-    /// Holds back the powerup and status tabs until the tutorial has ended.
-    void initTutorial();
-    /// Opens the page of the current state once its condition holds and neither a page nor the
-    /// dialog is shown. At steps 2 and 3 an enemy is called back when the field has stayed empty
-    /// for 3 s of unpaused play (the tutorial's only enemy may have gone for good).
-    void updateTutorial(float dt);
-    /// Slides page n up over the screen and pauses the game around it.
-    void openTutorial(TutorialState n);
-    /// The page's OK button: slides it away and advances the tutorial.
-    void closeTutorial(engine::Node* sender);
+    void initTutorial() { tutorial_->init(); }
+    void updateTutorial(float dt) { tutorial_->update(dt); }
+    void openTutorial(TutorialState n) { tutorial_->open(n); }
+    void closeTutorial(engine::Node* sender) { tutorial_->close(sender); }
     /// A tutorial page is on screen.
-    bool isOpenTutorial() const { return tutorialPanel_ != nullptr; }
-    engine::Sprite* getTutorialPanel() const { return tutorialPanel_; }
+    bool isOpenTutorial() const { return tutorial_->isOpen(); }
+    engine::Sprite* getTutorialPanel() const { return tutorial_->getPanel(); }
 
     // --- Photo viewer ---
-    /// Shows photo i (0..11) over everything; a tap beside it closes the viewer.
-    void showPhoto(int index) override;
-    /// Shows the enlarged portrait of the button's photo (its tag).
-    void photoEnlargeButtonCallback(engine::Node* sender);
-    /// Posts the button's photo (its tag).
-    void photoTweetButtonCallback(engine::Node* sender);
-    bool isShowingPhoto() const { return photoNode_ != nullptr; }
-    engine::Sprite* getPhotoNode() const { return photoNode_; }
-    engine::Sprite* getEnlargedPhoto() const { return enlargedPhoto_; }
+    void showPhoto(int index) override { photos_->show(index); }
+    void photoEnlargeButtonCallback(engine::Node* sender) { photos_->enlargeButtonPressed(sender); }
+    void photoTweetButtonCallback(engine::Node* sender) { PhotoViewer::tweetButtonPressed(sender); }
+    bool isShowingPhoto() const { return photos_->isShowing(); }
+    engine::Sprite* getPhotoNode() const { return photos_->getPhotoNode(); }
+    engine::Sprite* getEnlargedPhoto() const { return photos_->getEnlargedPhoto(); }
 
-    // --- GameManagerDelegate ---
-    void appearEnemy(EnemyType type) override;
-    void disappearEnemy() override;
-    void shareBoostEnded() override;
-    void predicated() override;
-    void predicateRealized() override;
-    void onEnterBackground(GameManager* manager) override;
-    void onEnterForeground(GameManager* manager) override;
-
-    // --- Per frame ---
-    void update(float dt) override;
+    // --- Per frame: the session's frame ---
+    void update(float dt) override { session_->frame(dt); }
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -163,7 +146,9 @@ public:
     engine::Sprite* getEnemyBadge() const { return enemyBadge_; }
     engine::Sprite* getNewBadge() const { return newBadge_; }
     engine::LayerColor* getDimLayer() const { return dimLayer_; }
-    float getEnemyAttackTimer() const { return enemyAttackTimer_; }
+    float getEnemyAttackTimer() const { return session_->getEnemyAttackTimer(); }
+    /// The home field's role, or null while the home tab has no layer.
+    HomeFieldTab* homeField() const;
 
 protected:
     HomeScene();
@@ -172,16 +157,11 @@ protected:
 private:
     BaseLayer* buildTab(TabType tab);
     void initDialog();
-    void updateEnemy(float dt);
     void onBackKey();
     void fadeBadge(engine::Sprite* badge, bool in);
-    HomeFieldTab* homeField() const;
     /// A footer tab button: shows that tab, or scrolls it to the top when it is shown already.
     void tabButtonPressed(TabType tab);
     PowerupTab* powerupTab() const;
-    void save();
-    void photoTouchEnded(engine::Touch* touch);
-    void bringBackTutorialEnemy(TutorialState state, float dt);
 
     // The home scene's state.
     TabType currentTab_ = TabType::HOME;
@@ -201,18 +181,11 @@ private:
     engine::Rect tabRect_;
     DialogLayer* dialog_ = nullptr;
     engine::LayerColor* dimLayer_ = nullptr;
-    engine::EventListenerTouchOneByOne* photoListener_ = nullptr;
-    engine::Sprite* photoNode_ = nullptr;
-    engine::Sprite* enlargedPhoto_ = nullptr;
     bool pausing_ = false;
-    engine::Sprite* tutorialPanel_ = nullptr;
-    engine::Menu* tutorialMenu_ = nullptr;
-    float enemyAttackTimer_ = 0;
-
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;  // fixed priority: held, removed by hand
-    bool tutorialClosing_ = false;  // a page is sliding away; its OK button is dead
-    float tutorialEnemyWait_ = 0;   // seconds the tutorial has waited on an empty field
-    engine::MenuItemImage* photoEnlargeButton_ = nullptr;
+    std::unique_ptr<HomeSession> session_ = std::make_unique<HomeSession>(*this);
+    std::unique_ptr<TutorialOverlay> tutorial_ = std::make_unique<TutorialOverlay>(*this);
+    std::unique_ptr<PhotoViewer> photos_ = std::make_unique<PhotoViewer>(*this);
     // What the header counters show now.
     bool shownValid_ = false;
     uint64_t shownHeroNum_ = 0;

@@ -107,7 +107,7 @@ TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     EXPECT_EQ(home()->getDimLayer()->getLocalZOrder(), 14);
     EXPECT_FALSE(home()->getDimLayer()->isVisible());
     EXPECT_EQ(home()->getDimLayer()->getOpacity(), 127);
-    EXPECT_EQ(getGameManager()->getDelegate(), home());
+    EXPECT_EQ(getGameManager()->getDelegate(), home()->getSession());
 }
 
 TEST_F(HomeSceneTest, TheHeaderCountsHeroesAndSpeedEveryFrame) {
@@ -290,7 +290,7 @@ TEST_F(HomeSceneTest, NewItemBadgesFadeOnlyAfterTheTutorial) {
 
 TEST_F(HomeSceneTest, TheSceneLeavesTheDelegateWhenItIsDestroyed) {
     startHome();
-    ASSERT_EQ(getGameManager()->getDelegate(), home());
+    ASSERT_EQ(getGameManager()->getDelegate(), home()->getSession());
     engine::Director::getInstance()->end();
     engine::Director::getInstance()->runFrame(0);
     EXPECT_EQ(getGameManager()->getDelegate(), nullptr);
