@@ -28,8 +28,6 @@ public:
     /// Adds a whole image file as a frame; false when missing.
     bool addSpriteFrameWithFile(const std::string& filename);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
-    float getDelayPerUnit() const { return delay_; }
-    void setLoops(unsigned loops) { loops_ = loops; }
     unsigned getLoops() const { return loops_; }
     void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
     bool getRestoreOriginalFrame() const { return restore_; }
@@ -51,7 +49,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Animation* getAnimation() const { return animation_; }
 
 private:
     Animation* animation_ = nullptr;

@@ -77,14 +77,12 @@ public:
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setScale(float scale);
     void setScale(float sx, float sy);
     virtual void setScaleX(float sx);
@@ -126,7 +124,6 @@ public:
     Color3B getDisplayedColor() const;
     /// Whether this node's opacity / colour multiplies into its children's (default on).
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 

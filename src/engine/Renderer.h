@@ -23,7 +23,6 @@ public:
     void popClip();
     /// Sends the commands to the backend between beginFrame and endFrame.
     void render(Backend& backend);
-    size_t getCommandCount() const { return commands_.size(); }
 
 private:
     struct Command {

@@ -45,7 +45,6 @@ public:
     void setFlippedX(bool flipped);
     void setFlippedY(bool flipped);
     bool isFlippedX() const { return flippedX_; }
-    bool isFlippedY() const { return flippedY_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               const Color3B& color) override;

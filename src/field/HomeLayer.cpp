@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "tabs/TabContext.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/SceneManager.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
@@ -89,7 +90,7 @@ bool HomeLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     float y = 0;
     for (int i = 9; i >= 0; --i) {
         StageLayer* stage = StageLayer::create();
-        if (stage == nullptr || !stage->initStageLayer(scene, engine::Rect(0, y, 640, kStageViewHeight), i))
+        if (stage == nullptr || !stage->initStageLayer(scene, engine::Rect(0, y, kDesignWidth, kStageViewHeight), i))
             return false;
         container_->addChild(stage, i + 1);
         stageLayers_[static_cast<size_t>(i)] = stage;
@@ -118,7 +119,7 @@ bool HomeLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
 
     container_->setAnchorPoint(Vec2(0, 0));
     container_->setPosition(Vec2(0, 0));
-    container_->setContentSize(engine::Size(640, y));
+    container_->setContentSize(engine::Size(kDesignWidth, y));
 
     scrollView_ = engine::ScrollView::create(getContentSize(), container_);
     scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);

@@ -17,6 +17,7 @@
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "tabs/TabContext.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Purchase.h"
@@ -58,7 +59,7 @@ bool StageLayer::initStageLayer(TabContext* scene, const engine::Rect& rect, int
 
     cover_ = createSprite(this, "stage_locked.png", 1, Vec2(0, 0), Vec2(0, 0));
     if (cover_->getContentSize().width > 0)
-        cover_->setScale(640 / cover_->getContentSize().width);
+        cover_->setScale(kDesignWidth / cover_->getContentSize().width);
     cover_->setVisible(!isUnlocked());
 
     border_ = createSprite(this, "stage_border.png", 4, Vec2(0, 0), Vec2(0, bg.height));

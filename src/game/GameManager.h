@@ -286,7 +286,7 @@ private:
     struct Replay;  // the state of one realizePredication
     void replayVisit(const EnemyPredicate& visit, Replay& replay);
 
-    // The data model, in its specified order.
+    // The data model, in the order the state dump writes it.
     int32_t debutDate;
     uint64_t currentHeroNum = 0;
     uint64_t totalHeroNum = 0;

@@ -8,6 +8,7 @@
 #include "game/RemoteValues.h"
 #include "persistence/SaveManager.h"
 #include "scenes/TitleScene.h"
+#include "toolkit/DesignSize.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The view is the backend that the app shell (the desktop program) installed before this.
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
-    director->setDesignResolutionSize(engine::Size(640, 1136));
+    director->setDesignResolutionSize(kDesignSize);
 
     getGameManager();
     getSaveManager();

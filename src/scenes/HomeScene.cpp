@@ -19,6 +19,7 @@
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
 #include "tabs/StatusTab.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/SceneManager.h"
@@ -79,7 +80,7 @@ bool HomeScene::init() {
 
     createSprite(this, "bg.png", 0, Vec2(0, 0), Vec2(0, 210));
 
-    header_ = createSprite(this, "header.png", 4, Vec2(0, 1), Vec2(0, 1136));
+    header_ = createSprite(this, "header.png", 4, Vec2(0, 1), Vec2(0, kDesignHeight));
     header_->setGlobalZOrder(1.0f);
     const engine::Size hs = header_->getContentSize();
 
@@ -122,7 +123,7 @@ bool HomeScene::init() {
 
     // The rect's top edge lies one point above the header's lower edge; 100 points stay free
     // above the footer.
-    tabRect_ = engine::Rect(0, fs.height + 100, 640, 1136 - fs.height - hs.height - 100 + 1);
+    tabRect_ = engine::Rect(0, fs.height + 100, kDesignWidth, kDesignHeight - fs.height - hs.height - 100 + 1);
 
     homeLayer_ = buildTab(TabType::HOME);
     powerupLayer_ = buildTab(TabType::POWERUP);
@@ -175,7 +176,7 @@ void HomeScene::initDialog() {
     dialog_ = DialogLayer::create();
     dialog_->setClosingHandler([this](Node* s) { closeDialogCallback(s); });
     addChild(dialog_->getTopNode(), 15);
-    dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, engine::Size(640, 1136), Vec2(0, 0),
+    dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, kDesignSize, Vec2(0, 0),
                                  Vec2(0, 0));
     dimLayer_->setVisible(false);
     // The open dialog is modal: whatever its card does not take stops here. A hidden layer hears

@@ -4,6 +4,7 @@
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/NodeHelpers.h"
 
 SceneManager* SceneManager::_instance = nullptr;
@@ -20,7 +21,7 @@ SceneManager* getSceneManager() {
 
 void SceneManager::registerFade(engine::Node* node, int globalZ) {
     engine::LayerColor* layer =
-        createLayerColor(node, engine::Color4B(0, 0, 0, 255), 0, engine::Size(1280, 2272),
+        createLayerColor(node, engine::Color4B(0, 0, 0, 255), 0, kDesignSize * 2.0f,
                          engine::Vec2(0.5f, 0.5f), engine::Vec2(0, 0));
     layer->setGlobalZOrder(static_cast<float>(globalZ));
     layer->setOpacity(0);
