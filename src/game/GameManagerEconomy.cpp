@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "game/CountMath.h"
 #include "game/GameManager.h"
@@ -246,19 +245,27 @@ double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     // The sum changes only with a purchase, a new generator or the review: it is kept with the
     // inputs it came from, compared as they are, so no way of changing them can leave it stale.
     ProdSpeedCache& cache = prodSpeedCache;
-    if (cache.valid && cache.bonus == bonus && cache.reviewed == gotReviewBonus &&
-        std::memcmp(cache.stages.data(), stageInfos.data(), sizeof stageInfos) == 0) {
-        return cache.speed;
+    bool same = cache.valid && cache.bonus == bonus && cache.reviewed == gotReviewBonus;
+    for (size_t i = 0; same && i < STAGE_COUNT; ++i) {
+        const StageInfo& stage = stageInfos[i];
+        same = cache.levels[i] == stage.getItemCount();
+        for (size_t j = 0; same && j < POWERUP_ITEM_COUNT; ++j)
+            same = cache.powerups[i][j] == stage.isPowerupItemSold(static_cast<int>(j));
     }
+    if (same)
+        return cache.speed;
     double sum = 0.0;
-    for (const StageInfo& stage : stageInfos) {
+    for (size_t i = 0; i < STAGE_COUNT; ++i) {
+        const StageInfo& stage = stageInfos[i];
         if (stage.getItemCount() > 0)
             sum += stage.getProdSpeed() * bonus;
+        cache.levels[i] = stage.getItemCount();
+        for (size_t j = 0; j < POWERUP_ITEM_COUNT; ++j)
+            cache.powerups[i][j] = stage.isPowerupItemSold(static_cast<int>(j));
     }
     cache.speed = sum * getReviewBonusCoef();
     cache.bonus = bonus;
     cache.reviewed = gotReviewBonus;
-    std::memcpy(cache.stages.data(), stageInfos.data(), sizeof stageInfos);
     cache.valid = true;
     return cache.speed;
 }

@@ -71,4 +71,8 @@ private:
     int32_t stageIndex = -1;
     int32_t itemCount = 0;
     std::array<bool, POWERUP_ITEM_COUNT> hasPowerupItem{};
+
+    // Not saved: the next item's price at level priceLevel_ (-1: none yet).
+    mutable int32_t priceLevel_ = -1;
+    mutable uint64_t price_ = 0;
 };

@@ -118,3 +118,24 @@ void PrintTo(const Cause& c, std::ostream* os) {
 INSTANTIATE_TEST_SUITE_P(EveryCause, ProductionCache, ::testing::ValuesIn(kCauses));
 
 }  // namespace
+
+namespace {
+
+// The next item's price goes on from the last level asked; it must equal a record that starts
+// over (a loaded save that lowers the level is in the persistence tests).
+TEST(StagePriceCache, APriceKeptBetweenLevelsMatchesAFreshRecord) {
+    for (int stage : {0, 4, 9}) {
+        StageInfo kept(stage);
+        for (int level : {0, 1, 2, 3, 10, 40, 41, 200, 1000}) {
+            while (kept.getItemCount() < level)
+                kept.buyNextItem();
+            StageInfo fresh(stage);
+            while (fresh.getItemCount() < level)
+                fresh.buyNextItem();
+            (void)kept.getNextItemPrice();
+            EXPECT_EQ(kept.getNextItemPrice(), fresh.getNextItemPrice()) << stage << " at " << level;
+        }
+    }
+}
+
+}  // namespace

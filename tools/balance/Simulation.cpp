@@ -104,6 +104,7 @@ Simulation::Simulation(SimConfig config, std::unique_ptr<PurchasePolicy> policy)
     adFrames_ = framesFor(config_.adSeconds, config_.fps);
     result_.config = config_;
     result_.generatorBought[0] = {0.0, 0.0};
+    onBought_ = [this](const PurchaseItem& item) { recordPurchase(item); };
 }
 
 Simulation::~Simulation() {
@@ -252,7 +253,7 @@ void Simulation::player() {
         tap();
     }
 
-    policy_->act(gm, [this](const PurchaseItem& item) { recordPurchase(item); });
+    policy_->act(gm, onBought_);
 }
 
 void Simulation::grantBoost() {

@@ -85,6 +85,7 @@ private:
     double dt_ = 0.0;
     int64_t inAppFrame_ = 0;
     PurchaseObserver purchaseObserver_;
+    PurchasePolicy::OnBought onBought_;  // made once: the policy is asked every frame
     int sampleFrames_ = 1;
     int framesToSample_ = 0;
 
