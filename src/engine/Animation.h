@@ -18,15 +18,11 @@ class SpriteFrame;
 class Animation : public Ref {
 public:
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops = 1);
     ~Animation() override;
 
     void addSpriteFrame(SpriteFrame* frame);
     /// Adds the frame of that name from the cache; false (nothing added) when missing.
     bool addSpriteFrameWithName(const std::string& name);
-    /// Adds a whole image file as a frame; false when missing.
-    bool addSpriteFrameWithFile(const std::string& filename);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
     unsigned getLoops() const { return loops_; }
     void setRestoreOriginalFrame(bool restore) { restore_ = restore; }

@@ -12,7 +12,6 @@ class AudioEngine {
 public:
     static AudioEngine* getInstance();
 
-    void preloadBackgroundMusic(const std::string& file);
     /// Starts the track from its beginning, replacing the one playing.
     void playBackgroundMusic(const std::string& file, bool loop);
     /// `releaseData` is accepted for callers; decoded data stays with the backend either way.

@@ -85,8 +85,6 @@ public:
     void setIgnoreAnchorPointForPosition(bool ignore);
     virtual void setScale(float scale);
     void setScale(float sx, float sy);
-    virtual void setScaleX(float sx);
-    virtual void setScaleY(float sy);
     /// The x scale; meaningful as "the" scale when both axes agree.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
@@ -103,8 +101,6 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Relative to the anchor point rather than the lower-left corner.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
-    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// The content rectangle transformed into the parent's space (axis-aligned box).
     Rect getBoundingBox() const;
     /// The same in world (design screen) space.
@@ -151,7 +147,6 @@ public:
     /// Stops actions and schedules of the node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return running_; }
-    Scene* getScene() const;
 
     // --- Frame callbacks and actions --------------------------------------------------------
     /// Calls update(dt) every frame while the node runs and is not paused.
@@ -169,7 +164,6 @@ public:
     /// scene wait until it enters.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;
