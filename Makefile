@@ -1,19 +1,23 @@
-# Thin wrappers around the CMake presets. `make test` and `make play` install what is missing first.
+# Thin wrappers around the CMake presets. Each target installs what it is missing first: playing
+# needs the packages of tools/packages-play.txt, everything else adds tools/packages-test.txt.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap test play demo bench fuzz tsan soak clean
+.PHONY: all bootstrap bootstrap-play test play demo bench fuzz tsan soak clean
 
 all: test
 
 bootstrap:
-	@tools/bootstrap
+	@tools/bootstrap play test
+
+bootstrap-play:
+	@tools/bootstrap play
 
 test: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev -j $(JOBS)
+	tools/run-tests --preset dev -j $(JOBS)
 
-play: bootstrap
+play: bootstrap-play
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	@tools/play build/release
@@ -31,7 +35,7 @@ bench: bootstrap
 tsan: bootstrap
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	tools/run-tests --preset tsan -j $(JOBS)
 
 fuzz: bootstrap
 	cmake --preset fuzz
@@ -41,7 +45,7 @@ fuzz: bootstrap
 soak: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
-	POMUTA_SOAK=1 ctest --preset dev -L soak
+	POMUTA_SOAK=1 tools/run-tests --preset dev -L soak
 
 clean:
 	rm -rf build

@@ -53,6 +53,33 @@ void BM_Replay(benchmark::State& state) {
     }
     setNowSource({});
 }
+// A launch after one session under a clock set back to 2001: the schedule and the last update lie
+// 23 years back, the latest moment seen an hour before now. Reads against BM_Replay/3600: only the
+// hour since that moment is replayed, not the years.
+void BM_ReplayAfterASessionInThePast(benchmark::State& state) {
+    setNowSource([] { return g_now; });
+    constexpr int32_t year2001 = 978'307'200;
+    double visits = 0;
+    for (auto _ : state) {
+        auto gm = awayGame();  // left at START: the latest moment seen
+        g_now = year2001;
+        gm->onEnterForeground();
+        gm->update(1.0 / 60);
+        gm->onEnterBackground();  // the schedule drawn from 2001
+        g_now = START + 3600;
+        const int before = gm->getTotalEnemyAppearCount();
+        const auto begin = std::chrono::steady_clock::now();
+        gm->realizePredication();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        visits = gm->getTotalEnemyAppearCount() - before;
+        benchmark::DoNotOptimize(gm->getCurrentHeroNum());
+    }
+    state.counters["visits"] = visits;
+    setNowSource({});
+}
+BENCHMARK(BM_ReplayAfterASessionInThePast)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Baseline: the six generator outputs that every replayed visit must draw (a test interval, a
 // kind and an interval, two outputs each), so the per-visit figure reads against it.
 void BM_SixDrawsBaseline(benchmark::State& state) {

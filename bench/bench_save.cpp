@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleColour.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 #include "game/Clock.h"
@@ -149,6 +150,7 @@ BENCHMARK(BM_ColdLoadFullState)->UseRealTime()->MinTime(1.0);
 // Prints the ratios the goals are stated in, after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(bench::consoleOptions()) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred) {

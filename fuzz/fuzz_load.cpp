@@ -1,6 +1,9 @@
 // Feeds arbitrary keys and values to the store and loads the game from them: every field must end
 // within its range and the rules that index tables with those fields must run. A field out of
-// range aborts, which libFuzzer reports as a crash with the input that caused it.
+// range aborts, which libFuzzer reports as a crash with the input that caused it. Then the launch
+// replay runs and the home scene plays a few frames on each of its tabs on the null backend, so
+// the screens' arithmetic meets every value a load can hand over (the sanitizers abort on an
+// overflow there).
 //
 // Input: a sequence of entries. Byte 0 of an entry picks a key (one of the saved game's keys, or
 // a free-form one), byte 1 a value type; the bytes after it are the value.
@@ -15,12 +18,19 @@
 #include <system_error>
 #include <vector>
 
+#include "bridge/PendingCallbacks.h"
+#include "engine/AutoreleasePool.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
+#include "engine/backend/null/NullBackend.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
 #include "game/StateDump.h"
 #include "persistence/SaveManager.h"
+#include "scenes/HomeScene.h"
+#include "tabs/BaseLayer.h"
 
 namespace {
 
@@ -30,7 +40,7 @@ std::vector<std::string> savedKeys() {
                                      "enemy_history_size", "totalEnemyAppearCount", "totalKillEnemyCount",
                                      "totalHeroNumKilledByEnemy", "enemy_predicate_size", "caseNum", "killerNum",
                                      "totalUsedKillerCount", "lastShareDate", "gotReviewBonus", "lastUpdateTime",
-                                     "tutorialState"};
+                                     "tutorialState", "latestSeenTime"};
     for (int i = 0; i < 10; ++i) {
         const std::string p = "stage_info_" + std::to_string(i) + "_";
         keys.push_back(p + "itemCount");
@@ -140,6 +150,27 @@ void checkRanges(GameManager& gm) {
     }
 }
 
+// The home scene built from the loaded state, a few frames on each tab, then torn down.
+void playScreens() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* scene = HomeScene::createScene();
+    if (scene == nullptr || scene->getChildren().empty())
+        std::abort();
+    auto* home = dynamic_cast<HomeScene*>(scene->getChildren().front());
+    if (home == nullptr)
+        std::abort();
+    director->runWithScene(scene);
+    for (TabType tab : {TabType::HOME, TabType::POWERUP, TabType::STATUS, TabType::HOME}) {
+        home->changeTab(tab);
+        for (int f = 0; f < 3; ++f)
+            director->runFrame(1.0f / 60.0f);
+    }
+    director->end();
+    director->runFrame(0);
+    getGameManager()->setDelegate(nullptr);
+    PendingCallbacks::instance().reset();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -154,14 +185,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::filesystem::remove_all(dir, ec);
         });
         engine::FileUtils::getInstance()->setWritablePath(dir);
+        engine::FileUtils::getInstance()->setResourceRoot(POMUTA_FUZZ_ASSETS_DIR);
+        engine::Director::getInstance()->setBackend(std::make_unique<engine::NullBackend>());
         engine::UserDefault::setLogHandler([](std::string_view) {});
         setNowSource([] { return int32_t{1700000000}; });
         return true;
     }();
     (void)ready;
     static const std::vector<std::string> keys = savedKeys();
-    static GameManager gm;
-    static SaveManager saver(&gm);
+    // The screens read the shared instances, so the load goes into those.
+    GameManager& gm = *getGameManager();
+    SaveManager& saver = *getSaveManager();
     static std::vector<std::string> lastKeys;
     static unsigned runs = 0;
 
@@ -176,6 +210,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store->deleteValueForKey(k);
     }
     lastKeys.clear();
+    // Every saved field back to its default, whatever the last input left: a load of the empty
+    // store with the tutorial ended. The fields not saved are reset by hand.
+    store->setIntegerForKey("tutorialState", 4);
+    saver.load();
+    store->deleteValueForKey("tutorialState");
+    gm.clearAppearingEnemyInfo();
+    gm.seedRandom(1);
 
     Input in(data, size);
     if ((in.byte() & 1) == 0) {
@@ -197,5 +238,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     saver.load();
     checkRanges(gm);
+    gm.onApplicationLaunched();
+    playScreens();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleColour.h"
 #include "Simulation.h"
 #include "TuningHost.h"
 #include "bridge/HostShell.h"
@@ -139,6 +140,7 @@ BENCHMARK(BM_MonthOfPlayWithHost)->Unit(benchmark::kSecond)->UseRealTime()->Iter
 // median of each benchmark's runs.
 class YearReporter : public benchmark::ConsoleReporter {
 public:
+    YearReporter() : ConsoleReporter(bench::consoleOptions()) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             const auto days = r.counters.find("sim_days");

@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleColour.h"
 #include "UnderDisplay.h"
+#include "engine/jni/JniVm.h"
 
 extern char** environ;
 
@@ -89,16 +91,6 @@ std::string scratchDir() {
     return pattern;
 }
 
-std::string libjvm() {
-    const char* home = std::getenv("JAVA_HOME");
-    for (const std::string& base : {std::string{home ? home : ""}, std::string{"/usr/lib/jvm/default-java"},
-                                    std::string{"/usr/lib/jvm/java-17-openjdk-amd64"}}) {
-        if (!base.empty() && fs::exists(base + "/lib/server/libjvm.so"))
-            return base + "/lib/server/libjvm.so";
-    }
-    return {};
-}
-
 std::vector<double> g_timeRatios, g_memoryRatios;
 
 double median(std::vector<double> v) {
@@ -127,7 +119,7 @@ void BM_ColdStartToTitle(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, libjvm(), POMUTA_HOST_JAR, "0.5"};
+    const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, engine::JniVm::findLibjvm(), POMUTA_HOST_JAR, "0.5"};
     const std::vector<std::string> game = {POMUTA_PROGRAM,
                                            "--scale",
                                            "0.5",
@@ -168,6 +160,7 @@ BENCHMARK(BM_ColdStartToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(bench::consoleOptions()) {}
     void Finalize() override {
         ConsoleReporter::Finalize();
         if (g_timeRatios.empty())

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "ConsoleColour.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Label.h"
@@ -249,6 +250,7 @@ double median(std::vector<double> v) {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(bench::consoleOptions()) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type == Run::RT_Iteration && !r.error_occurred) {

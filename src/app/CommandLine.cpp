@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace app {
@@ -10,14 +12,74 @@ namespace {
 
 const char* const kDescription =
     "ぽむた: grow a crowd of heroes.\n"
-    "Without options the game opens in a window. Mouse = touch, Escape = back, M = music on/off,\n"
-    "E = sound effects on/off, F12 = screenshot into the data folder.";
+    "Without options the game opens in a window. Mouse = touch, the wheel and PageUp/PageDown,\n"
+    "Up/Down, Home/End scroll, Esc = back, M = music on/off, E = sound effects on/off,\n"
+    "F12 = screenshot (into the pictures folder, else the data folder).";
+
+const char* const kFooter =
+    "\n"
+    "Saved games (the options may come before or after the command):\n"
+    "  pomuta save export FILE     copy the saved game to FILE (a file, never standard output)\n"
+    "  pomuta save import FILE     replace the saved game by the one in FILE; the previous save\n"
+    "                              is kept beside it\n"
+    "\n"
+    "Files:\n"
+    "  data folder    --data-dir, else $POMUTA_DATA_DIR, else $XDG_DATA_HOME/pomuta, else\n"
+    "                 ~/.local/share/pomuta: the save (save.sqlite3) and the host shell's log\n"
+    "  settings       $XDG_CONFIG_HOME/pomuta/settings.ini, else ~/.config/pomuta/settings.ini:\n"
+    "                 the window's size and place and the mute switches\n"
+    "  resources      --assets, else $POMUTA_ASSETS_DIR, else assets/ beside the program, else\n"
+    "                 ../share/pomuta/assets from it; the host jar likewise ($POMUTA_HOST_JAR)\n"
+    "\n"
+    "POMUTA_VERBOSE=1 shows the sound system's own diagnostics (quiet by default).\n"
+    "Exit status: 0 done, 1 failed, 2 a usage error.";
+
+std::string shown(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+std::string shown(int64_t v) {
+    return std::to_string(v);
+}
+std::string shown(int v) {
+    return std::to_string(v);
+}
+
+// A range check that reads as the help does ("0.1 to 8") and refuses NaN, which a plain
+// comparison lets through.
+template <typename T>
+CLI::Validator within(T lo, T hi) {
+    return CLI::Validator(
+        [lo, hi](std::string& text) -> std::string {
+            T value{};
+            if (!CLI::detail::lexical_cast(text, value))
+                return "'" + text + "' is not a number";
+            if (!(value >= lo && value <= hi))
+                return text + " is out of range (" + shown(lo) + " to " + shown(hi) + ")";
+            return {};
+        },
+        "");
+}
+
+// One line, as every other refusal of the program.
+std::string oneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n')
+            c = ' ';
+    }
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
 
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
-    CLI::App cli{kDescription, args.empty() ? "pomuta" : args.front()};
+    CLI::App cli{kDescription, "pomuta"};
     cli.set_help_flag("-h,--help", "Show this help and exit");
+    cli.set_version_flag("--version", "pomuta " POMUTA_VERSION, "Show the version and exit");
+    cli.footer(kFooter);
     cli.require_subcommand(0, 1);
 
     ProgramOptions o;
@@ -28,39 +90,54 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     uint32_t seed = 0;
     std::string dataDir, assetsDir, hostJar;
 
-    auto* scaleOpt =
-        cli.add_option("--scale", scale, "Window size relative to 640 x 1136 (default: fit the screen)")
-            ->check(CLI::Range(0.1, 8.0));
+    auto* scaleOpt = cli.add_option("--scale", scale,
+                                    "Window size as a share of 640 x 1136 pixels, 0.1 to 8 (default: fit "
+                                    "the screen)")
+                         ->type_name("S")
+                         ->check(within(0.1, 8.0));
     cli.add_flag("--headless", headless, "No window: run --script offscreen as fast as possible");
-    auto* scriptOpt =
-        cli.add_option("--script", o.scriptPath, "Script for the headless driver")->check(CLI::ExistingFile);
-    auto* dataOpt = cli.add_option("--data-dir", dataDir, "Where the save and the host log live");
-    auto* assetsOpt = cli.add_option("--assets", assetsDir,
-                                     "Folder of the game's resources (default: assets/ beside the program)")
-                          ->check(CLI::ExistingDirectory);
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers");
+    auto* scriptOpt = cli.add_option("--script", o.scriptPath, "Script for the headless driver")
+                          ->type_name("FILE")
+                          ->check(CLI::ExistingFile.description(""));
+    auto* dataOpt = cli.add_option("--data-dir", dataDir, "Folder of the save and the host log (see Files)")
+                        ->type_name("DIR");
+    auto* assetsOpt = cli.add_option("--assets", assetsDir, "Folder of the game's pictures, sounds and font")
+                          ->type_name("DIR")
+                          ->check(CLI::ExistingDirectory.description(""));
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the game's random numbers, 0 to 4294967295")
+                        ->type_name("N")
+                        ->check(within(int64_t{0}, int64_t{std::numeric_limits<uint32_t>::max()}));
     auto* startOpt = cli.add_option("--start-time", startTime,
-                                    "Seconds since 1970 at which the game's clock starts (default: now)")
-                         ->check(CLI::Range(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
-    cli.add_option("--host", hostName, "jvm: start the Java host shell; none: play without one")
-        ->check(CLI::IsMember({"jvm", "none"}));
+                                    "Seconds since 1970 at which the game's clock starts, 0 to 2147483647 "
+                                    "(default: now)")
+                         ->type_name("EPOCH")
+                         ->check(within(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
+    cli.add_option("--host", hostName, "jvm: start the Java host shell (default); none: play without one")
+        ->type_name("jvm|none")
+        ->check(CLI::IsMember({"jvm", "none"}).description(""));
     auto* jarOpt = cli.add_option("--host-jar", hostJar,
-                                  "The host shell's jar (default: pomuta-host.jar beside the program)")
-                       ->check(CLI::ExistingFile);
+                                  "The host shell's jar (default: pomuta-host.jar, "
+                                  "found as the resources are)")
+                       ->type_name("FILE")
+                       ->check(CLI::ExistingFile.description(""));
 
     int quitAfter = 0;
-    auto* quitOpt =
-        cli.add_option("--quit-after-frames", quitAfter,
-                       "Close the window after N frames and print the start-up time and memory (benchmarks)")
-            ->check(CLI::Range(1, 1000000));
+    auto* quitOpt = cli.add_option("--quit-after-frames", quitAfter,
+                                   "Close the window after N frames, 1 to 1000000, and print the start-up "
+                                   "time and memory (benchmarks)")
+                        ->type_name("N")
+                        ->check(within(1, 1000000));
 
-    auto* save = cli.add_subcommand("save", "Copy the saved game to or from a file");
+    auto* save = cli.add_subcommand("save", "Copy the saved game to or from a file (see below)");
     save->require_subcommand(1, 1);
     std::string exportFile, importFile;
     auto* exp = save->add_subcommand("export", "Write the saved game to FILE");
     exp->add_option("FILE", exportFile, "File to write")->required();
     auto* imp = save->add_subcommand("import", "Replace the saved game by the one in FILE");
-    imp->add_option("FILE", importFile, "File to read")->required()->check(CLI::ExistingFile);
+    imp->add_option("FILE", importFile, "File to read")->required();
+    // Options after the operand ("save export FILE --data-dir D") belong to the program.
+    for (CLI::App* sub : {save, exp, imp})
+        sub->fallthrough();
 
     // CLI11 wants the arguments without the program name, last first.
     std::vector<std::string> rest(args.rbegin(), args.rend());
@@ -68,32 +145,42 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
         rest.pop_back();
 
     CommandLineResult result;
+    auto fail = [&](const std::string& message) {
+        result.options.reset();
+        result.exitCode = 2;
+        result.output = "pomuta: " + oneLine(message) + " (see 'pomuta --help')";
+        return result;
+    };
     try {
         cli.parse(rest);
     } catch (const CLI::CallForHelp&) {
         result.output = cli.help();
         return result;
-    } catch (const CLI::ParseError& e) {
-        result.exitCode = e.get_exit_code() ? e.get_exit_code() : 2;
-        std::string what = e.what();
-        if (save->parsed() && !exp->parsed() && !imp->parsed())
-            what = "save needs 'export FILE' or 'import FILE'";
-        result.output = "pomuta: " + what + "\nRun 'pomuta --help' for the options.";
+    } catch (const CLI::CallForVersion& e) {
+        result.output = e.what();
         return result;
+    } catch (const CLI::ParseError& e) {
+        if (save->parsed() && !exp->parsed() && !imp->parsed())
+            return fail("save needs 'export FILE' or 'import FILE'");
+        return fail(e.what());
     }
 
-    auto fail = [&](const std::string& message) {
-        result.exitCode = 2;
-        result.output = "pomuta: " + message + "\nRun 'pomuta --help' for the options.";
-        return result;
-    };
-
-    if (exp->parsed()) {
-        o.mode = ProgramMode::SaveExport;
-        o.saveFile = exportFile;
-    } else if (imp->parsed()) {
-        o.mode = ProgramMode::SaveImport;
-        o.saveFile = importFile;
+    if (exp->parsed() || imp->parsed()) {
+        const std::string& file = exp->parsed() ? exportFile : importFile;
+        const char* verb = exp->parsed() ? "export" : "import";
+        // "-" would be standard output or input elsewhere; a save is a database file, so it takes
+        // a real file name rather than a file that happens to be called "-".
+        if (file == "-")
+            return fail(std::string{"save "} + verb + " takes a file name, not '-' (standard " +
+                        (exp->parsed() ? "output" : "input") + " is not supported)");
+        if (file.empty())
+            return fail(std::string{"save "} + verb + " needs a file name");
+        if (headless || *scriptOpt)
+            return fail(std::string{"save "} + verb + " runs no game: --headless and --script do not apply");
+        if (imp->parsed() && !CLI::ExistingFile(file).empty())
+            return fail("save import: there is no file " + file);
+        o.mode = exp->parsed() ? ProgramMode::SaveExport : ProgramMode::SaveImport;
+        o.saveFile = file;
     } else if (headless) {
         if (!*scriptOpt)
             return fail("--headless needs --script FILE: there is no player to take the turns");

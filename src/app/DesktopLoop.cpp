@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/Lifecycle.h"
 #include "bridge/HostShell.h"
@@ -30,6 +33,11 @@ double monotonicNow() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+const char* const kKeysHint = "M 音楽  ·  E 効果音  ·  F12 スクリーンショット  ·  Esc 戻る";
+
+// A little under 1/30 s, so that 60 Hz steps alternate between drawing and not.
+constexpr double kSoftwareDrawSeconds = 1.0 / 30 - 0.004;
+
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
 }  // namespace
@@ -43,6 +51,12 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
       startTime_(startTime) {
     backend_.setMusicMuted(settings_.musicMuted);
     backend_.setEffectsMuted(settings_.effectsMuted);
+    // A still picture is not drawn again (the title costs next to nothing); the game itself
+    // still steps 60 times a second. POMUTA_DRAW_EVERY_FRAME=1 draws every frame, the old way,
+    // for comparing the cost.
+    const char* everyFrame = std::getenv("POMUTA_DRAW_EVERY_FRAME");
+    engine::Director::getInstance()->setRedrawOnlyWhenChanged(
+        !(everyFrame && std::string{everyFrame} == "1"));
     clockOrigin_ = backend_.monotonicSeconds();
     if (startTime_) {
         setNowSource([this] {
@@ -53,6 +67,7 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
 }
 
 DesktopLoop::~DesktopLoop() {
+    engine::Director::getInstance()->setRedrawOnlyWhenChanged(false);
     if (startTime_)
         setNowSource({});
 }
@@ -87,6 +102,62 @@ void DesktopLoop::enterBackground() {
     lifecycle_.enterBackground();
 }
 
+std::string DesktopLoop::screenshotFolder(const std::string& dataDir) {
+    namespace fs = std::filesystem;
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? v : "";
+    };
+    const std::string home = env("HOME");
+    std::string pictures = env("XDG_PICTURES_DIR");
+    if (pictures.empty()) {
+        // The user-dirs file: lines like XDG_PICTURES_DIR="$HOME/Pictures".
+        const std::string config = !env("XDG_CONFIG_HOME").empty() ? env("XDG_CONFIG_HOME")
+                                   : !home.empty()                 ? home + "/.config"
+                                                                   : std::string{};
+        std::ifstream dirs(config.empty() ? std::string{} : config + "/user-dirs.dirs");
+        std::string line;
+        const std::string key = "XDG_PICTURES_DIR=";
+        while (std::getline(dirs, line)) {
+            if (line.rfind(key, 0) != 0)
+                continue;
+            std::string value = line.substr(key.size());
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                value = value.substr(1, value.size() - 2);
+            if (value.rfind("$HOME", 0) == 0)
+                value = home.empty() ? std::string{} : home + value.substr(5);
+            pictures = value;
+        }
+    }
+    std::error_code ec;
+    // The home folder itself is what the user-dirs tools answer for "not set".
+    const bool usable = !pictures.empty() && pictures.front() == '/' && fs::is_directory(pictures, ec) &&
+                        !(!home.empty() && fs::equivalent(pictures, home, ec));
+    std::string folder = usable ? pictures : dataDir;
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+void DesktopLoop::takeScreenshot() {
+    namespace fs = std::filesystem;
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    const std::string dataDir = engine::FileUtils::getInstance()->getWritablePath();
+    const std::string dir = screenshotFolder(dataDir);
+    engine::FileUtils::createDirectories(dir);
+    std::string path = dir + "pomuta-" + stamp + ".png";
+    std::error_code ec;
+    for (int n = 2; fs::exists(path, ec) && n < 100; ++n)
+        path = dir + "pomuta-" + stamp + "-" + std::to_string(n) + ".png";
+    backend_.captureNextFrame(path);
+    engine::Director* director = engine::Director::getInstance();
+    director->setNeedsRedraw();
+    if (background_)
+        director->drawFrame();
+}
+
 void DesktopLoop::handle(const engine::DesktopEvent& e) {
     engine::Director* director = engine::Director::getInstance();
     using Kind = engine::DesktopEvent::Kind;
@@ -103,10 +174,30 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             if (!background_)
                 director->touchEnded(e.pos);
             break;
+        case Kind::TouchCancelled:
+            director->cancelTouch();
+            break;
         case Kind::Back:
             if (!background_) {
                 director->keyPressed(engine::KeyCode::BACK);
                 director->keyReleased(engine::KeyCode::BACK);
+            }
+            break;
+        case Kind::Wheel:
+            if (!background_)
+                director->scrollWheel(e.pos, e.amount);
+            break;
+        case Kind::LineUp:
+        case Kind::LineDown:
+        case Kind::PageUp:
+        case Kind::PageDown:
+        case Kind::Home:
+        case Kind::End:
+            if (!background_) {
+                static constexpr engine::ScrollKey keys[] = {
+                    engine::ScrollKey::LINE_UP,   engine::ScrollKey::LINE_DOWN, engine::ScrollKey::PAGE_UP,
+                    engine::ScrollKey::PAGE_DOWN, engine::ScrollKey::HOME,      engine::ScrollKey::END};
+                director->scrollKey(keys[static_cast<int>(e.kind) - static_cast<int>(Kind::LineUp)], e.pos);
             }
             break;
         case Kind::ToggleMusic:
@@ -130,18 +221,11 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
             enterBackground();
             running_ = false;
             break;
-        case Kind::Screenshot: {
-            char stamp[32];
-            const std::time_t t = std::time(nullptr);
-            std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-            const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
-            engine::FileUtils::createDirectories(dir);
-            backend_.captureNextFrame(dir + "screenshot-" + stamp + ".png");
-            if (background_)
-                director->drawFrame();
+        case Kind::Screenshot:
+            takeScreenshot();
             break;
-        }
         case Kind::Redraw:
+            director->setNeedsRedraw();
             if (background_)
                 director->drawFrame();
             break;
@@ -153,7 +237,22 @@ void DesktopLoop::frame(double dt) {
     if (hostTakeAdEnded())
         lifecycle_.videoAdEnded();
     director->runFrame(static_cast<float>(dt));
-    director->drawFrame();
+    const double now = backend_.monotonicSeconds();
+    // The keys are named on the first scene only (the title), small, along its lower edge.
+    if (firstScene_ == nullptr && framesRun_ == 0 && director->getRunningScene()) {
+        firstScene_ = director->getRunningScene();
+        backend_.setHint(kKeysHint);
+    } else if (firstScene_ != nullptr && director->getRunningScene() != firstScene_) {
+        firstScene_ = nullptr;
+        backend_.setHint("");
+    }
+    // Where the CPU computes every pixel, a moving picture is drawn 30 times a second; the game
+    // still steps 60 times. A still one is not drawn at all.
+    if (director->isRedrawOnlyWhenChanged() && backend_.drawsInSoftware() &&
+        now - lastDrawAt_ < kSoftwareDrawSeconds)
+        return;
+    if (director->drawFrame())
+        lastDrawAt_ = now;
 }
 
 int DesktopLoop::run() {
@@ -175,12 +274,14 @@ int DesktopLoop::run() {
         const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
         lastFrame_ = now;
         frame(dt);
+        ++framesRun_;
         if (quitAfterFrames_ > 0) {
-            if (backend_.framesPresented() == 1) {
+            if (backend_.framesPresented() == 1 && firstFrameAt_ == 0) {
                 firstFrameAt_ = monotonicNow();
                 firstFrameResidentKiB_ = residentKiB();
             }
-            if (backend_.framesPresented() >= static_cast<uint64_t>(quitAfterFrames_)) {
+            // Counted in game frames: a still picture is presented once only.
+            if (framesRun_ >= quitAfterFrames_) {
                 engine::DesktopEvent quit{engine::DesktopEvent::Kind::Quit, {}};
                 handle(quit);
                 std::printf("pomuta: first frame at monotonic %.6f s, resident %ld KiB then\n", firstFrameAt_,

@@ -1,10 +1,13 @@
 #pragma once
-// The window's frame loop: player input to the Director (mouse = touch, Escape = back key), focus
-// loss or minimising = the game goes to the background (cancelling a touch in progress, whose
-// release the game would never see), closing the window = background (so the game saves) and
-// then quit; M and E mute the music and the effects, shown briefly and remembered; F12 writes a
-// screenshot into the data directory. Frames are paced by vsync or a precise sleep; in the
-// background the loop sleeps in the event queue and costs no CPU.
+// The window's frame loop: player input to the Director (mouse = touch, wheel and the scrolling
+// keys scroll, Escape = back key), minimising or hiding = the game goes to the background
+// (cancelling a touch in progress, whose release the game would never see; losing focus only
+// cancels the touch), closing the window = background (so the game saves) and then quit; M and
+// E mute the music and the effects, shown briefly and remembered; F12 writes a screenshot into
+// the pictures folder and says where; the keys are named over the first scene (the title).
+// The game steps 60 times a second, paced by vsync or a precise sleep, and a frame is drawn only
+// when the picture changed; in the background the loop sleeps in the event queue and costs no
+// CPU.
 //
 // With a start time the game's clock starts there and follows real time; without one the game
 // reads the wall clock. Main thread only.
@@ -15,6 +18,10 @@
 
 #include "app/DesktopSettings.h"
 #include "engine/backend/sdl/SdlBackend.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace app {
 
@@ -32,6 +39,11 @@ public:
     /// out.
     int run();
 
+    /// Where F12 puts its pictures: the XDG pictures folder ($XDG_PICTURES_DIR, else the
+    /// user-dirs.dirs file under $XDG_CONFIG_HOME or ~/.config) when it exists and is not the
+    /// home folder itself, else `dataDir`. Ends with a slash.
+    static std::string screenshotFolder(const std::string& dataDir);
+
     /// Closes the window by itself after this many frames, then prints one line with the moment
     /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then.
     void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
@@ -43,6 +55,7 @@ private:
     void toggleMusic();
     void toggleEffects();
     void saveSettings();
+    void takeScreenshot();
 
     engine::SdlBackend& backend_;
     Lifecycle& lifecycle_;
@@ -51,10 +64,13 @@ private:
     std::optional<int32_t> startTime_;
     double clockOrigin_ = 0;
     double lastFrame_ = 0;
+    double lastDrawAt_ = -1;
     int quitAfterFrames_ = 0;
+    int framesRun_ = 0;
     double firstFrameAt_ = 0;
     long firstFrameResidentKiB_ = 0;
     bool background_ = false;
+    engine::Scene* firstScene_ = nullptr;  // the title, while the keys are shown over it
     bool running_ = true;
 };
 

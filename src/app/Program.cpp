@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <thread>
 
 
@@ -13,13 +14,13 @@
 #include "app/SaveCommands.h"
 #include "app/Script.h"
 #include "app/ScriptDriver.h"
+#include "app/ScriptFile.h"
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/Log.h"
 #include "engine/backend/null/NullBackend.h"
-#include "engine/backend/sdl/FontResolver.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "game/GameManager.h"
 
@@ -41,6 +42,10 @@ bool prepareDataDir(const ProgramOptions& o) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (o.dataDir)
         files->setWritablePath(*o.dataDir);
+    // An export reads what is there: a data folder that does not exist holds no save, and asking
+    // for one must not leave an empty folder behind.
+    if (o.mode == ProgramMode::SaveExport)
+        return true;
     const std::string dir = files->getWritablePath();
     if (!engine::FileUtils::createDirectories(dir)) {
         std::fprintf(stderr, "pomuta: cannot create the data directory %s\n", dir.c_str());
@@ -49,14 +54,19 @@ bool prepareDataDir(const ProgramOptions& o) {
     return true;
 }
 
-std::string fallbackFont() {
-    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(kBundledFont);
+// The bundled font stands for the generated assets as a whole: a program without them would open
+// on empty sprites, so it stops and says where it looked.
+std::optional<std::string> bundledFont() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string path = files->fullPathForFilename(kBundledFont);
     if (!path.empty())
         return path;
-    engine::log(std::string{"app: the game's assets are missing ("} + kBundledFont + " not under " +
-                engine::FileUtils::getInstance()->getResourceRoot() +
-                "): build the project to generate them, or pass --assets DIR. Using a system font.");
-    return engine::FontResolver::findSystemFont("sans-serif");
+    std::fprintf(stderr,
+                 "pomuta: the game's pictures and sounds are missing (no %s under %s; looked beside the "
+                 "program and in %s/assets). Build the project ('make play' generates them), or pass "
+                 "--assets DIR.\n",
+                 kBundledFont, files->getResourceRoot().c_str(), engine::FileUtils::installedDataDir().c_str());
+    return std::nullopt;
 }
 
 // After the clock is in place: the game state reads the clock when it is created.
@@ -80,9 +90,10 @@ void startHost(const ProgramOptions& o, bool scripted) {
 }
 
 int runScript(const ProgramOptions& o) {
-    const std::optional<std::string> text = engine::FileUtils::getStringFromFile(o.scriptPath);
+    std::string readError;
+    const std::optional<std::string> text = readScriptFile(o.scriptPath, readError);
     if (!text) {
-        std::fprintf(stderr, "pomuta: cannot read the script %s\n", o.scriptPath.c_str());
+        std::fprintf(stderr, "pomuta: %s\n", readError.c_str());
         return 2;
     }
     const ParsedScript script = parseScript(*text);
@@ -91,9 +102,12 @@ int runScript(const ProgramOptions& o) {
         return 2;
     }
 
+    const std::optional<std::string> font = bundledFont();
+    if (!font)
+        return 1;
     engine::SdlBackendConfig config;
     config.headless = true;
-    config.fallbackFont = fallbackFont();
+    config.fallbackFont = *font;
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);
     if (!backend) {
@@ -136,11 +150,14 @@ int runWindow(const ProgramOptions& o) {
     for (const auto& w : warnings)
         engine::log("app: " + w);
 
+    const std::optional<std::string> font = bundledFont();
+    if (!font)
+        return 1;
     engine::SdlBackendConfig config;
     config.scale = o.scale ? *o.scale : settings.scale.value_or(0.0);
     config.windowX = settings.windowX;
     config.windowY = settings.windowY;
-    config.fallbackFont = fallbackFont();
+    config.fallbackFont = *font;
     std::thread host = startHostBeside(o);
     std::string error;
     std::unique_ptr<engine::SdlBackend> backend = engine::SdlBackend::create(config, error);

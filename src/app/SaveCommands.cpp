@@ -25,9 +25,8 @@ int importSaveCommand(const std::string& file) {
                      error.c_str());
         return 1;
     }
+    // Where the previous save went, the store itself tells (once).
     std::printf("pomuta: the saved game is now the one from %s\n", file.c_str());
-    if (!keptAside.empty())
-        std::printf("pomuta: the previous save is kept as %s\n", keptAside.c_str());
     return 0;
 }
 

@@ -23,7 +23,7 @@ constexpr float kFrameSeconds = 1.0f / kScriptFramesPerSecond;
 bool writeFile(const std::string& path, const std::string& content, std::string& error) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;
-    out.flush();
+    out.close();  // the close is where a full disk may show
     if (!out) {
         error = "cannot write " + path;
         return false;

@@ -28,11 +28,13 @@ std::string defaultHostJarPath() {
     if (const char* env = std::getenv("POMUTA_HOST_JAR"); env != nullptr && env[0] != '\0') {
         return env;
     }
-    std::error_code ec;
-    fs::path dir = fs::read_symlink("/proc/self/exe", ec).parent_path();
-    if (ec) {
-        return {};
+    // Beside the program or in the installed data folder; a test binary deeper in the build tree
+    // finds the build's jar a few folders up.
+    if (std::string jar = engine::FileUtils::findProgramData("pomuta-host.jar"); !jar.empty()) {
+        return jar;
     }
+    std::error_code ec;
+    fs::path dir = fs::path(engine::FileUtils::programDir());
     for (int up = 0; up < 4 && !dir.empty(); ++up) {
         const fs::path jar = dir / "pomuta-host.jar";
         if (fs::exists(jar, ec)) {

@@ -49,8 +49,9 @@ bool attachHostShell(const HostOptions& options);
 /// Whether a host shell is running in this process.
 bool isHostShellRunning();
 
-/// $POMUTA_HOST_JAR, else pomuta-host.jar beside the program or in one of its parent folders
-/// (the build root); empty when none exists.
+/// $POMUTA_HOST_JAR, else pomuta-host.jar beside the program, in the installed data folder
+/// (engine::FileUtils::findProgramData) or in one of the program's parent folders (the build
+/// root); empty when none exists.
 std::string defaultHostJarPath();
 
 /// Changes the desktop host's behaviour (the script command `host set KEY VALUE`):

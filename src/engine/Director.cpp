@@ -1,11 +1,14 @@
 #include "engine/Director.h"
 
+#include <vector>
+
 #include "engine/ActionManager.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/EventDispatcher.h"
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/ScrollView.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "engine/TransitionFade.h"
@@ -132,11 +135,18 @@ void Director::runFrame(float dt) {
     AutoreleasePool::getInstance()->clear();
 }
 
-void Director::drawFrame() {
+bool Director::drawFrame() {
     renderer_->clear();
     if (runningScene_)
         runningScene_->visit(*renderer_, AffineTransform::identity(), 255, {255, 255, 255});
-    renderer_->render(*backend_);
+    // A new backend has new pixels and texture contents behind the same commands.
+    const bool force = !redrawOnlyWhenChanged_ || needsRedraw_ || drawnGeneration_ != backendGeneration_ ||
+                       backend_->overlayChanged();
+    needsRedraw_ = false;
+    if (!renderer_->renderIfChanged(*backend_, force))
+        return false;
+    drawnGeneration_ = backendGeneration_;
+    return true;
 }
 
 // --- Input ------------------------------------------------------------------------------------------
@@ -185,6 +195,66 @@ void Director::finishTouch(const Vec2& designPoint, bool cancelled) {
 void Director::cancelTouch() {
     if (touch_)
         touchCancelled(touch_->getLocation());
+}
+
+namespace {
+
+constexpr float kLinePoints = 48;   // Up / Down
+constexpr float kNotchPoints = 96;  // one step of the wheel
+
+void collectScrollViews(Node* node, std::vector<ScrollView*>& out) {
+    if (!node->isVisible())
+        return;
+    if (auto* s = dynamic_cast<ScrollView*>(node); s && s->canScrollNow())
+        out.push_back(s);
+    for (Node* child : node->getChildren())
+        collectScrollViews(child, out);
+}
+
+}  // namespace
+
+ScrollView* Director::scrollViewFor(const Vec2& designPoint) const {
+    if (!runningScene_ || dynamic_cast<TransitionFade*>(runningScene_))
+        return nullptr;
+    std::vector<ScrollView*> views;
+    collectScrollViews(runningScene_, views);
+    // Later in the tree is drawn on top: the last one under the pointer wins.
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if ((*it)->viewContains(designPoint))
+            return *it;
+    }
+    return views.empty() ? nullptr : views.back();
+}
+
+void Director::scrollWheel(const Vec2& designPoint, float notches) {
+    if (ScrollView* view = scrollViewFor(designPoint))
+        view->scrollBy(-notches * kNotchPoints);
+}
+
+void Director::scrollKey(ScrollKey key, const Vec2& designPoint) {
+    ScrollView* view = scrollViewFor(designPoint);
+    if (!view)
+        return;
+    switch (key) {
+        case ScrollKey::LINE_UP:
+            view->scrollBy(-kLinePoints);
+            break;
+        case ScrollKey::LINE_DOWN:
+            view->scrollBy(kLinePoints);
+            break;
+        case ScrollKey::PAGE_UP:
+            view->scrollByPages(-1);
+            break;
+        case ScrollKey::PAGE_DOWN:
+            view->scrollByPages(1);
+            break;
+        case ScrollKey::HOME:
+            view->scrollToTop(false);
+            break;
+        case ScrollKey::END:
+            view->scrollToBottom(false);
+            break;
+    }
 }
 
 void Director::keyPressed(KeyCode key) {

@@ -27,10 +27,14 @@ class EventDispatcher;
 class Renderer;
 class Scene;
 class Scheduler;
+class ScrollView;
 class TextureCache;
 class Touch;
 
 enum class KeyCode { BACK, MENU, OTHER };
+
+/// The desktop's scrolling keys: Up/Down, PageUp/PageDown, Home/End.
+enum class ScrollKey { LINE_UP, LINE_DOWN, PAGE_UP, PAGE_DOWN, HOME, END };
 
 class Director {
 public:
@@ -72,8 +76,17 @@ public:
     void runFrame(float dt);
     /// runFrame with the animation interval.
     void stepFrame() { runFrame(static_cast<float>(interval_)); }
-    /// Draws the running scene through the backend.
-    void drawFrame();
+    /// Draws the running scene through the backend; returns whether a frame was drawn. With
+    /// redraw-on-change on, a frame whose picture equals the last drawn one is not drawn again
+    /// unless a redraw was asked for or the backend's overlay changed.
+    bool drawFrame();
+    /// Off by default (every drawFrame draws); the window turns it on so a still picture costs
+    /// nothing.
+    void setRedrawOnlyWhenChanged(bool on) { redrawOnlyWhenChanged_ = on; }
+    bool isRedrawOnlyWhenChanged() const { return redrawOnlyWhenChanged_; }
+    /// The next drawFrame draws whatever the picture (the window was uncovered or resized, a
+    /// screenshot wants a frame).
+    void setNeedsRedraw() { needsRedraw_ = true; }
     /// Seconds the stepped clock has advanced (paused frames included) and frames run.
     double getTotalTime() const { return totalTime_; }
     uint64_t getTotalFrames() const { return frames_; }
@@ -92,6 +105,12 @@ public:
     /// app loses the player mid-touch, whose release would otherwise never come and leave every
     /// later touch refused as a second finger.
     void cancelTouch();
+    /// The mouse wheel with the pointer at a design point: `notches` > 0 turned away from the
+    /// player, which brings the top of a page nearer. It scrolls the scroll view under the
+    /// pointer, else the one shown (the topmost that can scroll now), as a drag would.
+    void scrollWheel(const Vec2& designPoint, float notches);
+    /// A scrolling key, with the pointer last at `designPoint`; the same choice of scroll view.
+    void scrollKey(ScrollKey key, const Vec2& designPoint);
     /// Key pressed / released; the back key is Escape on the desktop.
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
@@ -108,6 +127,7 @@ private:
     Director();
     void setNextScene();
     void finishTouch(const Vec2& designPoint, bool cancelled);
+    ScrollView* scrollViewFor(const Vec2& designPoint) const;
 
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<Scheduler> scheduler_;
@@ -127,6 +147,9 @@ private:
     int touchId_ = 0;
     Touch* touch_ = nullptr;  // retained while a touch is down
     uint32_t backendGeneration_ = 1;
+    uint32_t drawnGeneration_ = 0;  // backend generation of the last drawn frame
+    bool redrawOnlyWhenChanged_ = false;
+    bool needsRedraw_ = false;
 };
 
 }  // namespace engine

@@ -17,13 +17,32 @@ const char* envOrNull(const char* name) {
     return (v != nullptr && v[0] != '\0') ? v : nullptr;
 }
 
-std::string programDir() {
+}  // namespace
+
+std::string FileUtils::programDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-}  // namespace
+std::string FileUtils::installedDataDir() {
+#ifdef POMUTA_INSTALLED_DATA_FROM_BIN
+    return (fs::path(programDir()) / POMUTA_INSTALLED_DATA_FROM_BIN).lexically_normal().string();
+#else
+    return (fs::path(programDir()) / "../share/pomuta").lexically_normal().string();
+#endif
+}
+
+std::string FileUtils::findProgramData(const std::string& name) {
+    std::error_code ec;
+    for (const fs::path& dir : {fs::path(programDir()), fs::path(installedDataDir())}) {
+        const fs::path p = dir / name;
+        if (fs::exists(p, ec)) {
+            return p.string();
+        }
+    }
+    return {};
+}
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -62,6 +81,8 @@ const std::string& FileUtils::getResourceRoot() {
     if (resourceRoot_.empty()) {
         if (const char* d = envOrNull("POMUTA_ASSETS_DIR")) {
             resourceRoot_ = withSlash(d);
+        } else if (std::string found = findProgramData("assets"); !found.empty()) {
+            resourceRoot_ = withSlash(found);
         } else {
             resourceRoot_ = withSlash(programDir() + "/assets");
         }

@@ -22,9 +22,20 @@ public:
     void setWritablePath(const std::string& dir);
 
     /// Root folder of the bundled resources, with a trailing '/': setResourceRoot() if called, else
-    /// $POMUTA_ASSETS_DIR, else "assets/" beside the running program.
+    /// $POMUTA_ASSETS_DIR, else findProgramData("assets"), else "assets/" beside the running
+    /// program (which then does not exist).
     const std::string& getResourceRoot();
     void setResourceRoot(const std::string& dir);
+
+    /// The program's own read-only files, found from where the running program is: `name` beside
+    /// it (the build tree), else in the installed data folder, installedDataDir(). The path of the
+    /// first that exists, else an empty string.
+    static std::string findProgramData(const std::string& name);
+    /// Folder of the running program, without a trailing '/'.
+    static std::string programDir();
+    /// Where an installed program's data lives: share/pomuta under the prefix, as a path from
+    /// programDir() (bin/../share/pomuta, whatever the install's folder names were).
+    static std::string installedDataDir();
 
     /// Resource root + name when that file exists, else an empty string. Absolute names are
     /// returned as they are when they exist.

@@ -2,6 +2,13 @@
 // Collects the draw commands of one frame while the scene is visited, orders them by global
 // z-order (stable, so the tree order holds within one global z-order) and hands them to the
 // backend with the clip rectangles they were made under. Main thread; owned by the Director.
+//
+// What a later opaque picture (an opaque texture or colour at full opacity, not turned) covers
+// completely is not sent at all: on a CPU rasterizer every pixel costs.
+//
+// It remembers what it sent last: renderIfChanged() draws only when this frame's commands differ
+// from the last drawn ones (texture, corners, colours, clip, text and its style), so a still
+// picture costs no drawing at all, whatever changed in the tree to make the same picture.
 
 #include <cstdint>
 #include <string>
@@ -23,6 +30,10 @@ public:
     void popClip();
     /// Sends the commands to the backend between beginFrame and endFrame.
     void render(Backend& backend);
+    /// render() when the commands differ from the last rendered frame's, or `force`; returns
+    /// whether it drew.
+    bool renderIfChanged(Backend& backend, bool force);
+    size_t getCommandCount() const { return commands_.size(); }
 
 private:
     struct Command {
@@ -34,7 +45,27 @@ private:
         Quad quad;
     };
 
+    void sortCommands();
+    /// Marks in hidden_ the commands that later opaque rectangles cover completely.
+    void findHidden(const Backend& backend);
+    bool sameAsLastDrawn() const;
+    void rememberDrawn();
+
     std::vector<Command> commands_;
+    std::vector<bool> hidden_;
+    // The last drawn frame as values (its labels may change or go away meanwhile).
+    struct Drawn {
+        float globalZ;
+        bool clipped;
+        Rect clip;
+        TextureId texture;
+        bool isText;
+        std::string text;
+        TextStyle style;
+        Quad quad;
+    };
+    std::vector<Drawn> drawn_;
+    bool haveDrawn_ = false;
     std::vector<Rect> clips_;
     std::vector<int> clipStack_;
     bool needsSort_ = false;

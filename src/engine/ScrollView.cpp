@@ -152,6 +152,32 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
     container_->runAction(a);
 }
 
+void ScrollView::scrollBy(float dy) {
+    if (!container_)
+        return;
+    // A scroll in progress ends where it was going, and this step goes on from there.
+    container_->stopActionByTag(kScrollActionTag);
+    Vec2 delta{0, dy};
+    if (direction_ == Direction::HORIZONTAL)
+        delta = {dy, 0};
+    setContentOffset(getContentOffset() + delta, false);
+}
+
+void ScrollView::scrollByPages(int pages) {
+    const float page = std::max(1.0f, viewSize_.height - 40);
+    scrollBy(static_cast<float>(pages) * page);
+}
+
+bool ScrollView::canScrollNow() const {
+    if (!touchEnabled_ || !isRunning() || !container_)
+        return false;
+    for (const Node* n = this; n != nullptr; n = n->getParent()) {
+        if (!n->isVisible() || n->isPaused())
+            return false;
+    }
+    return true;
+}
+
 void ScrollView::scrollToTop(bool animated) {
     if (!container_)
         return;

@@ -8,7 +8,8 @@
 // Touches: a drag that starts inside the view moves the content; once it has moved 10 points the
 // view takes the touch from the buttons under it (they hear cancelled), so a drag that starts on a
 // button scrolls instead of pressing it. Drawing and touches of the content are clipped to the
-// view. Paused or with touch disabled, it ignores touches.
+// view. Paused or with touch disabled, it ignores touches, and the wheel and scrolling keys too
+// (Director::scrollWheel, scrollKey: they move the content as a drag would).
 //
 // Main thread only.
 
@@ -44,6 +45,17 @@ public:
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
+    /// Moves the content as a drag of `dy` points would (dy < 0 brings what is above into view),
+    /// clamped; the mouse wheel and the scrolling keys of the desktop.
+    void scrollBy(float dy);
+    /// Moves by a view's height less a little, so a line of the last view stays in sight;
+    /// pages > 0 go toward the bottom of the page, < 0 toward the top.
+    void scrollByPages(int pages);
+    /// Whether wheel and keys may scroll it now: running, shown, touchable, nothing above it
+    /// paused or hidden.
+    bool canScrollNow() const;
+    /// Whether a design point lies in the view's window.
+    bool viewContains(const Vec2& worldPoint) const { return viewRectInWorld().containsPoint(worldPoint); }
     /// Shows the top of the content.
     void scrollToTop(bool animated);
     void scrollToBottom(bool animated);

@@ -14,6 +14,7 @@
 #include "field/EnemyObject.h"
 #include "field/HeroObject.h"
 #include "field/StageLayer.h"
+#include "game/CountMath.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
 #include "tabs/TabContext.h"
@@ -352,7 +353,7 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     if (c < 1 || c > static_cast<int>(gm->rareCharaGotCount.size()))
         return;
     int32_t& got = gm->rareCharaGotCount[static_cast<size_t>(c - 1)];
-    ++got;
+    countmath::incrementSaturating(got);
     // A find is kept at once, like a purchase: a crash before the next save would lose it.
     getSaveManager()->save();
     if (got != 1)

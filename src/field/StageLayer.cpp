@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "bridge/Native.h"
@@ -206,7 +207,8 @@ void StageLayer::initIcons() {
 // --- Heroes -------------------------------------------------------------------------------------
 
 int StageLayer::getMaxHeroNumInBg() const {
-    return std::min(2 * getGameManager()->getStageItemCount(stageIndex_), kMaxHeroes);
+    // Two heroes an item, in 64 bits: a loaded count may be anything up to INT_MAX.
+    return static_cast<int>(std::min<int64_t>(2 * int64_t{getGameManager()->getStageItemCount(stageIndex_)}, kMaxHeroes));
 }
 
 int StageLayer::getCurrentHeroNumInBg() const {

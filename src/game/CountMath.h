@@ -1,7 +1,8 @@
 #pragma once
 // Arithmetic on hero counts and dates that never wraps or overflows: counts saturate at
 // 2^64 - 1, doubles become counts through one checked conversion, dates are computed in 64 bits
-// and clamped back to the signed 32-bit range. Used by the rules of game/ only.
+// and clamped back to the signed 32-bit range. Used by the rules of game/ and by the screens
+// where they grow a counter of the game.
 
 #include <cmath>
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "game/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -71,8 +72,14 @@ uint64_t GameManager::getMaxPossessHeroNum() {
 
 // --- Per-frame advance ---
 
-void GameManager::update(double dt) {
+int32_t GameManager::seeClock() {
     const int32_t now = getNowDate();
+    latestSeenTime = std::max(latestSeenTime, now);
+    return now;
+}
+
+void GameManager::update(double dt) {
+    const int32_t now = seeClock();
 
     // The boost end is asked of the host once per frame and serves both the speed and the end
     // report; with a host each ask is a JNI call.
@@ -109,5 +116,5 @@ void GameManager::update(double dt) {
         report(&GameManagerDelegate::shareBoostEnded);
     }
 
-    lastUpdateTime = getNowDate();
+    lastUpdateTime = seeClock();
 }

@@ -234,11 +234,14 @@ public:
     /// Builds the forecast in predicts and reports predicated().
     bool predicate();
     const std::vector<PredicateInfo>* getPredicts() const { return &predicts; }
-    /// When the held heroes reach target under the schedule, or -1 if not before its last visit.
-    /// Never a date before now.
+    /// When the held heroes reach target under the schedule, counted from the last update, or -1
+    /// if not before its last visit. May lie before now.
     int32_t getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) const;
-    /// Replays the time since lastUpdateTime up to now, sets lastUpdateTime to now (a span is
-    /// credited once however often the game leaves before the next frame) and reports
+    /// Replays the time away up to now, from the latest moment the game has seen (so a clock set
+    /// back and forward again credits no span twice; nothing while the clock is behind it) and
+    /// never from before the debut. Scheduled visits dated before that start are not replayed.
+    /// Sets lastUpdateTime to now (a span is credited once however often the game leaves
+    /// before the next frame) and reports
     /// predicateRealized(). A boost end passed while away is reported by the next update().
     bool realizePredication();
     int getKillEnemyNumInBackground() const { return killEnemyNumInBackground; }
@@ -277,6 +280,10 @@ private:
     friend std::string dumpGameState(const GameManager& manager);
 
     void report(void (GameManagerDelegate::*event)());
+    /// getNowDate(), raising latestSeenTime to it: every read of the clock that bounds a span.
+    int32_t seeClock();
+    /// Where the span of the next replay begins.
+    int32_t getAwaySpanStart() const;
     void seedFromDevice();
     /// Whether the boost ending at `end` (the caller's getLastShareBoostEndDate(), a host call)
     /// ended after lastUpdateTime and by `now`.

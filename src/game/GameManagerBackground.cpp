@@ -23,6 +23,7 @@ int32_t secondsBetween(int32_t from, int32_t to) {
 }  // namespace
 
 void GameManager::onEnterBackground() {
+    // Leaving credits nothing, so it leaves the base of the next span where the last frame put it.
     if (hasTutorialEnded()) {
         predicate();
         enemyPredicate.clear();
@@ -124,9 +125,9 @@ int32_t GameManager::getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) 
         if (reached >= target) {
             const double missing = heroes < target ? static_cast<double>(target - heroes) : 0.0;
             const double offset = speed > 0.0 ? missing / speed : 0.0;
-            const int32_t date = countmath::toDate(static_cast<double>(prev) + offset);
-            // A clock set back makes prev lie ahead of the schedule; never forecast the past.
-            return date > now ? date : now;
+            // Possibly before now (the count was all but reached at the last update): the
+            // forecast drops such moments itself.
+            return countmath::toDate(static_cast<double>(prev) + offset);
         }
         if (--killersLeft < 0) {
             const EnemyData* data = getEnemyData(visit.getType());
@@ -143,6 +144,7 @@ int32_t GameManager::getHeroNumReachedDateInBackgroundSinceNow(uint64_t target) 
 // survive in the history, so those are kept here and written once at the end instead of shifting
 // the list on every visit.
 struct GameManager::Replay {
+    int32_t start;  // where the span away begins; visits dated before it were seen already
     int32_t now;
     double speed;  // heroes per second while away
     int32_t prev;  // the last replayed visit, or where the replay began
@@ -158,7 +160,7 @@ struct GameManager::Replay {
 
 void GameManager::replayVisit(const EnemyPredicate& visit, Replay& replay) {
     const int32_t d = visit.getAppearDate();
-    if (d >= replay.now || !visit.existing())
+    if (d >= replay.now || d < replay.start || !visit.existing())
         return;
 
     addHeroNum(toCount(spanSeconds(replay.prev, d) * replay.speed));
@@ -185,10 +187,20 @@ void GameManager::replayVisit(const EnemyPredicate& visit, Replay& replay) {
     replay.prev = d;
 }
 
+int32_t GameManager::getAwaySpanStart() const {
+    int32_t start = std::max(lastUpdateTime, latestSeenTime);
+    // No time before the game existed can be owed to it (a debut still ahead of the clock is
+    // itself in doubt and decides nothing).
+    if (debutDate <= getNowDate())
+        start = std::max(start, debutDate);
+    return start;
+}
+
 bool GameManager::realizePredication() {
+    const int32_t start = getAwaySpanStart();
     // Nothing the replay does changes the speed (no stage, generator, bonus or boost changes and
     // the clock stands still), so it is read once instead of once per visit.
-    Replay replay{getNowDate(), getBackgroundTotalHeroProdSpeed(), lastUpdateTime};
+    Replay replay{start, seeClock(), getBackgroundTotalHeroProdSpeed(), start};
     const int32_t now = replay.now;
     // Nor does it open a stage, so the strongest kind that can come stays the same too.
     const EnemyType strongest = getMaxUnlockedEnemyType();
@@ -198,7 +210,12 @@ bool GameManager::realizePredication() {
     if (shareBoostEndedSinceUpdate(getLastShareBoostEndDate(), now))
         shareBoostEndedWhileAway = true;
 
-    int64_t t = enemyPredicates.empty() ? lastUpdateTime : enemyPredicates.back().getAppearDate();
+    // The extension goes on from the latest visit held, never from before the span: a schedule
+    // drawn under a clock set back, or one damaged date, must not draw visits for years long
+    // credited.
+    int64_t t = start;
+    for (const EnemyPredicate& visit : enemyPredicates)
+        t = std::max<int64_t>(t, visit.getAppearDate());
     for (const EnemyPredicate& visit : enemyPredicates)
         replayVisit(visit, replay);
 

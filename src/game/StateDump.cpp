@@ -69,6 +69,7 @@ std::string dumpGameState(const GameManager& gm) {
     state["lastShareDate"] = gm.lastShareDate;
     state["gotReviewBonus"] = gm.gotReviewBonus;
     state["lastUpdateTime"] = gm.lastUpdateTime;
+    state["latestSeenTime"] = gm.latestSeenTime;
     state["predicts"] = predicts;
     state["tutorialState"] = static_cast<int>(gm.tutorialState);
     state["killEnemyNumInBackground"] = gm.killEnemyNumInBackground;

@@ -182,6 +182,7 @@ bool SaveManager::save() {
         store->setIntegerForKey(rareKey(i), gm.rareCharaGotCount[static_cast<size_t>(i)]);
     }
     store->setStringForKey("lastUpdateTime", std::to_string(gm.lastUpdateTime));
+    store->setStringForKey("latestSeenTime", std::to_string(gm.latestSeenTime));
     store->setIntegerForKey("tutorialState", gm.tutorialState);
     // A refused flush (full or read-only disk) is a failed save: the caller must not believe it.
     return store->flush();
@@ -262,6 +263,7 @@ bool SaveManager::load() {
         gm.rareCharaGotCount[static_cast<size_t>(i)] = read.counter(rareKey(i));
     }
     gm.lastUpdateTime = read.updateTime("lastUpdateTime", now);
+    gm.latestSeenTime = std::max(read.date("latestSeenTime", gm.lastUpdateTime), gm.lastUpdateTime);
     gm.tutorialState = static_cast<TutorialState>(read.integer("tutorialState", 0, 0, tutorialMax));
     return true;
 }

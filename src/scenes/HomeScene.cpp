@@ -32,6 +32,8 @@ using engine::Vec2;
 namespace {
 
 const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
+// The plate behind the hero count in header.png is 380 points wide, less a margin at each end.
+constexpr float kHeroPlateTextWidth = 348;
 const Vec2 kMiddle{0.5f, 0.5f};
 
 }  // namespace
@@ -290,6 +292,9 @@ void HomeScene::updateViews() {
     const uint64_t heroes = gm->getCurrentHeroNum();
     if (!shownValid_ || heroes != shownHeroNum_) {
         heroLabel_->setString(getCommaStringFromNumber(heroes) + " " + TEXT_UNIT);
+        // From about 10^15 the count is wider than its plate: it shrinks to stay on it.
+        const float width = heroLabel_->getContentSize().width;
+        heroLabel_->setScale(width > kHeroPlateTextWidth ? kHeroPlateTextWidth / width : 1.0f);
         shownHeroNum_ = heroes;
     }
     const double speed = gm->getTotalHeroProdSpeed();

@@ -30,9 +30,14 @@ TEST_F(SaveCommandsTest, ASaveGoesOutAndComesBack) {
     engine::UserDefault::getInstance()->setIntegerForKey("generatorNum", 9);
     engine::UserDefault::getInstance()->flush();
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(app::importSaveCommand(copy), 0);
-    const std::string said = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(said.find("previous save is kept as"), std::string::npos) << said;
+    const std::string said =
+        ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(copy), std::string::npos) << said;
+    const size_t kept = said.find("previous save is kept");
+    EXPECT_NE(kept, std::string::npos) << said;
+    EXPECT_EQ(said.find("previous save is kept", kept + 1), std::string::npos) << "said once: " << said;
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("generatorNum", 0), 3);
 }
 

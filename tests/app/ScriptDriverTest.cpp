@@ -237,6 +237,20 @@ TEST_F(ScriptDriverTest, StateWritesTheGameStateByItsFieldNames) {
     EXPECT_EQ(state["debutDate"], kStart);
 }
 
+TEST_F(ScriptDriverTest, AnOutputFileThatCannotBeWrittenWhollyFailsTheScript) {
+    addPad("red", 0, 0, 320, 1, {255, 0, 0, 255});
+    // /dev/full takes the open and refuses every write: a full disk.
+    for (const char* command : {"screenshot", "state", "dump"}) {
+        for (const std::string& target : {std::string("/dev/full"), file("no/such/folder/out")}) {
+            SCOPED_TRACE(std::string(command) + " " + target);
+            const app::ScriptResult result = runExpectingFailure(std::string(command) + " " + target + "\n");
+            EXPECT_NE(result.exitCode, 0);
+            EXPECT_NE(result.error.find(target), std::string::npos) << result.error;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(file("no/such/folder")));
+}
+
 TEST_F(ScriptDriverTest, AScreenshotDrawsTheSceneAsItIsWithoutAFrame) {
     addPad("red", 0, 0, 320, 1, {255, 0, 0, 255});
     const uint64_t frames = engine::Director::getInstance()->getTotalFrames();

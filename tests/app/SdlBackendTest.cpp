@@ -287,6 +287,20 @@ TEST_F(SdlBackendTest, SystemFontNamesFallBackToAJapaneseFont) {
     EXPECT_GT(ink(50, 50, 50 + box.width, 50 + box.height), 100);
 }
 
+// The game sets system-font labels beside the bundled proportional face: a face whose Latin
+// letters all share one width would read as a second, typewriter-like font.
+TEST_F(SdlBackendTest, SystemFontLabelsAreSetInAProportionalFace) {
+    for (const bool ttf : {false, true}) {
+        SCOPED_TRACE(ttf ? "bundled" : "system");
+        engine::TextStyle style;
+        style.font = ttf ? testFont() : "HiraKakuPro-W6";
+        style.ttf = ttf;
+        style.size = 24;
+        EXPECT_LT(backend_->measureText("iiiiiiii", style).width * 1.5f,
+                  backend_->measureText("MMMMMMMM", style).width);
+    }
+}
+
 TEST_F(SdlBackendTest, AScreenshotIsThePictureAsAPng) {
     backend_->beginFrame();
     backend_->drawQuad(0, rectQuad(0, 0, 320, 1136, {0, 0, 255, 255}));

@@ -109,30 +109,90 @@ TEST_F(SdlWindowEventsTest, KeysAndWindowChangesBecomeGameEvents) {
     key(SDLK_m, true);  // held down: no second toggle
     key(SDLK_F12);
     key(SDLK_q);
-    window(SDL_WINDOWEVENT_FOCUS_LOST);
     window(SDL_WINDOWEVENT_MINIMIZED);
     window(SDL_WINDOWEVENT_RESTORED);
+    window(SDL_WINDOWEVENT_HIDDEN);
+    window(SDL_WINDOWEVENT_SHOWN);
     window(SDL_WINDOWEVENT_CLOSE);
     std::vector<Kind> kinds;
     for (const auto& e : events())
         kinds.push_back(e.kind);
     EXPECT_EQ(kinds, (std::vector<Kind>{Kind::Back, Kind::ToggleMusic, Kind::ToggleEffects, Kind::Screenshot,
-                                        Kind::Background, Kind::Background, Kind::Foreground, Kind::Quit}));
+                                        Kind::Background, Kind::Foreground, Kind::Background,
+                                        Kind::Foreground, Kind::Quit}));
+}
+
+// A player keeps the game open beside other work: clicking elsewhere is not leaving it.
+TEST_F(SdlWindowEventsTest, FocusMovingToAnotherWindowIsNotAway) {
+    window(SDL_WINDOWEVENT_FOCUS_LOST);
+    window(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window(SDL_WINDOWEVENT_ENTER);
+    window(SDL_WINDOWEVENT_LEAVE);
+    EXPECT_TRUE(events().empty());
 }
 
 TEST_F(SdlWindowEventsTest, LeavingMidPressForgetsTheHeldButtonSoTheNextPressIsATouch) {
-    for (Uint8 leave : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
-        SCOPED_TRACE(static_cast<int>(leave));
+    const struct {
+        Uint8 leave, back;
+        std::vector<Kind> want;
+    } cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST,
+         SDL_WINDOWEVENT_FOCUS_GAINED,
+         {Kind::TouchBegan, Kind::TouchCancelled, Kind::TouchBegan, Kind::TouchEnded}},
+        {SDL_WINDOWEVENT_MINIMIZED,
+         SDL_WINDOWEVENT_RESTORED,
+         {Kind::TouchBegan, Kind::Background, Kind::Foreground, Kind::TouchBegan, Kind::TouchEnded}},
+        {SDL_WINDOWEVENT_HIDDEN,
+         SDL_WINDOWEVENT_SHOWN,
+         {Kind::TouchBegan, Kind::Background, Kind::Foreground, Kind::TouchBegan, Kind::TouchEnded}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.leave));
         mouse(SDL_MOUSEBUTTONDOWN, 160, 284);
-        window(leave);
-        window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        window(c.leave);
+        window(c.back);
         mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
         mouse(SDL_MOUSEBUTTONUP, 10, 10);
         std::vector<Kind> kinds;
         for (const auto& e : events())
             kinds.push_back(e.kind);
-        EXPECT_EQ(kinds, (std::vector<Kind>{Kind::TouchBegan, Kind::Background, Kind::Foreground,
-                                            Kind::TouchBegan, Kind::TouchEnded}));
+        EXPECT_EQ(kinds, c.want);
+    }
+}
+
+TEST_F(SdlWindowEventsTest, TheWheelAndTheScrollingKeysComeWithThePointer) {
+    SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), 160, 142);  // design (320, 852)
+    auto wheel = [](float y, bool flipped) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+    };
+    drain();
+    wheel(1, false);
+    wheel(-2, false);
+    wheel(1, true);  // "natural" scrolling reports the other way round
+    wheel(0.5f, false);
+    key(SDLK_UP);
+    key(SDLK_DOWN, true);  // held: repeats, as on any page
+    key(SDLK_PAGEUP);
+    key(SDLK_PAGEDOWN);
+    key(SDLK_HOME);
+    key(SDLK_END);
+    const auto got = events();
+    const std::vector<Kind> kinds = {Kind::Wheel,    Kind::Wheel,  Kind::Wheel,    Kind::Wheel, Kind::LineUp,
+                                     Kind::LineDown, Kind::PageUp, Kind::PageDown, Kind::Home,  Kind::End};
+    ASSERT_EQ(got.size(), kinds.size());
+    const float amounts[] = {1, -2, -1, 0.5f};
+    for (size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, kinds[i]);
+        EXPECT_EQ(got[i].pos, engine::Vec2(320, 852));
+        if (i < 4) {
+            EXPECT_FLOAT_EQ(got[i].amount, amounts[i]);
+        }
     }
 }
 

@@ -292,19 +292,71 @@ TEST_F(BackgroundTest, LaunchReplaysTheStoredTime) {
     EXPECT_EQ(delegate.count("onEnterForeground"), 0);
 }
 
-TEST_F(BackgroundTest, AClockSetBackCreditsNothing) {
+TEST_F(BackgroundTest, AClockSetBackCreditsNothingUntilItPassesTheLatestMomentSeen) {
     now = START + 10000;
-    gm->update(0.0);  // lastUpdateTime now lies ahead of the clock about to be set back
+    gm->update(0.0);  // the latest moment seen, ahead of the clock about to be set back
     const int visits = gm->getTotalEnemyAppearCount();
     gm->onEnterBackground();
     now = START;
     gm->onEnterForeground();
     EXPECT_EQ(gm->getCurrentHeroNum(), 0u);
     EXPECT_EQ(gm->getTotalEnemyAppearCount(), visits);
+    EXPECT_EQ(gm->getLatestSeenTime(), START + 10000);
+    // Still behind it: the time between was credited before.
     now = START + 600;
     gm->onEnterBackground();
     gm->onEnterForeground();
-    EXPECT_EQ(gm->getCurrentHeroNum(), 2400u);  // from the set-back clock on, as usual
+    EXPECT_EQ(gm->getCurrentHeroNum(), 0u);
+    // Past it: only the span after it.
+    now = START + 10600;
+    gm->onEnterBackground();
+    gm->onEnterForeground();
+    EXPECT_EQ(gm->getCurrentHeroNum(), 2400u);
+    EXPECT_EQ(gm->getLatestSeenTime(), START + 10600);
+}
+
+TEST_F(BackgroundTest, FramesAndReplaysRaiseTheLatestMomentSeenAndLeavingDoesNot) {
+    struct Step {
+        const char* what;
+        int32_t at;
+        int32_t latest;
+    };
+    const Step steps[] = {
+        {"update", START + 50, START + 50},       {"leave", START + 90, START + 50},
+        {"return", START + 700, START + 700},     {"update", START - 5000, START + 700},
+        {"leave", START - 4000, START + 700},     {"return", START + 800, START + 800},
+        {"launch", START + 900, START + 900},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + " at START + " + std::to_string(step.at - START));
+        now = step.at;
+        const std::string what = step.what;
+        if (what == "update")
+            gm->update(1.0 / 60);
+        else if (what == "leave")
+            gm->onEnterBackground();
+        else if (what == "return")
+            gm->onEnterForeground();
+        else
+            gm->onApplicationLaunched();
+        EXPECT_EQ(gm->getLatestSeenTime(), step.latest);
+        EXPECT_EQ(state()["latestSeenTime"], step.latest);
+    }
+}
+
+TEST_F(BackgroundTest, ScheduledVisitsBeforeTheSpanStartAreNotReplayedNorExtendedFrom) {
+    // A schedule drawn while the clock stood a year back, then the clock set right again.
+    now = START + 600;
+    gm->update(0.0);
+    const int visits = gm->getTotalEnemyAppearCount();  // the foreground visit due by now
+    const uint64_t held = gm->getCurrentHeroNum();
+    now = START - 365 * 86400;
+    gm->onEnterBackground();
+    now = START + 1200;
+    const double speed = gm->getBackgroundTotalHeroProdSpeed();
+    gm->onEnterForeground();
+    EXPECT_EQ(gm->getTotalEnemyAppearCount(), visits);
+    EXPECT_EQ(gm->getCurrentHeroNum(), held + countmath::toCount(600 * speed));
 }
 
 TEST_F(BackgroundTest, AStoredScheduleAheadOfTheClockIsNotReplayed) {
@@ -316,21 +368,20 @@ TEST_F(BackgroundTest, AStoredScheduleAheadOfTheClockIsNotReplayed) {
     EXPECT_EQ(state()["lastUpdateTime"], START - 86400);
 }
 
-TEST_F(BackgroundTest, ADamagedLastUpdateTimeOfZeroIsReplayedCompletely) {
-    now = 0;
-    gm->update(0.0);
-    now = START;
+TEST_F(BackgroundTest, ALongAbsenceIsReplayedCompletely) {
+    constexpr int32_t away = 10 * 365 * 86400;  // ten years, still inside the date range
+    now = START + away;
     const double speed = gm->getBackgroundTotalHeroProdSpeed();
     EXPECT_TRUE(gm->onApplicationLaunched());
     const int visits = gm->getTotalEnemyAppearCount();
-    EXPECT_GE(visits, START / 4200);
-    EXPECT_LE(visits, START / 3000 + 1);
+    EXPECT_GE(visits, away / 4200);
+    EXPECT_LE(visits, away / 3000 + 1);
     // Every span credited, less at most one truncated hero per span.
     const double credited = static_cast<double>(gm->getTotalHeroNum());
-    EXPECT_LE(credited, START * speed);
-    EXPECT_GE(credited, START * speed - visits - 1);
+    EXPECT_LE(credited, away * speed);
+    EXPECT_GE(credited, away * speed - visits - 1);
     EXPECT_EQ(gm->getEnemyHistoryCount(), 4);
-    EXPECT_EQ(state()["lastUpdateTime"], START);
+    EXPECT_EQ(state()["lastUpdateTime"], START + away);
     gm->update(1.0 / 60);
     EXPECT_EQ(delegate.count("shareBoostEnded"), 0);  // the span held no boost: none was started
 }
@@ -422,10 +473,12 @@ TEST_F(ForecastTest, NoProductionMeansNoReachDate) {
     EXPECT_EQ(idle.getHeroNumReachedDateInBackgroundSinceNow(100), -1);
 }
 
-TEST_F(ForecastTest, AStaleLastUpdateTimeNeverForecastsThePast) {
+TEST_F(ForecastTest, AReachDateBeforeNowIsTheMomentFromTheLastUpdateAndIsNotForecast) {
+    setHeroes(0);
     now = START + 100000;  // no frame since START: the span is not credited yet
     gm->onEnterBackground();
-    EXPECT_GE(gm->getHeroNumReachedDateInBackgroundSinceNow(100), now);
+    const double speed = gm->getBackgroundTotalHeroProdSpeed();
+    EXPECT_EQ(gm->getHeroNumReachedDateInBackgroundSinceNow(100), START + static_cast<int32_t>(100 / speed));
     for (const PredicateInfo& p : *gm->getPredicts())
         EXPECT_GT(p.secSinceNow, 0);
 }

@@ -54,6 +54,7 @@ TEST_F(GameTest, DumpNamesEveryFieldInModelOrder) {
                            "lastShareDate",
                            "gotReviewBonus",
                            "lastUpdateTime",
+                           "latestSeenTime",
                            "predicts",
                            "tutorialState",
                            "killEnemyNumInBackground",

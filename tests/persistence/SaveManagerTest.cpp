@@ -83,6 +83,7 @@ std::vector<KeyCase> keyTable(int histories, int predicates) {
         t.push_back({"rareCharaGotCount" + std::to_string(i), "integer", "/rareCharaGotCount/" + std::to_string(i)});
     }
     t.push_back({"lastUpdateTime", "text", "/lastUpdateTime"});
+    t.push_back({"latestSeenTime", "text", "/latestSeenTime"});
     t.push_back({"tutorialState", "integer", "/tutorialState"});
     return t;
 }

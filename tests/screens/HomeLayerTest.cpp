@@ -553,4 +553,18 @@ TEST_F(HomeLayerTest, ShowingTheTabJumpsToTheTopAndPausingStopsTheGenerator) {
     EXPECT_TRUE(stage(9)->getDialogButtonMenu()->isEnabled());
 }
 
+TEST_F(HomeLayerTest, ARareCounterAtItsLargestStaysThereOnTheNextFind) {
+    GameManager* gm = getGameManager();
+    gm->addHeroNum(10'000);
+    ASSERT_TRUE(gm->buyNextStageItem(0));
+    gm->rareCharaGotCount[0] = INT32_MAX;  // as a save may hand it over
+    startHome();
+    std::vector<HeroObject*> rare = rareHeroes(1);
+    ASSERT_EQ(rare.size(), 1u);
+    frames(1);
+    rareButton(rare[0])->activate();
+    EXPECT_EQ(gm->rareCharaGotCount[0], INT32_MAX);
+    EXPECT_FALSE(dialog()->isOpen()) << "not a first find";
+}
+
 }  // namespace

@@ -118,6 +118,25 @@ TEST_F(HomeSceneTest, TheHeaderCountsHeroesAndSpeedEveryFrame) {
     EXPECT_EQ(home()->getSpeedLabel()->getString(), "0.0 /秒");
 }
 
+TEST_F(HomeSceneTest, TheHeroCountShrinksToStayOnItsPlate) {
+    startHome();
+    engine::Label* label = home()->getHeroLabel();
+    const uint64_t counts[] = {0, 1234, 999'999'999'999, 1'000'000'000'000'000, UINT64_MAX};
+    for (const uint64_t n : counts) {
+        SCOPED_TRACE(n);
+        getGameManager()->subHeroNum(getGameManager()->getCurrentHeroNum());
+        getGameManager()->addHeroNum(n);
+        frames(1);
+        const engine::Rect box = label->getBoundingBox();
+        EXPECT_LE(box.size.width, 348.5f);
+        EXPECT_NEAR(box.getMidX(), 320, 0.5f);  // still centred on the plate
+        if (label->getContentSize().width <= 348) {
+            EXPECT_FLOAT_EQ(label->getScale(), 1.0f);  // a count that fits keeps its size
+        }
+    }
+    EXPECT_LT(label->getScale(), 1.0f);  // the largest count did not fit as it was
+}
+
 TEST_F(HomeSceneTest, EveryTabRunsEachFrameWhetherShownOrNot) {
     startHome();
     const int before = powerupTab()->updates;

@@ -345,4 +345,20 @@ TEST_F(StageLayerTest, AConfirmedShareRewardsOnceAndAnUnconfirmedOneNothing) {
     EXPECT_EQ(gm->getCurrentHeroNum(), before + expected);
 }
 
+TEST_F(StageLayerTest, HugeLoadedItemCountsShowAFullStage) {
+    for (const int items : {1 << 30, INT32_MAX}) {
+        SCOPED_TRACE(items);
+        engine::UserDefault* store = engine::UserDefault::getInstance();
+        store->setIntegerForKey("stage_info_0_itemCount", items);
+        store->setIntegerForKey("tutorialState", TUTORIAL_STATE_ENDED);
+        ASSERT_TRUE(getSaveManager()->load());
+        ASSERT_EQ(getGameManager()->getStageItemCount(0), items);
+        startHome();
+        StageLayer* s = stage(0);
+        EXPECT_EQ(s->getMaxHeroNumInBg(), 50);
+        EXPECT_EQ(tag1(s->getHeroNode()), 50);
+        frames(2);
+    }
+}
+
 }  // namespace

@@ -589,6 +589,31 @@ Register unitIconStyle("unit_icon", [](Canvas& c, const nlohmann::json&) {
     creature(c, c.width() / 2.0, c.height() - 1.0, c.width() * 0.98, 0, Pose{.mood = 1});
 });
 
+// The program's icon: the ordinary hero, happy, on a rounded tile of sky and meadow. Drawn at each
+// icon size on its own, so the small ones stay sharp rather than being scaled down.
+Register appIconStyle("app_icon", [](Canvas& c, const nlohmann::json& art) {
+    cairo_t* cr = c.cr();
+    const double s = std::min(c.width(), c.height());
+    const double inset = s * 0.04, r = s * 0.2;
+    c.roundRect(inset, inset, s - 2 * inset, s - 2 * inset, r);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, inset, 0, s - inset);
+    const Rgba top = color(art, "skyTop", "#7cc8f8"), bottom = color(art, "ground", "#6cc04a");
+    cairo_pattern_add_color_stop_rgb(sky, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.62, top.lighter(0.6).r, top.lighter(0.6).g, top.lighter(0.6).b);
+    cairo_pattern_add_color_stop_rgb(sky, 0.63, bottom.r, bottom.g, bottom.b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, bottom.darker(0.2).r, bottom.darker(0.2).g, bottom.darker(0.2).b);
+    cairo_set_source(cr, sky);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(sky);
+    c.setColor(bottom.darker(0.5));
+    cairo_set_line_width(cr, std::max(1.0, s * 0.03));
+    cairo_stroke(cr);
+    c.roundRect(inset, inset, s - 2 * inset, s - 2 * inset, r);
+    cairo_clip(cr);
+    creature(c, s / 2.0, s * 0.9, s * 0.78, 0, Pose{.mood = 1});
+    cairo_reset_clip(cr);
+});
+
 // The hit effect when an enemy is tapped: a jagged burst with a sound word.
 Register hitStyle("hit_burst", [](Canvas& c, const nlohmann::json& art) {
     double w = c.width(), h = c.height();

@@ -51,6 +51,12 @@ public:
     /// file cannot be read or decoded; the engine logs that once per name.
     virtual TextureId loadTexture(const std::string& fullPath, int& width, int& height) = 0;
     virtual void releaseTexture(TextureId id) = 0;
+    /// Whether every texel of the texture is fully opaque; the engine then leaves out what such
+    /// a picture covers completely. False when unknown.
+    virtual bool isOpaqueTexture(TextureId id) const {
+        (void)id;
+        return false;
+    }
 
     // --- Frame ----------------------------------------------------------------------------------
     /// Starts a frame: clears the design area to opaque black.
@@ -70,6 +76,9 @@ public:
     virtual void popClip() = 0;
     /// Ends the frame; a window presents it, an offscreen target keeps it for saveScreenshot.
     virtual void endFrame() = 0;
+    /// True when something the backend draws over the scene by itself (a notice) has changed
+    /// since the last frame, so a frame must be drawn even if the scene looks the same.
+    virtual bool overlayChanged() { return false; }
     /// Writes the last finished frame as a PNG file; false (and a log line) on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
 

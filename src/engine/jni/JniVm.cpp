@@ -65,10 +65,10 @@ std::string envOr(const char* name) {
     return v != nullptr ? std::string(v) : std::string();
 }
 
+// The layout of every JDK since 9; "client" is the VM of the small 32-bit builds.
 std::string libjvmIn(const fs::path& home) {
     std::error_code ec;
-    for (const char* rel : {"lib/server/libjvm.so", "jre/lib/amd64/server/libjvm.so",
-                            "lib/client/libjvm.so"}) {
+    for (const char* rel : {"lib/server/libjvm.so", "lib/client/libjvm.so"}) {
         const fs::path p = home / rel;
         if (fs::exists(p, ec)) {
             return p.string();
@@ -77,7 +77,8 @@ std::string libjvmIn(const fs::path& home) {
     return {};
 }
 
-// The JDK home of the `java` or `javac` found on PATH, following the alternatives links.
+// The Java home of the `java` found on PATH, following the alternatives links (bin/java is
+// directly under the home in every JDK and JRE since 9).
 std::string homeFromPath() {
     std::stringstream dirs(envOr("PATH"));
     std::string dir;
@@ -86,15 +87,13 @@ std::string homeFromPath() {
         if (dir.empty()) {
             continue;
         }
-        for (const char* exe : {"java", "javac"}) {
-            const fs::path p = fs::path(dir) / exe;
-            if (!fs::exists(p, ec)) {
-                continue;
-            }
-            const fs::path real = fs::canonical(p, ec);
-            if (!ec) {
-                return real.parent_path().parent_path().string();
-            }
+        const fs::path p = fs::path(dir) / "java";
+        if (!fs::exists(p, ec)) {
+            continue;
+        }
+        const fs::path real = fs::canonical(p, ec);
+        if (!ec) {
+            return real.parent_path().parent_path().string();
         }
     }
     return {};
@@ -106,9 +105,9 @@ std::string JniVm::findLibjvm(const std::string& javaHome) {
     if (!javaHome.empty()) {
         return libjvmIn(javaHome);
     }
-    for (const std::string& home : {envOr("JAVA_HOME"), homeFromPath(),
-                                    std::string("/usr/lib/jvm/default-java"),
-                                    std::string("/usr/lib/jvm/java-17-openjdk-amd64")}) {
+    // Debian's default-java link is the last resort: it exists only with the default-jre package.
+    for (const std::string& home :
+         {envOr("JAVA_HOME"), homeFromPath(), std::string("/usr/lib/jvm/default-java")}) {
         if (home.empty()) {
             continue;
         }
@@ -178,8 +177,7 @@ bool JniVm::create(const JniVmOptions& options, std::string* error) {
     for (std::string& t : texts) {
         vmOptions.push_back(JavaVMOption{t.data(), nullptr});
     }
-    vmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"),
-                                     reinterpret_cast<void*>(&jvmPrint)});
+    vmOptions.push_back(JavaVMOption{const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jvmPrint)});
 
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -191,8 +189,7 @@ bool JniVm::create(const JniVmOptions& options, std::string* error) {
     JNIEnv* env = nullptr;
     const auto start = std::chrono::steady_clock::now();
     const jint rc = createVm(&vm, reinterpret_cast<void**>(&env), &args);
-    g_startupSeconds.store(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    g_startupSeconds.store(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (rc != JNI_OK || vm == nullptr) {
         return fail("JNI_CreateJavaVM failed with code " + std::to_string(rc));
     }
@@ -200,15 +197,21 @@ bool JniVm::create(const JniVmOptions& options, std::string* error) {
     return true;
 }
 
-bool JniVm::isRunning() { return JniHelper::getJavaVM() != nullptr; }
+bool JniVm::isRunning() {
+    return JniHelper::getJavaVM() != nullptr;
+}
 
-int JniVm::checkJniWarningCount() { return g_checkJniWarnings.load(); }
+int JniVm::checkJniWarningCount() {
+    return g_checkJniWarnings.load();
+}
 
 std::string JniVm::lastCheckJniWarning() {
     std::lock_guard lock(g_warningMutex);
     return g_lastWarning;
 }
 
-double JniVm::startupSeconds() { return g_startupSeconds.load(); }
+double JniVm::startupSeconds() {
+    return g_startupSeconds.load();
+}
 
 }  // namespace engine

@@ -74,6 +74,7 @@ public:
     void setRecording(bool on) { recording_ = on; }
     /// Draw calls received since the backend was made, recorded or not.
     uint64_t drawCallCount() const { return callsDrawn_; }
+    int framesDrawn() const { return framesDrawn_; }
     const Audio& audio() const { return audio_; }
 
 private:

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <SDL_ttf.h>
+
 #include <cstdio>
 
 #include "engine/FileUtils.h"
@@ -33,6 +35,40 @@ void FontResolver::releaseSystemFonts() {
     FcFini();
 }
 
+namespace {
+
+bool scalableFile(const std::string& file) {
+    // TTC and OTF files both open in SDL_ttf; other formats (bitmap PCF) do not scale.
+    for (const char* ext : {".ttf", ".ttc", ".otf", ".TTF", ".TTC", ".OTF"}) {
+        const std::string e{ext};
+        if (file.size() > e.size() && file.compare(file.size() - e.size(), e.size(), e) == 0)
+            return true;
+    }
+    return false;
+}
+
+// fontconfig calls many dual-width Japanese faces proportional, yet their Latin letters all
+// have one width and look like a terminal beside the game's own font: measure instead.
+bool latinIsProportional(const std::string& file) {
+    const bool started = TTF_WasInit() > 0;
+    if (!started && TTF_Init() != 0)
+        return true;  // cannot tell: trust fontconfig
+    bool proportional = true;
+    if (TTF_Font* f = TTF_OpenFont(file.c_str(), 32)) {
+        int narrow = 0, wide = 0;
+        if (TTF_SizeUTF8(f, "iiii", &narrow, nullptr) == 0 && TTF_SizeUTF8(f, "MMMM", &wide, nullptr) == 0)
+            proportional = narrow < wide;
+        TTF_CloseFont(f);
+    } else {
+        proportional = false;
+    }
+    if (!started)
+        TTF_Quit();
+    return proportional;
+}
+
+}  // namespace
+
 std::string FontResolver::findSystemFont(const std::string& family) {
     if (!FcInit())
         return {};
@@ -40,35 +76,36 @@ std::string FontResolver::findSystemFont(const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
     const auto* fam = reinterpret_cast<const FcChar8*>(family.c_str());
     FcPatternAddString(pattern, FC_FAMILY, fam);
+    FcPatternAddInteger(pattern, FC_SPACING, FC_PROPORTIONAL);
     FcLangSet* langs = FcLangSetCreate();
     FcLangSetAdd(langs, reinterpret_cast<const FcChar8*>("ja"));
     FcPatternAddLangSet(pattern, FC_LANG, langs);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult res = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &res);
-    if (match) {
-        // fontconfig always returns some face; keep it only when it can draw Japanese, since the
-        // game's system-font labels are Japanese texts.
+    // fontconfig orders every face by closeness; the first that draws Japanese with proportional
+    // Latin letters wins, since the game's system-font labels are Japanese texts set beside the
+    // bundled proportional face.
+    FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &res);
+    for (int i = 0; sorted && i < sorted->nfont && result.empty(); ++i) {
+        FcPattern* candidate = sorted->fonts[i];
         FcLangSet* have = nullptr;
         FcChar8* file = nullptr;
-        bool japanese = FcPatternGetLangSet(match, FC_LANG, 0, &have) == FcResultMatch &&
-                        FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
-        if (japanese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            std::string candidate = reinterpret_cast<const char*>(file);
-            // TTC and OTF files both open in SDL_ttf; other formats (bitmap PCF) do not scale.
-            auto endsWith = [&](const char* ext) {
-                std::string e{ext};
-                return candidate.size() > e.size() &&
-                       candidate.compare(candidate.size() - e.size(), e.size(), e) == 0;
-            };
-            if (endsWith(".ttf") || endsWith(".ttc") || endsWith(".otf") || endsWith(".TTF") ||
-                endsWith(".OTF")) {
-                result = candidate;
-            }
-        }
-        FcPatternDestroy(match);
+        int spacing = FC_PROPORTIONAL;
+        if (FcPatternGetInteger(candidate, FC_SPACING, 0, &spacing) == FcResultMatch &&
+            spacing != FC_PROPORTIONAL)
+            continue;
+        const bool japanese =
+            FcPatternGetLangSet(candidate, FC_LANG, 0, &have) == FcResultMatch &&
+            FcLangSetHasLang(have, reinterpret_cast<const FcChar8*>("ja")) != FcLangDifferentLang;
+        if (!japanese || FcPatternGetString(candidate, FC_FILE, 0, &file) != FcResultMatch || !file)
+            continue;
+        const std::string path = reinterpret_cast<const char*>(file);
+        if (scalableFile(path) && latinIsProportional(path))
+            result = path;
     }
+    if (sorted)
+        FcFontSetDestroy(sorted);
     FcLangSetDestroy(langs);
     FcPatternDestroy(pattern);
     return result;

@@ -1,9 +1,10 @@
 #pragma once
 // Turns the font a label asks for into a TrueType file on this machine. A bundled font name
 // ("fonts/...ttf") is looked up under the resource root; a system family name ("HiraKakuPro-W6")
-// goes through fontconfig, asking for a face that covers Japanese. When neither gives a readable
-// file the bundled Japanese font is the answer, so every text still has glyphs. Results are
-// cached by name. Main thread only.
+// goes through fontconfig, asking for a proportional face that covers Japanese (a face whose Latin
+// letters share one width is passed over, so every label is set in the same kind of type). When neither gives
+// a readable file the bundled Japanese font is the answer, so every text still has glyphs. Results are cached
+// by name. Main thread only.
 
 #include <string>
 #include <unordered_map>
@@ -20,8 +21,8 @@ public:
 
     const std::string& fallback() const { return fallback_; }
 
-    /// The file fontconfig picks for `family` with Japanese coverage; empty when fontconfig has
-    /// no face that really matches the family or covers the language.
+    /// The closest file fontconfig has for `family` that covers Japanese and sets Latin letters
+    /// proportionally; empty when there is none.
     static std::string findSystemFont(const std::string& family);
 
     /// Frees fontconfig's caches; the next lookup loads them again.

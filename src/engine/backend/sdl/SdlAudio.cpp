@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/backend/sdl/AlsaMessages.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ bool SdlAudio::openDevice() {
     if (tried_)
         return open_;
     tried_ = true;
+    quietAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log(std::string{"audio: no audio device ("} + SDL_GetError() + "); the game plays without sound");
         return false;

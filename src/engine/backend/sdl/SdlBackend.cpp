@@ -2,22 +2,75 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 #include <SDL_ttf.h>
+#if defined(POMUTA_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#endif
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/backend/sdl/FontResolver.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlTextRenderer.h"
+#include "engine/backend/sdl/SdlWindowIcon.h"
 
 namespace engine {
 
 namespace {
+
+// SDL's PNG writer does not check the close of its file, so a full disk passed for success and
+// left a truncated picture. The picture is encoded in memory and written here with every write
+// and the close checked; a partial file is removed. Returns an empty string or why it failed.
+std::string writePng(SDL_Surface* surface, const std::string& path) {
+    std::vector<unsigned char> bytes;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (sink == nullptr)
+        return SDL_GetError();
+    sink->hidden.unknown.data1 = &bytes;
+    sink->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<unsigned char>*>(rw->hidden.unknown.data1);
+        const auto* p = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), p, p + size * count);
+        return count;
+    };
+    sink->close = [](SDL_RWops* rw) -> int {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface, sink, 1) != 0)
+        return IMG_GetError();
+
+    errno = 0;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return std::strerror(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int err = errno;
+    const bool flushed = written && std::fflush(f) == 0;
+    if (written && !flushed)
+        err = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && flushed && !closed)
+        err = errno;
+    if (written && flushed && closed)
+        return {};
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec))
+        std::filesystem::remove(path, ec);
+    return std::strerror(err != 0 ? err : EIO);
+}
+
 
 // Whether every pixel is fully opaque (backgrounds, bands): such pictures need no blending.
 bool isOpaque(SDL_Surface* image) {
@@ -49,21 +102,99 @@ SDL_Color toSdl(Color4B c) {
     return SDL_Color{c.r, c.g, c.b, c.a};
 }
 
-bool windowFitsSomeDisplay(int x, int y, int w, int h) {
-    const int displays = SDL_GetNumVideoDisplays();
-    for (int i = 0; i < displays; ++i) {
-        SDL_Rect b;
-        if (SDL_GetDisplayBounds(i, &b) != 0)
-            continue;
-        // The title bar must be reachable: the top edge and a good part of the width on screen.
-        if (x >= b.x - w / 2 && x + w / 2 <= b.x + b.w && y >= b.y && y + 40 <= b.y + b.h)
+// Room left for the window manager's title bar and borders below the picture.
+constexpr int kFrameAllowance = 48;
+constexpr double kSmallestScale = 0.25;  // the window's minimum size
+
+// SDL writes the title's UTF-8 bytes into WM_NAME typed as Latin-1 STRING, so window lists that
+// read that property show mojibake. Xlib encodes it properly (COMPOUND_TEXT for Japanese).
+void setLegacyWindowTitle(SDL_Window* window, const std::string& title) {
+#if defined(POMUTA_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    char* list[] = {const_cast<char*>(title.c_str())};
+    XTextProperty property{};
+    if (Xutf8TextListToTextProperty(info.info.x11.display, list, 1, XStdICCTextStyle, &property) < Success)
+        return;
+    XSetWMName(info.info.x11.display, info.info.x11.window, &property);
+    XSetWMIconName(info.info.x11.display, info.info.x11.window, &property);
+    XFree(property.value);
+    XFlush(info.info.x11.display);
+#else
+    (void)window;
+    (void)title;
+#endif
+}
+
+// OpenGL whose pixels the CPU computes. The renderer's context is current after its creation.
+bool softwareOpenGl(const SDL_RendererInfo& info) {
+    if (!info.name || std::strncmp(info.name, "opengl", 6) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+    if (!name)
+        return false;
+    const std::string renderer = reinterpret_cast<const char*>(name);
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"}) {
+        if (renderer.find(soft) != std::string::npos)
             return true;
     }
-    (void)h;
     return false;
 }
 
+std::vector<ScreenArea> usableScreens() {
+    std::vector<ScreenArea> out;
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayUsableBounds(i, &b) == 0 && b.w > 0 && b.h > 0)
+            out.push_back({b.x, b.y, b.w, b.h});
+    }
+    return out;
+}
+
 }  // namespace
+
+FittedWindow fitWindowToScreens(double scale, std::optional<int> x, std::optional<int> y,
+                                const std::vector<ScreenArea>& screens) {
+    FittedWindow fit;
+    fit.scale = scale > 0 ? scale : 1.0;
+    if (screens.empty()) {
+        fit.placed = x && y;
+        fit.x = x.value_or(0);
+        fit.y = y.value_or(0);
+        return fit;
+    }
+    // The screen under most of the window as it was; the first one when it is on none.
+    const ScreenArea* screen = &screens.front();
+    if (x && y) {
+        const int w = static_cast<int>(std::lround(kDesignWidth * fit.scale));
+        const int h = static_cast<int>(std::lround(kDesignHeight * fit.scale)) + kFrameAllowance;
+        long best = 0;
+        for (const ScreenArea& s : screens) {
+            const long ow = std::max(0, std::min(*x + w, s.x + s.w) - std::max(*x, s.x));
+            const long oh = std::max(0, std::min(*y + h, s.y + s.h) - std::max(*y, s.y));
+            if (ow * oh > best) {
+                best = ow * oh;
+                screen = &s;
+            }
+        }
+    }
+    const double largest = std::min((screen->h - kFrameAllowance) / static_cast<double>(kDesignHeight),
+                                    screen->w / static_cast<double>(kDesignWidth));
+    fit.scale = std::max(kSmallestScale, scale > 0 ? std::min(scale, largest) : largest);
+    if (x && y) {
+        const int w = static_cast<int>(std::lround(kDesignWidth * fit.scale));
+        const int h = static_cast<int>(std::lround(kDesignHeight * fit.scale)) + kFrameAllowance;
+        fit.placed = true;
+        fit.x = std::max(screen->x, std::min(*x, screen->x + screen->w - w));
+        fit.y = std::max(screen->y, std::min(*y, screen->y + screen->h - h));
+    }
+    return fit;
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::create(const SdlBackendConfig& config, std::string& error) {
     std::unique_ptr<SdlBackend> backend{new SdlBackend()};
@@ -113,33 +244,23 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
     }
 
     if (headless_) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(
-            0, static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight), 32, SDL_PIXELFORMAT_ARGB8888);
+        const double s = config.scale > 0 ? config.scale : 1.0;
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(std::lround(kDesignWidth * s)),
+                                                  static_cast<int>(std::lround(kDesignHeight * s)), 32,
+                                                  SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         if (!renderer_) {
             error = std::string{"cannot create the offscreen renderer ("} + SDL_GetError() + ")";
             return false;
         }
     } else {
-        double scale = config.scale;
-        if (scale <= 0) {
-            SDL_Rect usable{0, 0, 0, 0};
-            if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
-                // Leave room for the window frame.
-                scale = std::min((usable.h - 48) / static_cast<double>(kDesignHeight),
-                                 usable.w / static_cast<double>(kDesignWidth));
-            }
-            if (scale <= 0.1)
-                scale = 0.5;
-        }
-        const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * scale)));
-        const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * scale)));
-        int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-        if (config.windowX && config.windowY &&
-            windowFitsSomeDisplay(*config.windowX, *config.windowY, w, h)) {
-            x = *config.windowX;
-            y = *config.windowY;
-        }
+        const FittedWindow fit =
+            fitWindowToScreens(config.scale, config.windowX, config.windowY, usableScreens());
+        const int w = std::max(64, static_cast<int>(std::lround(kDesignWidth * fit.scale)));
+        const int h = std::max(114, static_cast<int>(std::lround(kDesignHeight * fit.scale)));
+        // The position is the frame's corner, which is what a window manager places.
+        const int x = fit.placed ? fit.x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+        const int y = fit.placed ? fit.y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
         window_ = SDL_CreateWindow(config.title.c_str(), x, y, w, h,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
@@ -147,6 +268,7 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             return false;
         }
         SDL_SetWindowMinimumSize(window_, 160, 284);
+        setWindowIconFromAssets(window_);
         const Uint32 vsync = config.vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u;
         renderer_ = SDL_CreateRenderer(window_, -1, static_cast<Uint32>(SDL_RENDERER_ACCELERATED) | vsync);
         if (!renderer_) {
@@ -157,9 +279,13 @@ bool SdlBackend::init(const SdlBackendConfig& config, std::string& error) {
             error = std::string{"cannot create a renderer for the window ("} + SDL_GetError() + ")";
             return false;
         }
+        // After the renderer: making an OpenGL one may create the X window anew.
+        setLegacyWindowTitle(window_, config.title);
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) == 0)
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) {
             vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            softwareRaster_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || softwareOpenGl(info);
+        }
         // The game runs at 60 frames a second: a display of another rate is paced by sleeping.
         SDL_DisplayMode mode;
         if (vsync_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
@@ -233,6 +359,11 @@ TextureId SdlBackend::loadTexture(const std::string& fullPath, int& width, int& 
     width = w;
     height = h;
     return id;
+}
+
+bool SdlBackend::isOpaqueTexture(TextureId id) const {
+    auto it = textures_.find(id);
+    return it != textures_.end() && it->second.opaque;
 }
 
 void SdlBackend::releaseTexture(TextureId id) {
@@ -390,19 +521,20 @@ void SdlBackend::popClip() {
         applyClip();
 }
 
-void SdlBackend::drawNotice() {
-    if (notice_.empty() || monotonicSeconds() > noticeUntil_) {
-        notice_.clear();
-        return;
-    }
+void SdlBackend::drawOverlayText(const std::string& text, float size, float centreY, float wrapWidth,
+                                 Color4B band) {
     TextStyle style;
     style.font = fallbackFont_;
     style.ttf = true;
-    style.size = 30;
+    style.size = size;
     style.hAlign = TextHAlignment::CENTER;
-    const Size box = text_->layout(notice_, style).box;
-    const float cx = kDesignWidth / 2, cy = kDesignHeight - 150;
-    const float padX = 24, padY = 12;
+    Size box = text_->layout(text, style).box;
+    if (box.width > wrapWidth) {
+        style.width = wrapWidth;
+        box = text_->layout(text, style).box;
+    }
+    const float cx = kDesignWidth / 2, cy = centreY;
+    const float padX = size * 0.8f, padY = size * 0.4f;
     auto quadOf = [](float x0, float y0, float x1, float y1, Color4B c) {
         Quad q;
         q.v[0] = {{x0, y0}, 0, 1, c};
@@ -413,11 +545,21 @@ void SdlBackend::drawNotice() {
     };
     queueQuad(nullptr,
               quadOf(cx - box.width / 2 - padX, cy - box.height / 2 - padY, cx + box.width / 2 + padX,
-                     cy + box.height / 2 + padY, Color4B{0, 0, 0, 170}),
+                     cy + box.height / 2 + padY, band),
               true, {});
-    drawText(notice_, style,
+    drawText(text, style,
              quadOf(cx - box.width / 2, cy - box.height / 2, cx + box.width / 2, cy + box.height / 2,
                     Color4B{255, 255, 255, 255}));
+}
+
+void SdlBackend::drawNotice() {
+    if (!hint_.empty())
+        drawOverlayText(hint_, 17, 16, kDesignWidth - 20, Color4B{0, 0, 0, 110});
+    if (notice_.empty() || monotonicSeconds() > noticeUntil_) {
+        notice_.clear();
+        return;
+    }
+    drawOverlayText(notice_, 30, kDesignHeight - 150, kDesignWidth - 80, Color4B{0, 0, 0, 170});
 }
 
 void SdlBackend::endFrame() {
@@ -429,6 +571,7 @@ void SdlBackend::endFrame() {
     flush();
     inFrame_ = false;
     frameDrawn_ = true;
+    noticeChanged_ = false;
     text_->trim();
     ++framesPresented_;
     if (headless_) {
@@ -439,13 +582,21 @@ void SdlBackend::endFrame() {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (shot &&
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) ==
-                0 &&
-            IMG_SavePNG(shot, capturePath_.c_str()) == 0) {
+        std::string failure;
+        if (shot == nullptr ||
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
+            failure = SDL_GetError();
+        else
+            failure = writePng(shot, capturePath_);
+        if (failure.empty()) {
             log("video: screenshot written to " + capturePath_);
+            const size_t slash = capturePath_.rfind('/');
+            showNotice("スクリーンショットを保存しました\n" + capturePath_.substr(slash + 1) + "\n" +
+                           capturePath_.substr(0, slash + 1),
+                       4.0);
         } else {
-            log("video: cannot write the screenshot " + capturePath_ + " (" + SDL_GetError() + ")");
+            log("video: cannot write the screenshot " + capturePath_ + " (" + failure + ")");
+            showNotice("スクリーンショットを保存できません\n" + capturePath_, 4.0);
         }
         if (shot)
             SDL_FreeSurface(shot);
@@ -454,6 +605,12 @@ void SdlBackend::endFrame() {
     const double before = monotonicSeconds();
     SDL_RenderPresent(renderer_);
     presentSeconds_ = presentSeconds_ * 0.9 + (monotonicSeconds() - before) * 0.1;
+    presentedSinceWait_ = true;
+}
+
+bool SdlBackend::overlayChanged() {
+    // A notice that has run out must be drawn away.
+    return noticeChanged_ || (!notice_.empty() && monotonicSeconds() > noticeUntil_);
 }
 
 bool SdlBackend::saveScreenshot(const std::string& path) {
@@ -466,8 +623,8 @@ bool SdlBackend::saveScreenshot(const std::string& path) {
         log("video: no frame has been drawn yet, no screenshot " + path);
         return false;
     }
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        log("video: cannot write the screenshot " + path + " (" + IMG_GetError() + ")");
+    if (const std::string failure = writePng(surface_, path); !failure.empty()) {
+        log("video: cannot write the screenshot " + path + " (" + failure + ")");
         return false;
     }
     return true;
@@ -552,8 +709,11 @@ double SdlBackend::monotonicSeconds() {
 
 void SdlBackend::waitForNextFrame() {
     const double now = monotonicSeconds();
-    // A present that really waits for a 60 Hz display already paces the loop.
-    if (vsync_ && presentSeconds_ > 0.004) {
+    // A present that really waits for a 60 Hz display already paces the loop; a frame with no
+    // new picture presented nothing and sleeps.
+    const bool presented = presentedSinceWait_;
+    presentedSinceWait_ = false;
+    if (vsync_ && presented && presentSeconds_ > 0.004) {
         nextFrameAt_ = now;
         return;
     }
@@ -594,12 +754,18 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
                     out.kind = DesktopEvent::Kind::Quit;
                     return true;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A player who clicks another window still sees the game: it plays on. A
+                    // press in progress cannot end here any more, so it ends as cancelled.
+                    if (!touching_)
+                        return false;
+                    touching_ = false;
+                    out.kind = DesktopEvent::Kind::TouchCancelled;
+                    return true;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
                     touching_ = false;
                     out.kind = DesktopEvent::Kind::Background;
                     return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                     out.kind = DesktopEvent::Kind::Foreground;
@@ -635,7 +801,48 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
             touching_ = false;
             out = {DesktopEvent::Kind::TouchEnded, designPoint(e.button.x, e.button.y)};
             return true;
-        case SDL_KEYDOWN:
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.y == 0 && e.wheel.preciseY == 0)
+                return false;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            const float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+            out = {DesktopEvent::Kind::Wheel, designPoint(mx, my),
+                   e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches};
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            // Scrolling keys repeat while held, as in any page.
+            DesktopEvent::Kind scroll{};
+            bool scrolls = true;
+            switch (e.key.keysym.sym) {
+                case SDLK_UP:
+                    scroll = DesktopEvent::Kind::LineUp;
+                    break;
+                case SDLK_DOWN:
+                    scroll = DesktopEvent::Kind::LineDown;
+                    break;
+                case SDLK_PAGEUP:
+                    scroll = DesktopEvent::Kind::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    scroll = DesktopEvent::Kind::PageDown;
+                    break;
+                case SDLK_HOME:
+                    scroll = DesktopEvent::Kind::Home;
+                    break;
+                case SDLK_END:
+                    scroll = DesktopEvent::Kind::End;
+                    break;
+                default:
+                    scrolls = false;
+            }
+            if (scrolls) {
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                out = {scroll, designPoint(mx, my)};
+                return true;
+            }
             if (e.key.repeat)
                 return false;
             switch (e.key.keysym.sym) {
@@ -655,6 +862,7 @@ bool SdlBackend::translate(const SDL_Event& e, DesktopEvent& out) {
                 default:
                     return false;
             }
+        }
         default:
             return false;
     }
@@ -678,9 +886,16 @@ bool SdlBackend::waitEvent(DesktopEvent& event) {
     return false;
 }
 
+void SdlBackend::setHint(const std::string& text) {
+    if (text != hint_)
+        noticeChanged_ = true;
+    hint_ = text;
+}
+
 void SdlBackend::showNotice(const std::string& text, double seconds) {
     notice_ = text;
     noticeUntil_ = monotonicSeconds() + seconds;
+    noticeChanged_ = true;
 }
 
 WindowPlacement SdlBackend::windowPlacement() const {
@@ -690,6 +905,13 @@ WindowPlacement SdlBackend::windowPlacement() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     SDL_GetWindowPosition(window_, &p.x, &p.y);
+    // SDL tells where the picture is; the window manager places the frame around it. Saving
+    // the picture's corner moved the window down by the title bar on every launch.
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        p.x -= left;
+        p.y -= top;
+    }
     p.scale = std::min(w / static_cast<double>(kDesignWidth), h / static_cast<double>(kDesignHeight));
     return p;
 }

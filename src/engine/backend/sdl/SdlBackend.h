@@ -37,7 +37,8 @@ class SdlTextRenderer;
 
 struct SdlBackendConfig {
     bool headless = false;
-    /// Window size relative to the design size; 0 fits the screen.
+    /// Window size relative to the design size; 0 fits the screen. Headless: the offscreen
+    /// picture's size relative to the design size (0 or 1: 640 x 1136), for tests of scaled output.
     double scale = 0;
     std::optional<int> windowX, windowY;
     std::string title = "ぽむた";
@@ -56,23 +57,49 @@ struct DesktopEvent {
         TouchBegan,  ///< left button pressed (or a finger down); `pos` in design points
         TouchMoved,
         TouchEnded,
-        Back,           ///< Escape, or the phone's back key
-        ToggleMusic,    ///< M
-        ToggleEffects,  ///< E
-        Background,     ///< focus lost or minimised
-        Foreground,     ///< focus back, restored
-        Quit,           ///< the window was closed
-        Screenshot,     ///< F12
-        Redraw,         ///< the window was uncovered: draw it again even in the background
+        TouchCancelled,  ///< focus went elsewhere while the button was down
+        Back,            ///< Escape, or the phone's back key
+        ToggleMusic,     ///< M
+        ToggleEffects,   ///< E
+        Background,      ///< minimised or hidden (focus loss is not: the game stays in sight)
+        Foreground,      ///< restored or shown again
+        Quit,            ///< the window was closed
+        Screenshot,      ///< F12
+        Redraw,          ///< the window was uncovered: draw it again even in the background
+        Wheel,           ///< `amount` notches, > 0 turned away from the player; `pos` the pointer
+        LineUp,          ///< Up, Down, PageUp, PageDown, Home, End; `pos` the pointer
+        LineDown,
+        PageUp,
+        PageDown,
+        Home,
+        End,
     };
     Kind kind;
     Vec2 pos;
+    float amount = 0;
 };
 
 struct WindowPlacement {
     double scale = 1;
+    int x = 0, y = 0;  ///< the frame's top-left corner (title bar included), screen pixels
+};
+
+/// The usable part of one display (without panels), screen pixels.
+struct ScreenArea {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// Where a window of `scale` (0: as large as fits) whose frame was last at (x, y) opens on these
+/// screens: on the screen that holds most of it (else the first), no larger than that screen
+/// leaves room for (a title bar of up to 48 pixels included) and wholly on it. Without a saved
+/// position `placed` is false and the window is centred.
+struct FittedWindow {
+    double scale = 1;
+    bool placed = false;
     int x = 0, y = 0;
 };
+FittedWindow fitWindowToScreens(double scale, std::optional<int> x, std::optional<int> y,
+                                const std::vector<ScreenArea>& screens);
 
 class SdlBackend : public Backend {
 public:
@@ -85,6 +112,7 @@ public:
 
     TextureId loadTexture(const std::string& fullPath, int& width, int& height) override;
     void releaseTexture(TextureId id) override;
+    bool isOpaqueTexture(TextureId id) const override;
 
     void beginFrame() override;
     void drawQuad(TextureId texture, const Quad& quad) override;
@@ -93,6 +121,7 @@ public:
     void popClip() override;
     void endFrame() override;
     bool saveScreenshot(const std::string& path) override;
+    bool overlayChanged() override;
 
     Size measureText(const std::string& utf8, const TextStyle& style) override;
 
@@ -125,11 +154,15 @@ public:
     /// Sleeps until the next 1/60 s frame deadline when vsync did not already wait for it.
     void waitForNextFrame();
 
-    /// Window: writes the next finished frame to `path` as a PNG, before it is presented.
+    /// Window: writes the next finished frame to `path` as a PNG, before it is presented, and
+    /// then shows a notice with the file's name (or that it could not be written).
     void captureNextFrame(const std::string& path) { capturePath_ = path; }
 
-    /// A line of text over the game for `seconds` (window only).
+    /// A line of text over the game for `seconds` (window only); lines longer than the picture
+    /// wrap.
     void showNotice(const std::string& text, double seconds = 1.5);
+    /// A small line along the lower edge of the picture until it is set empty (window only).
+    void setHint(const std::string& text);
 
     /// The M and E keys: silence the music or the effects on top of the engine's volumes.
     void setMusicMuted(bool muted);
@@ -144,6 +177,9 @@ public:
     /// when no frame was drawn yet. For tests.
     bool readPixel(float designX, float designY, Color4B& out) const;
 
+    /// Whether the pixels are computed by the CPU: SDL's software renderer, or OpenGL on a software
+    /// rasterizer (llvmpipe and kin, as on a machine without a graphics driver).
+    bool drawsInSoftware() const { return softwareRaster_; }
     /// Renderer name ("opengl", "software", ...), for logs and benchmarks.
     std::string rendererName() const;
     /// The SDL renderer itself, for benchmarks that compare against plain SDL calls.
@@ -173,6 +209,7 @@ private:
     void applyClip();
     bool translate(const SDL_Event& e, DesktopEvent& out);
     void drawNotice();
+    void drawOverlayText(const std::string& text, float size, float centreY, float wrapWidth, Color4B band);
 
     bool headless_ = false;
     bool drawingEnabled_ = true;
@@ -203,6 +240,10 @@ private:
     double presentSeconds_ = 0;  // running average of the time SDL_RenderPresent blocks
     std::string notice_;
     double noticeUntil_ = 0;
+    bool noticeChanged_ = false;
+    std::string hint_;
+    bool presentedSinceWait_ = false;
+    bool softwareRaster_ = false;
     double nextFrameAt_ = 0;
     bool ownsSdl_ = false;
     bool audioAfterFirstFrame_ = false;

@@ -167,6 +167,37 @@ SdlTextRenderer::Layout SdlTextRenderer::layout(const std::string& utf8, const T
     return out;
 }
 
+int SdlTextRenderer::fittingPixelSize(const std::string& path, const TextStyle& style, const Layout& lay,
+                                      float scale, int width) {
+    // The box was laid out at the design size; hinted at another size a face comes out a little
+    // wider or narrower than the box times the scale, and a line wider than its box would lose
+    // its first or last glyph. Step down until every line fits in the box and the lines in its
+    // height.
+    const int designPx = toPixels(style.size);
+    TTF_Font* design = font(path, designPx, 0);
+    int px = toPixels(style.size * scale);
+    if (!design || std::lround(scale * 1000) == 1000)
+        return px;
+    const auto lines = static_cast<int>(lay.lines.size());
+    const int textHeight =
+        static_cast<int>(std::ceil(static_cast<float>(TTF_FontLineSkip(design) * lines) * scale)) + 1;
+    const int smallest = std::max(1, px * 3 / 4);
+    for (; px > smallest; --px) {
+        TTF_Font* f = font(path, px, 0);
+        if (!f)
+            break;
+        bool fits = TTF_FontLineSkip(f) * lines <= textHeight;
+        for (size_t i = 0; fits && i < lay.lines.size(); ++i) {
+            int lw = 0;
+            fits = lay.lines[i].empty() ||
+                   (TTF_SizeUTF8(f, lay.lines[i].c_str(), &lw, nullptr) == 0 && lw <= width);
+        }
+        if (fits)
+            break;
+    }
+    return px;
+}
+
 SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const TextStyle& style,
                                                 Color3B color, float scale) {
     const std::string& path = fontPath(style);
@@ -194,13 +225,13 @@ SdlTextRenderer::Painted SdlTextRenderer::paint(const std::string& utf8, const T
 
     Painted painted;
     const Layout lay = layout(utf8, style);
-    const int px = toPixels(style.size * scale);
     const int outlinePx =
         style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
-    TTF_Font* f = font(path, px, 0);
-    TTF_Font* fo = outlinePx > 0 ? font(path, px, outlinePx) : nullptr;
     const int w = static_cast<int>(std::ceil(lay.box.width * scale));
     const int h = static_cast<int>(std::ceil(lay.box.height * scale));
+    const int px = fittingPixelSize(path, style, lay, scale, w - 2 * outlinePx);
+    TTF_Font* f = font(path, px, 0);
+    TTF_Font* fo = outlinePx > 0 ? font(path, px, outlinePx) : nullptr;
     if (f && w > 0 && h > 0) {
         SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (canvas) {

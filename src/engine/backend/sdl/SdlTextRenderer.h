@@ -2,7 +2,8 @@
 // Text for the SDL backend: lays a UTF-8 text out in lines (explicit breaks, greedy wrapping at
 // the style's width, preferring spaces, else between any two characters as Japanese needs),
 // measures it in design points and paints it into textures with SDL2_ttf at the output's pixel
-// size, so text stays sharp when the window is scaled. Painted texts are cached by text, font,
+// size, so text stays sharp when the window is scaled; where hinting makes the scaled face wider
+// than the laid-out box, it is painted a pixel size smaller, so no glyph falls outside the box. Painted texts are cached by text, font,
 // size, style, colour and scale; entries unused for a while are dropped.
 //
 // Fonts come from the FontResolver; a font that cannot be opened is logged once and its texts
@@ -53,6 +54,10 @@ private:
     };
 
     TTF_Font* font(const std::string& path, int pixelSize, int outline);
+    /// The pixel size at which every line of `lay` fits `width` pixels and the lines the box's
+    /// height at `scale`: the scaled size, or a little less.
+    int fittingPixelSize(const std::string& path, const TextStyle& style, const Layout& lay, float scale,
+                         int width);
     const std::string& fontPath(const TextStyle& style);
 
     SDL_Renderer* renderer_;
