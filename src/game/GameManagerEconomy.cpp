@@ -245,23 +245,21 @@ double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     // The sum changes only with a purchase, a new generator or the review: it is kept with the
     // inputs it came from, compared as they are, so no way of changing them can leave it stale.
     ProdSpeedCache& cache = prodSpeedCache;
-    bool same = cache.valid && cache.bonus == bonus && cache.reviewed == gotReviewBonus;
-    for (size_t i = 0; same && i < STAGE_COUNT; ++i) {
+    // Compared without branching: the usual answer is "the same", after all ten stages.
+    bool changed = !cache.valid || cache.bonus != bonus || cache.reviewed != gotReviewBonus;
+    for (size_t i = 0; i < STAGE_COUNT; ++i) {
         const StageInfo& stage = stageInfos[i];
-        same = cache.levels[i] == stage.getItemCount();
-        for (size_t j = 0; same && j < POWERUP_ITEM_COUNT; ++j)
-            same = cache.powerups[i][j] == stage.isPowerupItemSold(static_cast<int>(j));
+        changed |= (cache.levels[i] != stage.itemCount) | (cache.powerups[i] != stage.hasPowerupItem);
     }
-    if (same)
+    if (!changed)
         return cache.speed;
     double sum = 0.0;
     for (size_t i = 0; i < STAGE_COUNT; ++i) {
         const StageInfo& stage = stageInfos[i];
         if (stage.getItemCount() > 0)
             sum += stage.getProdSpeed() * bonus;
-        cache.levels[i] = stage.getItemCount();
-        for (size_t j = 0; j < POWERUP_ITEM_COUNT; ++j)
-            cache.powerups[i][j] = stage.isPowerupItemSold(static_cast<int>(j));
+        cache.levels[i] = stage.itemCount;
+        cache.powerups[i] = stage.hasPowerupItem;
     }
     cache.speed = sum * getReviewBonusCoef();
     cache.bonus = bonus;
