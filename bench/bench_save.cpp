@@ -129,7 +129,8 @@ void BM_ColdLoadFullState(benchmark::State& state) {
         GameManager gm;
         SaveManager saver(&gm);
         buildFullState(gm);
-        saver.save();
+        if (!saver.save())
+            std::abort();  // the load benchmark would time an empty store
     }
     engine::UserDefault::destroyInstance();
     GameManager gm;

@@ -23,6 +23,7 @@
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "engine/backend/null/NullBackend.h"
 #include "game/Clock.h"
@@ -187,7 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::FileUtils::getInstance()->setWritablePath(dir);
         engine::FileUtils::getInstance()->setResourceRoot(POMUTA_FUZZ_ASSETS_DIR);
         engine::Director::getInstance()->setBackend(std::make_unique<engine::NullBackend>());
-        engine::UserDefault::setLogHandler([](std::string_view) {});
+        engine::setLogSink([](std::string_view) {});
         setNowSource([] { return int32_t{1700000000}; });
         return true;
     }();

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "game/Clock.h"
 
 namespace app {
@@ -40,6 +41,7 @@ constexpr double kSoftwareDrawSeconds = 1.0 / 30 - 0.004;
 
 // A longer gap (the window was dragged, the machine slept) is not played back as one giant step.
 constexpr double kMaxFrameSeconds = 0.25;
+constexpr double kStoreNoticeSeconds = 8.0;
 }  // namespace
 
 DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, DesktopSettings settings,
@@ -232,8 +234,28 @@ void DesktopLoop::handle(const engine::DesktopEvent& e) {
     }
 }
 
+void DesktopLoop::showStoreNotices() {
+    const double now = backend_.monotonicSeconds();
+    std::vector<std::string> notices = engine::UserDefault::takeNotices();
+    if (!notices.empty()) {
+        // The newest says the most; all of them are in the log.
+        backend_.showNotice("セーブ: " + notices.back(), kStoreNoticeSeconds);
+        storeNoticeUntil_ = now + kStoreNoticeSeconds;
+        return;
+    }
+    // While saving is off the window keeps saying so, until it is on again.
+    if (now < storeNoticeUntil_)
+        return;
+    const engine::UserDefault::Status status = engine::UserDefault::getInstance()->status();
+    if (!status.saving) {
+        backend_.showNotice("セーブ オフ: " + status.reason, kStoreNoticeSeconds);
+        storeNoticeUntil_ = now + kStoreNoticeSeconds;
+    }
+}
+
 void DesktopLoop::frame(double dt) {
     engine::Director* director = engine::Director::getInstance();
+    showStoreNotices();
     if (hostTakeAdEnded())
         lifecycle_.videoAdEnded();
     director->runFrame(static_cast<float>(dt));

@@ -6,7 +6,8 @@
 // E mute the music and the effects, shown briefly and remembered; F12 writes a screenshot into
 // the pictures folder and says where; the keys are named over the first scene (the title).
 // The game steps 60 times a second, paced by vsync or a precise sleep, and a frame is drawn only
-// when the picture changed; in the background the loop sleeps in the event queue and costs no
+// when the picture changed; every store event (saving off and why, a file set aside) is shown
+// as a notice, and while saving is off the notice comes back; in the background the loop sleeps in the event queue and costs no
 // CPU.
 //
 // With a start time the game's clock starts there and follows real time; without one the game
@@ -52,6 +53,9 @@ private:
     void handle(const engine::DesktopEvent& event);
     void enterBackground();
     void frame(double dt);
+    /// Store events (a file set aside, saving off or on) in the window; while saving is off the
+    /// notice comes back until it is on again.
+    void showStoreNotices();
     void toggleMusic();
     void toggleEffects();
     void saveSettings();
@@ -68,6 +72,7 @@ private:
     int quitAfterFrames_ = 0;
     int framesRun_ = 0;
     double firstFrameAt_ = 0;
+    double storeNoticeUntil_ = 0;
     long firstFrameResidentKiB_ = 0;
     bool background_ = false;
     engine::Scene* firstScene_ = nullptr;  // the title, while the keys are shown over it

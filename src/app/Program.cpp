@@ -20,9 +20,11 @@
 #include "engine/FileUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/Log.h"
+#include "engine/UserDefault.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "game/GameManager.h"
+#include "persistence/DataFolderLock.h"
 
 namespace app {
 
@@ -30,9 +32,11 @@ namespace {
 
 const char* const kBundledFont = "fonts/yasashisa_gothic_bold_font.ttf";
 
-// Ends the process as the phone's system ends an app: no destructors, no saving on the way out.
-// Only the background sequence saves.
+// Ends the process as the phone's system ends an app: no destructors, no saving on the way out
+// (only the background sequence saves). The store is closed, though, so what it has written is
+// folded from its log into the file: the file alone holds the latest progress.
 [[noreturn]] void endProcess(int code) {
+    engine::UserDefault::destroyInstance();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
@@ -192,6 +196,17 @@ void runProgram(const ProgramOptions& o) {
         engine::FileUtils::getInstance()->setResourceRoot(*o.assetsDir);
     if (!prepareDataDir(o))
         endProcess(1);
+
+    // One game per data folder: a second one would interleave its saves with the first's.
+    std::unique_ptr<DataFolderLock> folderLock;
+    if (o.mode == ProgramMode::Script || o.mode == ProgramMode::Play) {
+        std::string why;
+        folderLock = DataFolderLock::acquire(engine::FileUtils::getInstance()->getWritablePath(), &why);
+        if (!folderLock) {
+            std::fprintf(stderr, "pomuta: %s; close it first, or pass another --data-dir\n", why.c_str());
+            endProcess(1);
+        }
+    }
 
     switch (o.mode) {
         case ProgramMode::SaveExport:

@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Lifecycle.h"
 #include "app/SceneDump.h"
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/NodeSnapshot.h"
 #include "engine/Scene.h"
+#include "engine/UserDefault.h"
 #include "engine/backend/sdl/SdlBackend.h"
 #include "game/Clock.h"
 #include "game/StateDump.h"
@@ -29,6 +32,17 @@ bool writeFile(const std::string& path, const std::string& content, std::string&
         return false;
     }
     return true;
+}
+
+// The game's fields, and how the store fares: saving on or off and why, and every store event of
+// the run (a file set aside and its name, a repaired save kept as found).
+std::string stateJson() {
+    nlohmann::ordered_json state = nlohmann::ordered_json::parse(dumpGameState());
+    const engine::UserDefault::Status status = engine::UserDefault::getInstance()->status();
+    state["store"] = {{"saving", status.saving},
+                      {"reason", status.reason},
+                      {"events", engine::UserDefault::noticeHistory()}};
+    return state.dump();
 }
 
 }  // namespace
@@ -188,7 +202,7 @@ bool ScriptDriver::execute(const ScriptCommand& c, std::string& error) {
         case CommandKind::Dump:
             return writeFile(c.text, sceneToJson(engine::snapshotTree(director->getRunningScene())), error);
         case CommandKind::State:
-            return writeFile(c.text, dumpGameState() + "\n", error);
+            return writeFile(c.text, stateJson() + "\n", error);
         case CommandKind::Screenshot: {
             if (!backend_) {
                 error = "no renderer in this run";

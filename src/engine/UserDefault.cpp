@@ -5,8 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -15,10 +18,14 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
+
+// Busy: another program holds a lock on it. Newer: a later version of the game wrote it.
+enum class FileStatus { Ok, Damaged, OutOfReach, Busy, Newer };
 
 namespace {
 
@@ -27,9 +34,23 @@ std::unique_ptr<UserDefault>& instanceSlot() {
     return instance;
 }
 
-UserDefault::LogHandler& logHandler() {
-    static UserDefault::LogHandler handler;
-    return handler;
+std::vector<std::string>& noticeQueue() {
+    static std::vector<std::string> notices;
+    return notices;
+}
+
+std::vector<std::string>& noticeLog() {
+    static std::vector<std::string> notices;
+    return notices;
+}
+
+struct OpenRetry {
+    int attempts = 40;
+    int millisBetween = 100;
+};
+OpenRetry& openRetry() {
+    static OpenRetry retry;
+    return retry;
 }
 
 bool parseWholeInt64(const std::string& text, int64_t* out) {
@@ -60,7 +81,6 @@ std::string doubleText(double v) {
 
 // --- the file's layout ----------------------------------------------------------------------------
 
-enum class FileStatus { Ok, Damaged, OutOfReach };
 
 // The content is bad, as opposed to the file being out of reach (I/O, permissions, locks).
 bool isDamage(int rc) {
@@ -70,6 +90,10 @@ bool isDamage(int rc) {
 
 FileStatus failure(sqlite3* db, int rc, const char* what, std::string* why) {
     *why = std::string(what) + ": " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return FileStatus::Busy;
+    }
     return isDamage(rc) ? FileStatus::Damaged : FileStatus::OutOfReach;
 }
 
@@ -107,7 +131,8 @@ FileStatus integrityCheck(sqlite3* db, std::string* why) {
     return status;
 }
 
-// Runs a query that answers one integer; *found is false when it gives no row.
+// Runs a query that answers one integer; *found is false when it gives no row or no integer (a
+// text holding a clean whole number counts as one: other tools write numbers as text).
 int queryInt(sqlite3* db, const char* sql, bool* found, int* rcOut) {
     sqlite3_stmt* stmt = nullptr;
     *found = false;
@@ -116,8 +141,15 @@ int queryInt(sqlite3* db, const char* sql, bool* found, int* rcOut) {
     if (rc == SQLITE_OK) {
         rc = sqlite3_step(stmt);
         if (rc == SQLITE_ROW) {
-            *found = sqlite3_column_type(stmt, 0) == SQLITE_INTEGER;
-            value = sqlite3_column_int64(stmt, 0);
+            if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+                *found = true;
+                value = sqlite3_column_int64(stmt, 0);
+            } else if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT) {
+                const unsigned char* t = sqlite3_column_text(stmt, 0);
+                *found = parseWholeInt64(
+                    std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+                    &value);
+            }
             rc = SQLITE_OK;
         } else if (rc == SQLITE_DONE) {
             rc = SQLITE_OK;
@@ -128,16 +160,17 @@ int queryInt(sqlite3* db, const char* sql, bool* found, int* rcOut) {
     return saturateToInt(value);
 }
 
-// The schema version of an open file: -1 for an empty file, 0 for kv alone.
-FileStatus readVersion(sqlite3* db, int* version, std::string* why) {
+// The schema version of an open file: -1 for an empty file, 0 for kv alone. A file of a newer
+// version answers Newer, with *version set to it and *readable telling whether its kv table still
+// has the layout this version reads.
+FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readable = nullptr) {
     bool found = false;
     int rc = SQLITE_OK;
+    if (readable != nullptr) {
+        *readable = false;
+    }
     const int tables = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
                                 &found, &rc);
-    if (rc != SQLITE_OK) {
-        return failure(db, rc, "cannot read the tables", why);
-    }
-    const int hasKv = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &found, &rc);
     if (rc != SQLITE_OK) {
         return failure(db, rc, "cannot read the tables", why);
     }
@@ -145,9 +178,24 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why) {
         *version = -1;
         return FileStatus::Ok;
     }
-    if (hasKv == 0) {
-        *why = "not a save: it has no kv table";
-        return FileStatus::Damaged;
+    const int hasMeta = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'", &found, &rc);
+    if (rc != SQLITE_OK) {
+        return failure(db, rc, "cannot read the tables", why);
+    }
+    int stored = 0;
+    if (hasMeta != 0) {
+        stored = queryInt(db, "SELECT value FROM meta WHERE name = 'schema_version'", &found, &rc);
+        if (rc != SQLITE_OK) {
+            return failure(db, rc, "cannot read the schema version", why);
+        }
+        if (!found || stored < 1) {
+            *why = "not a save: its schema version is missing or invalid";
+            return FileStatus::Damaged;
+        }
+    }
+    const int hasKv = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &found, &rc);
+    if (rc != SQLITE_OK) {
+        return failure(db, rc, "cannot read the tables", why);
     }
     // Each query's error is checked on its own: a read error must never pass for another layout,
     // which would move a healthy save aside.
@@ -157,41 +205,50 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why) {
         "SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value'",
         "SELECT count(*) FROM pragma_table_info('kv') WHERE pk > 0",
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; hasKv != 0 && i < 3; ++i) {
         layout[i] = queryInt(db, layoutQueries[i], &found, &rc);
         if (rc != SQLITE_OK) {
             return failure(db, rc, "cannot read the kv table", why);
         }
     }
-    const int keyIsPrimary = layout[0];
-    const int hasValue = layout[1];
-    const int primaryColumns = layout[2];
-    if (keyIsPrimary != 1 || hasValue != 1 || primaryColumns != 1) {
+    const bool kvLayout = hasKv != 0 && layout[0] == 1 && layout[1] == 1 && layout[2] == 1;
+    if (stored > UserDefault::SCHEMA_VERSION) {
+        *why = "it comes from a newer version of the game (schema " + std::to_string(stored) +
+               ", this version reads up to " + std::to_string(UserDefault::SCHEMA_VERSION) + ")";
+        *version = stored;
+        if (readable != nullptr) {
+            *readable = kvLayout;
+        }
+        return FileStatus::Newer;
+    }
+    if (hasKv == 0) {
+        *why = "not a save: it has no kv table";
+        return FileStatus::Damaged;
+    }
+    if (!kvLayout) {
         *why = "not a save: its kv table has another layout";
         return FileStatus::Damaged;
     }
-    const int hasMeta = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'", &found, &rc);
+    *version = hasMeta != 0 ? stored : 0;
+    return FileStatus::Ok;
+}
+
+// The game never makes triggers, views or extra indexes; one on kv can empty the store or make
+// every save fail. A live save with any is treated as not ours: its rows go into a fresh one.
+FileStatus foreignObjects(sqlite3* db, std::string* why) {
+    bool found = false;
+    int rc = SQLITE_OK;
+    const int foreign = queryInt(db,
+                                 "SELECT count(*) FROM sqlite_schema WHERE type IN ('trigger', 'view') "
+                                 "OR (type = 'index' AND sql IS NOT NULL)",
+                                 &found, &rc);
     if (rc != SQLITE_OK) {
         return failure(db, rc, "cannot read the tables", why);
     }
-    if (hasMeta == 0) {
-        *version = 0;
-        return FileStatus::Ok;
-    }
-    const int stored = queryInt(db, "SELECT value FROM meta WHERE name = 'schema_version'", &found, &rc);
-    if (rc != SQLITE_OK) {
-        return failure(db, rc, "cannot read the schema version", why);
-    }
-    if (!found || stored < 1) {
-        *why = "not a save: its schema version is missing or invalid";
+    if (foreign != 0) {
+        *why = "not written by this game: it has triggers, views or indexes";
         return FileStatus::Damaged;
     }
-    if (stored > UserDefault::SCHEMA_VERSION) {
-        *why = "written by a newer version of the game (schema " + std::to_string(stored) + ", this version reads up to " +
-               std::to_string(UserDefault::SCHEMA_VERSION) + ")";
-        return FileStatus::Damaged;
-    }
-    *version = stored;
     return FileStatus::Ok;
 }
 
@@ -266,7 +323,8 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
         return done(status);
     }
     int version = -1;
-    if ((status = readVersion(*db, &version, why)) != FileStatus::Ok) {
+    if ((status = readVersion(*db, &version, why)) != FileStatus::Ok ||
+        (status = foreignObjects(*db, why)) != FileStatus::Ok) {
         return done(status);
     }
     sqlite3_stmt* stmt = nullptr;
@@ -279,7 +337,7 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
     rc = sqlite3_finalize(stmt);
     if (mode != "wal") {
         // Still readable (a read-only file, say); every flush will fail and say why.
-        UserDefault::log("save store: " + path + " cannot use the WAL journal (" + sqlite3_errmsg(*db) +
+        engine::log("save store: " + path + " cannot use the WAL journal (" + sqlite3_errmsg(*db) +
                          "); saving may fail");
     }
     // WAL with FULL syncs the log at every commit: a finished save survives a power cut.
@@ -322,11 +380,121 @@ std::string utcStamp() {
     return buf;
 }
 
+// Opens a save for reading only and checks it: integrity, then layout. A WAL-mode file needs its
+// index beside it, which a read-only folder or disk cannot take; with no log to replay the file
+// alone is the whole save, so it is then opened as immutable. On success *db is open.
+FileStatus openReadOnly(const std::string& path, sqlite3** db, std::string* why, int* version, bool* readable) {
+    auto attempt = [&](const std::string& name, int flags) {
+        *db = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
+        FileStatus status = rc != SQLITE_OK ? failure(*db, rc, "cannot open", why) : integrityCheck(*db, why);
+        if (status == FileStatus::Ok) {
+            status = readVersion(*db, version, why, readable);
+        }
+        if (status != FileStatus::Ok && status != FileStatus::Newer) {
+            sqlite3_close_v2(*db);
+            *db = nullptr;
+        }
+        return status;
+    };
+    FileStatus status = attempt(path, SQLITE_OPEN_READONLY);
+    std::error_code ec;
+    const std::string wal = path + "-wal";
+    if (status == FileStatus::OutOfReach && (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
+        std::string second;
+        const FileStatus again = attempt(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        if (again == FileStatus::Ok || again == FileStatus::Newer || again == FileStatus::Damaged) {
+            status = again;
+        }
+    }
+    return status;
+}
+
+struct Row {
+    std::string key;
+    int type = SQLITE_NULL;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+};
+
+// Every row of kv that reads, in the file's order. Stops at the first error (a damaged page) and
+// keeps what came before it; false then, with *why.
+bool readTypedRows(sqlite3* db, std::vector<Row>* rows, std::string* why) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db);
+        return false;
+    }
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* k = sqlite3_column_text(stmt, 0);
+        if (k == nullptr) {
+            continue;
+        }
+        Row row;
+        row.key.assign(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        row.type = sqlite3_column_type(stmt, 1);
+        switch (row.type) {
+        case SQLITE_INTEGER:
+            row.integer = sqlite3_column_int64(stmt, 1);
+            break;
+        case SQLITE_FLOAT:
+            row.real = sqlite3_column_double(stmt, 1);
+            break;
+        case SQLITE_TEXT: {
+            const unsigned char* t = sqlite3_column_text(stmt, 1);
+            row.text.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+            break;
+        }
+        default:
+            continue;  // NULL or BLOB: not a value this store writes; read as missing
+        }
+        rows->push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) {
+        *why = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+// The store's own form of a row's value (V is UserDefault's value variant).
+template <typename V>
+V valueOf(Row&& row) {
+    if (row.type == SQLITE_INTEGER) {
+        return V(row.integer);
+    }
+    if (row.type == SQLITE_FLOAT) {
+        return V(row.real);
+    }
+    return V(std::move(row.text));
+}
+
+bool bindRow(sqlite3_stmt* stmt, const Row& row) {
+    sqlite3_reset(stmt);
+    sqlite3_bind_text(stmt, 1, row.key.data(), static_cast<int>(row.key.size()), SQLITE_STATIC);
+    if (row.type == SQLITE_INTEGER) {
+        sqlite3_bind_int64(stmt, 2, row.integer);
+    } else if (row.type == SQLITE_FLOAT) {
+        sqlite3_bind_double(stmt, 2, row.real);
+    } else {
+        sqlite3_bind_text(stmt, 2, row.text.data(), static_cast<int>(row.text.size()), SQLITE_STATIC);
+    }
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
+}
+
 }  // namespace
 
-bool UserDefault::checkSaveFile(const std::string& path, std::string* why) {
+bool UserDefault::checkSaveFile(const std::string& path, std::string* why, bool* unreadable) {
     std::string reason;
     std::error_code ec;
+    if (unreadable != nullptr) {
+        *unreadable = false;
+    }
     if (!fs::is_regular_file(path, ec)) {
         reason = fs::exists(path, ec) ? "not a regular file" : "no such file";
         if (why != nullptr) {
@@ -335,13 +503,9 @@ bool UserDefault::checkSaveFile(const std::string& path, std::string* why) {
         return false;
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    FileStatus status = FileStatus::Ok;
     int version = -1;
-    if (rc != SQLITE_OK) {
-        status = failure(db, rc, "cannot open", &reason);
-    } else if ((status = integrityCheck(db, &reason)) == FileStatus::Ok &&
-               (status = readVersion(db, &version, &reason)) == FileStatus::Ok && version < 0) {
+    FileStatus status = openReadOnly(path, &db, &reason, &version, nullptr);
+    if (status == FileStatus::Ok && version < 0) {
         reason = "not a save: the database is empty";
         status = FileStatus::Damaged;
     }
@@ -349,7 +513,59 @@ bool UserDefault::checkSaveFile(const std::string& path, std::string* why) {
     if (status != FileStatus::Ok && why != nullptr) {
         *why = reason;
     }
+    if (unreadable != nullptr) {
+        *unreadable = status == FileStatus::OutOfReach || status == FileStatus::Busy;
+    }
     return status == FileStatus::Ok;
+}
+
+bool UserDefault::copyIntoFreshSave(const std::string& from, const std::string& to, std::string* why) {
+    std::error_code ec;
+    if (fs::exists(to, ec) || fs::exists(to + "-wal", ec) || fs::exists(to + "-journal", ec)) {
+        *why = to + " already exists";
+        return false;
+    }
+    sqlite3* src = nullptr;
+    int version = -1;
+    if (openReadOnly(from, &src, why, &version, nullptr) != FileStatus::Ok) {
+        sqlite3_close_v2(src);
+        return false;
+    }
+    std::vector<Row> rows;
+    const bool read = version < 0 || readTypedRows(src, &rows, why);
+    sqlite3_close_v2(src);
+    if (!read) {
+        return false;
+    }
+    sqlite3* dst = nullptr;
+    if (openStoreFile(to, &dst, why) != FileStatus::Ok) {
+        return false;
+    }
+    bool ok = sqlite3_exec(dst, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* upsert = nullptr;
+    ok = ok && sqlite3_prepare_v2(dst, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
+                                       "value = excluded.value",
+                                  -1, &upsert, nullptr) == SQLITE_OK;
+    for (size_t i = 0; ok && i < rows.size(); ++i) {
+        ok = bindRow(upsert, rows[i]);
+    }
+    sqlite3_finalize(upsert);
+    ok = ok && sqlite3_exec(dst, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+    // One self-contained file: the copy may travel without companions.
+    ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        *why = sqlite3_errmsg(dst);
+    }
+    if (sqlite3_close_v2(dst) != SQLITE_OK && ok) {
+        *why = "cannot close the copy";
+        ok = false;
+    }
+    if (!ok) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            fs::remove(to + suffix, ec);
+        }
+    }
+    return ok;
 }
 
 std::string UserDefault::asideName(const std::string& path, const std::string& tag) {
@@ -401,13 +617,24 @@ std::string UserDefault::getSavePath() { return FileUtils::getInstance()->getWri
 
 UserDefault::~UserDefault() { close(); }
 
-void UserDefault::setLogHandler(LogHandler handler) { logHandler() = std::move(handler); }
+void UserDefault::setOpenRetry(int attempts, int millisBetween) {
+    openRetry().attempts = std::max(1, attempts);
+    openRetry().millisBetween = std::max(0, millisBetween);
+}
 
-void UserDefault::log(std::string_view line) {
-    if (logHandler()) {
-        logHandler()(line);
-    } else {
-        std::fprintf(stderr, "pomuta: %.*s\n", static_cast<int>(line.size()), line.data());
+std::vector<std::string> UserDefault::takeNotices() { return std::exchange(noticeQueue(), {}); }
+
+const std::vector<std::string>& UserDefault::noticeHistory() { return noticeLog(); }
+
+void UserDefault::notice(const std::string& line) {
+    engine::log("save store: " + line);
+    // A process that opens store after store (a fuzzer, a test run) keeps only the latest.
+    constexpr size_t kKept = 100;
+    for (std::vector<std::string>* list : {&noticeQueue(), &noticeLog()}) {
+        if (list->size() >= kKept) {
+            list->erase(list->begin());
+        }
+        list->push_back(line);
     }
 }
 
@@ -525,44 +752,224 @@ void UserDefault::ensureLoaded() {
         return;
     }
     loaded_ = true;
-    if (open() || !FileUtils::isFileExist(getSavePath())) {
+    const std::string path = getSavePath();
+    removeImportLeftover(path);
+    recoverOrphanLog(path);
+    if (open() || offForTheRun_ || !FileUtils::isFileExist(path)) {
         return;
     }
     // A save on a read-only disk or in a read-only folder often cannot be opened for writing but
     // can still be read: the game plays on from it, and each flush says why it cannot save.
     std::string why;
-    if (readWithoutWriting(getSavePath(), &why)) {
-        log("save store: " + getSavePath() + " could only be opened for reading; the game goes on from it and saves "
-            "once it can be written");
+    if (readWithoutWriting(path, &why)) {
+        savingOff(path + " can only be read, not written; the game goes on from it and saves once it can", false);
         return;
     }
     // A save that exists but cannot be read now must not be written over by a game that never saw
-    // it; the first flush keeps it aside (see flush()).
+    // it; the first flush that can write keeps it aside (see flush()).
     unreadFile_ = true;
 }
 
-bool UserDefault::readWithoutWriting(const std::string& path, std::string* why) {
-    auto check = [&](const std::string& name, int flags, int* version) -> sqlite3* {
-        sqlite3* db = nullptr;
-        const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            failure(db, rc, "cannot open", why);
-        } else if (integrityCheck(db, why) == FileStatus::Ok && readVersion(db, version, why) == FileStatus::Ok) {
-            return db;
-        }
-        sqlite3_close_v2(db);
-        return nullptr;
-    };
-    int version = -1;
-    sqlite3* db = check(path, SQLITE_OPEN_READONLY, &version);
+void UserDefault::removeImportLeftover(const std::string& path) {
+    // Only an import makes this file, and an import holds the data folder for itself while it runs.
+    const std::string part = path + ".import-part";
+    std::error_code ec;
+    bool removed = false;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+        removed = fs::remove(part + suffix, ec) || removed;
+    }
+    if (removed) {
+        engine::log("save store: removed " + part + ", left by an import that did not finish");
+    }
+}
+
+void UserDefault::recoverOrphanLog(const std::string& path) {
     std::error_code ec;
     const std::string wal = path + "-wal";
-    if (db == nullptr && (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
-        // A WAL-mode file needs its index beside it, which a read-only folder cannot take. With no
-        // log to replay the file alone is the whole save, and nothing here may write it.
-        db = check(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &version);
+    if (fs::exists(path, ec) || !fs::is_regular_file(wal, ec) || fs::file_size(wal, ec) == 0) {
+        return;
     }
-    if (db == nullptr) {
+    // Opening a database beside this log would throw the log away: it may hold the whole save.
+    std::string aside;
+    if (!moveFileAside(path, "orphan-wal", &aside)) {
+        savingOff("the save's log " + wal + " has no database and cannot be moved aside; this run does not save",
+                  true);
+        return;
+    }
+    // A blank first page beside the log lets SQLite read the pages the log holds (page 1 among
+    // them). Never an empty file: SQLite deletes the log beside a database of no pages.
+    std::vector<char> walHeader(32, 0);
+    uint32_t pageSize = 0;
+    if (FILE* in = std::fopen((aside + "-wal").c_str(), "rb")) {
+        if (std::fread(walHeader.data(), 1, walHeader.size(), in) == walHeader.size()) {
+            for (int i = 8; i < 12; ++i) {
+                pageSize = (pageSize << 8) | static_cast<unsigned char>(walHeader[static_cast<size_t>(i)]);
+            }
+        }
+        std::fclose(in);
+    }
+    int fd = -1;
+    if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) {
+        fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const std::vector<char> blank(pageSize, 0);
+        if (fd >= 0 && ::write(fd, blank.data(), blank.size()) != static_cast<ssize_t>(blank.size())) {
+            ::close(fd);
+            fs::remove(aside, ec);
+            fd = -1;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    sqlite3* db = nullptr;
+    int version = -1;
+    std::string why;
+    std::vector<Row> rows;
+    if (fd >= 0 && openReadOnly(aside, &db, &why, &version, nullptr) == FileStatus::Ok && version >= 0) {
+        readTypedRows(db, &rows, &why);
+    }
+    sqlite3_close_v2(db);
+    if (rows.empty()) {
+        if (fd >= 0) {
+            fs::remove(aside, ec);
+        }
+        notice("a save log without its database (" + wal + ") is kept at " + aside + "-wal; nothing in it reads as a save");
+        return;
+    }
+    for (Row& row : rows) {
+        const std::string key = row.key;
+        values_.insert_or_assign(key, valueOf<Value>(std::move(row)));
+        pending_.insert(key);
+    }
+    notice("a save log without its database (" + wal + ") held a save: recovered " + std::to_string(rows.size()) +
+           " values from it; the log is kept at " + aside + "-wal");
+}
+
+FileStatus UserDefault::openWaiting(const std::string& path, std::string* why) {
+    FileStatus status = FileStatus::Busy;
+    for (int attempt = 1; attempt <= openRetry().attempts; ++attempt) {
+        status = openChecked(path, why);
+        if (status != FileStatus::Busy) {
+            break;
+        }
+        if (attempt < openRetry().attempts) {
+            sqlite3_sleep(openRetry().millisBetween);
+        }
+    }
+    return status;
+}
+
+bool UserDefault::open() {
+    const std::string dir = FileUtils::getInstance()->getWritablePath();
+    if (!FileUtils::createDirectories(dir)) {
+        savingOff("cannot create the data folder " + dir + "; the game runs without saving until it can", false);
+        return false;
+    }
+    const std::string path = dir + FILE_NAME;
+    std::string why;
+    const FileStatus status = openWaiting(path, &why);
+    switch (status) {
+    case FileStatus::Ok:
+        if (!pending_.empty()) {
+            // Values recovered before the file existed go to disk at once.
+            std::string writeWhy;
+            if (writePending(&writeWhy)) {
+                pending_.clear();
+            } else {
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            }
+        }
+        return true;
+    case FileStatus::Busy:
+        savingOff("the save " + path + " is locked by another program (" + why +
+                      "); this run does not save, and the file is left as it is. Close the other program "
+                      "and start the game again",
+                  true);
+        return false;
+    case FileStatus::Newer: {
+        std::string readWhy;
+        const bool read = readWithoutWriting(path, &readWhy, true);
+        savingOff("the save " + path + ": " + why +
+                      (read ? "; the game plays from it but does not save in this run"
+                            : "; it is left untouched and this run does not save"),
+                  true);
+        return false;
+    }
+    case FileStatus::OutOfReach:
+        savingOff("cannot open " + path + ": " + why + "; the game runs without saving until it can", false);
+        return false;
+    case FileStatus::Damaged:
+        break;
+    }
+    std::string aside;
+    if (!moveFileAside(path, "damaged", &aside)) {
+        savingOff(path + " is unusable (" + why + ") and cannot be moved aside; the game runs without saving", true);
+        return false;
+    }
+    salvageInto(aside);
+    const FileStatus fresh = openChecked(path, &why);
+    if (fresh != FileStatus::Ok) {
+        savingOff("cannot create a fresh " + path + ": " + why + "; the game runs without saving until it can",
+                  false);
+        return false;
+    }
+    std::string writeWhy;
+    const bool written = pending_.empty() || writePending(&writeWhy);
+    if (written) {
+        pending_.clear();
+    } else {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    notice(path + " was unusable (" + why + "); it is kept at " + aside + " and the game " +
+           (values_.empty() ? "starts a fresh save" : "goes on with the " + std::to_string(values_.size()) +
+                                                          " values that still read"));
+    return true;
+}
+
+void UserDefault::salvageInto(const std::string& asidePath) {
+    // Past the integrity check: every row that still reads is worth keeping.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(asidePath.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        std::vector<Row> rows;
+        std::string why;
+        readTypedRows(db, &rows, &why);
+        for (Row& row : rows) {
+            const std::string key = row.key;
+            if (values_.count(key) > 0 || pending_.count(key) > 0) {
+                continue;
+            }
+            values_.emplace(key, valueOf<Value>(std::move(row)));
+            pending_.insert(key);
+        }
+    }
+    sqlite3_close_v2(db);
+}
+
+FileStatus UserDefault::openChecked(const std::string& path, std::string* why) {
+    FileStatus status = openStoreFile(path, &db_, why);
+    if (status != FileStatus::Ok) {
+        return status;
+    }
+    const char* upsertSql = "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
+        *why = sqlite3_errmsg(db_);
+        close();
+        return FileStatus::OutOfReach;
+    }
+    if (!readRows(why)) {
+        close();
+        return FileStatus::OutOfReach;
+    }
+    return FileStatus::Ok;
+}
+
+bool UserDefault::readWithoutWriting(const std::string& path, std::string* why, bool allowNewer) {
+    sqlite3* db = nullptr;
+    int version = -1;
+    bool readable = false;
+    const FileStatus status = openReadOnly(path, &db, why, &version, &readable);
+    if (status != FileStatus::Ok && !(allowNewer && status == FileStatus::Newer && readable)) {
+        sqlite3_close_v2(db);
         return false;
     }
     db_ = db;
@@ -571,101 +978,82 @@ bool UserDefault::readWithoutWriting(const std::string& path, std::string* why) 
     return ok;
 }
 
-bool UserDefault::open() {
-    const std::string dir = FileUtils::getInstance()->getWritablePath();
-    if (!FileUtils::createDirectories(dir)) {
-        log("save store: cannot create the data directory " + dir + "; the game runs without saving until it can");
+bool UserDefault::readRows(std::string* why) {
+    std::vector<Row> rows;
+    if (!readTypedRows(db_, &rows, why)) {
         return false;
     }
-    const std::string path = dir + FILE_NAME;
-    std::string why;
-    bool damaged = false;
-    if (openChecked(path, &damaged, &why)) {
-        return true;
-    }
-    if (!damaged) {
-        log("save store: cannot open " + path + ": " + why + "; the game runs without saving until it can");
-        return false;
-    }
-    std::string aside;
-    if (!moveFileAside(path, "damaged", &aside)) {
-        log("save store: " + path + " is unusable (" + why + ") and cannot be moved aside; the game runs "
-            "without saving");
-        return false;
-    }
-    log("save store: " + path + " is unusable (" + why + "); moved it to " + aside + " and started a fresh save");
-    damaged = false;
-    if (openChecked(path, &damaged, &why)) {
-        return true;
-    }
-    log("save store: cannot create a fresh " + path + ": " + why + "; the game runs without saving until it can");
-    return false;
-}
-
-bool UserDefault::openChecked(const std::string& path, bool* damaged, std::string* why) {
-    *damaged = false;
-    FileStatus status = openStoreFile(path, &db_, why);
-    if (status != FileStatus::Ok) {
-        *damaged = status == FileStatus::Damaged;
-        return false;
-    }
-    const char* upsertSql = "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-    if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
-        *why = sqlite3_errmsg(db_);
-        close();
-        return false;
-    }
-    if (!readRows(why)) {
-        close();
-        return false;
+    for (Row& row : rows) {
+        // Values set in memory while the file was out of reach are newer than the file's.
+        if (values_.count(row.key) > 0 || pending_.count(row.key) > 0) {
+            continue;
+        }
+        std::string key = row.key;
+        values_.emplace(std::move(key), valueOf<Value>(std::move(row)));
     }
     return true;
 }
 
-bool UserDefault::readRows(std::string* why) {
+UserDefault::Status UserDefault::status() const { return Status{offReason_.empty(), offReason_}; }
+
+void UserDefault::keepCopyBeforeNextWrite(const std::string& tag) {
+    if (keepCopyTag_.empty()) {
+        keepCopyTag_ = tag;
+    }
+}
+
+UserDefault::StoredType UserDefault::storedType(const std::string& key) {
+    const Value* v = find(key);
+    if (v == nullptr) {
+        return StoredType::Missing;
+    }
+    if (std::holds_alternative<int64_t>(*v)) {
+        return StoredType::Integer;
+    }
+    return std::holds_alternative<double>(*v) ? StoredType::Real : StoredType::Text;
+}
+
+void UserDefault::savingOff(const std::string& reason, bool forTheRun) {
+    offForTheRun_ = offForTheRun_ || forTheRun;
+    if (offReason_ != reason) {
+        offReason_ = reason;
+        notice("saving is off: " + reason);
+    }
+}
+
+void UserDefault::savingOn() {
+    if (!offReason_.empty() && !offForTheRun_) {
+        offReason_.clear();
+        notice("saving works again");
+    }
+}
+
+bool UserDefault::keepCopy(std::string* why) {
+    const std::string target = asideName(getSavePath(), keepCopyTag_);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
-        *why = sqlite3_errmsg(db_);
-        return false;
-    }
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        const unsigned char* k = sqlite3_column_text(stmt, 0);
-        if (k == nullptr) {
-            continue;
-        }
-        std::string key(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
-        // Values set in memory while the file was out of reach are newer than the file's.
-        if (values_.count(key) > 0 || pending_.count(key) > 0) {
-            continue;
-        }
-        switch (sqlite3_column_type(stmt, 1)) {
-        case SQLITE_INTEGER:
-            values_.emplace(std::move(key), static_cast<int64_t>(sqlite3_column_int64(stmt, 1)));
-            break;
-        case SQLITE_FLOAT:
-            values_.emplace(std::move(key), sqlite3_column_double(stmt, 1));
-            break;
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(stmt, 1);
-            values_.emplace(std::move(key), std::string(reinterpret_cast<const char*>(t),
-                                                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
-            break;
-        }
-        default:
-            break;  // NULL or BLOB: not a value this store writes; read as missing
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        *why = sqlite3_errmsg(db_);
+    int rc = sqlite3_prepare_v2(db_, "VACUUM INTO ?1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, target.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
     }
     sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
+    if (rc != SQLITE_DONE) {
+        *why = "cannot keep a copy of the save as found at " + target + ": " + sqlite3_errmsg(db_);
+        std::error_code ec;
+        fs::remove(target, ec);
+        return false;
+    }
+    notice("the game repaired values it read; the save as it was found is kept at " + target);
+    keepCopyTag_.clear();
+    return true;
 }
 
 bool UserDefault::flush() {
     ensureLoaded();
+    if (offForTheRun_) {
+        engine::logOnce("save-store-off", "save store: not saved: " + offReason_);
+        return false;
+    }
     if (pending_.empty()) {
         return true;
     }
@@ -674,27 +1062,31 @@ bool UserDefault::flush() {
         if (unreadFile_ && FileUtils::isFileExist(path)) {
             std::string aside;
             if (!moveFileAside(path, "unread", &aside)) {
-                log("save store: not saved: the save that could not be read at start cannot be moved aside");
+                engine::log("save store: not saved: the save that could not be read at start cannot be moved aside");
                 return false;
             }
-            log("save store: the save that could not be read at start is kept at " + aside +
-                "; the game is saved afresh");
+            notice("the save that could not be read at start is kept at " + aside + "; the game is saved afresh");
         }
         unreadFile_ = false;
         if (!open()) {
-            log("save store: not saved: the save file cannot be opened");
+            engine::log("save store: not saved: the save file cannot be opened");
             return false;
         }
     }
     std::string why;
+    if (!keepCopyTag_.empty() && !keepCopy(&why)) {
+        savingOff(why, false);
+        return false;
+    }
     if (!writePending(&why)) {
         if (sqlite3_get_autocommit(db_) == 0) {
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         }
-        log("save store: not saved: " + why);
+        savingOff("not saved: " + why, false);
         return false;
     }
     pending_.clear();
+    savingOn();
     return true;
 }
 

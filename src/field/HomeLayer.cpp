@@ -355,7 +355,7 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     int32_t& got = gm->rareCharaGotCount[static_cast<size_t>(c - 1)];
     countmath::incrementSaturating(got);
     // A find is kept at once, like a purchase: a crash before the next save would lose it.
-    getSaveManager()->save();
+    getSaveManager()->saveAt("a rare hero find");
     if (got != 1)
         return;
     if (TabContext* home = getContext()) {

@@ -403,7 +403,7 @@ void StageLayer::snsSharedCallback(Node*) {
     if (data != nullptr) {
         gm->addHeroNum(data->firstItemPrice / 2);
         // The invitation never comes again: a crash before the next save would lose the reward.
-        getSaveManager()->save();
+        getSaveManager()->saveAt("a stage reward");
     }
 }
 

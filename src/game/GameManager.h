@@ -278,6 +278,7 @@ public:
 private:
     friend class SaveManager;  // loading overwrites the saved fields in place
     friend std::string dumpGameState(const GameManager& manager);
+    friend class SavedFields;  // the table of saved fields points at the members it lists
 
     void report(void (GameManagerDelegate::*event)());
     /// getNowDate(), raising latestSeenTime to it: every read of the clock that bounds a span.

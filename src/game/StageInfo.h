@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    friend class SaveManager;  // loading overwrites the record in place
+    friend class SavedFields;  // loading overwrites the record in place
     friend class GameManager;  // its production cache compares the records as they are
 
     int32_t stageIndex = -1;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/GameManager.h"
+#include "game/SavedFields.h"
 
 std::string dumpGameState() {
     return dumpGameState(*getGameManager());
@@ -10,29 +11,37 @@ std::string dumpGameState() {
 
 std::string dumpGameState(const GameManager& gm) {
     using json = nlohmann::ordered_json;
+    // The saved fields come from their table, under the names of the data model.
+    json saved = json::object();
+    SavedFields::forEach(const_cast<GameManager&>(gm), [&saved](const SavedField& f) {
+        if (f.dumpPath.empty())
+            return;
+        json& slot = saved[json::json_pointer(f.dumpPath)];
+        switch (f.kind) {
+            case SavedKind::Count:
+                slot = f.getCount();
+                break;
+            case SavedKind::Flag:
+                slot = f.get() != 0;
+                break;
+            case SavedKind::Date:
+            case SavedKind::Integer:
+                slot = f.get();
+                break;
+        }
+    });
     json stages = json::array();
-    for (const StageInfo& stage : gm.stageInfos) {
-        json items = json::array();
-        for (int j = 0; j < StageInfo::getMaxPowerupItemCount(); ++j)
-            items.push_back(stage.isPowerupItemSold(j));
-        stages.push_back({{"stageIndex", stage.getStageIndex()},
-                          {"itemCount", stage.getItemCount()},
-                          {"hasPowerupItem", items}});
+    for (size_t i = 0; i < gm.stageInfos.size(); ++i) {
+        json stage = {{"stageIndex", gm.stageInfos[i].getStageIndex()}};
+        stage.update(saved["stageInfos"][i]);
+        stages.push_back(stage);
     }
-    json histories = json::array();
-    for (const EnemyHistory& h : gm.enemyHistories) {
-        histories.push_back({{"type", static_cast<int>(h.type)},
-                             {"appearDate", h.appearDate},
-                             {"killedHeroNum", h.killedHeroNum},
-                             {"killed", h.killed},
-                             {"isBackground", h.isBackground}});
-    }
+    saved["stageInfos"] = stages;
+
+    // The rest of the data model, which no save carries.
     auto predicateJson = [](const EnemyPredicate& p) {
         return json{{"type", static_cast<int>(p.getType())}, {"appearDate", p.getAppearDate()}};
     };
-    json schedule = json::array();
-    for (const EnemyPredicate& p : gm.enemyPredicates)
-        schedule.push_back(predicateJson(p));
     json predicts = json::array();
     for (const PredicateInfo& p : gm.predicts) {
         predicts.push_back({{"kind", static_cast<int>(p.kind)},
@@ -40,40 +49,34 @@ std::string dumpGameState(const GameManager& gm) {
                             {"enemyType", static_cast<int>(p.enemyType)},
                             {"value", p.value}});
     }
+    const json notSaved = {{"heroNumFraction", gm.heroNumFraction},
+                           {"appearingEnemyType", static_cast<int>(gm.appearingEnemyType)},
+                           {"appearingEnemyAttackCount", gm.appearingEnemyAttackCount},
+                           {"appearingEnemyKilledHeroNum", gm.appearingEnemyKilledHeroNum},
+                           {"appearingEnemyAppearDate", gm.appearingEnemyAppearDate},
+                           {"enemyPredicate", predicateJson(gm.enemyPredicate)},
+                           {"predicts", predicts},
+                           {"killEnemyNumInBackground", gm.killEnemyNumInBackground},
+                           {"killedHeroNumInBackground", gm.killedHeroNumInBackground},
+                           {"delegate", gm.delegate != nullptr}};
 
-    // Insertion order follows the data model.
+    // The data model's order.
+    static const char* const kOrder[] = {
+        "debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum", "heroNumFraction", "rareCharaGotCount",
+        "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap", "stageInfos", "appearingEnemyType",
+        "appearingEnemyAttackCount", "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyHistories",
+        "totalEnemyAppearCount", "totalKillEnemyCount", "totalHeroNumKilledByEnemy", "enemyPredicate",
+        "enemyPredicates", "caseNum", "killerNum", "totalUsedKillerCount", "lastShareDate", "gotReviewBonus",
+        "lastUpdateTime", "latestSeenTime", "predicts", "tutorialState", "killEnemyNumInBackground", "killedHeroNumInBackground",
+        "delegate"};
     json state = json::object();
-    state["debutDate"] = gm.debutDate;
-    state["currentHeroNum"] = gm.currentHeroNum;
-    state["totalHeroNum"] = gm.totalHeroNum;
-    state["maxPossessHeroNum"] = gm.maxPossessHeroNum;
-    state["heroNumFraction"] = gm.heroNumFraction;
-    state["rareCharaGotCount"] = gm.rareCharaGotCount;
-    state["generatorNum"] = gm.generatorNum;
-    state["totalTapGeneratorCount"] = gm.totalTapGeneratorCount;
-    state["totalHeroNumByTap"] = gm.totalHeroNumByTap;
-    state["stageInfos"] = stages;
-    state["appearingEnemyType"] = static_cast<int>(gm.appearingEnemyType);
-    state["appearingEnemyAttackCount"] = gm.appearingEnemyAttackCount;
-    state["appearingEnemyKilledHeroNum"] = gm.appearingEnemyKilledHeroNum;
-    state["appearingEnemyAppearDate"] = gm.appearingEnemyAppearDate;
-    state["enemyHistories"] = histories;
-    state["totalEnemyAppearCount"] = gm.totalEnemyAppearCount;
-    state["totalKillEnemyCount"] = gm.totalKillEnemyCount;
-    state["totalHeroNumKilledByEnemy"] = gm.totalHeroNumKilledByEnemy;
-    state["enemyPredicate"] = predicateJson(gm.enemyPredicate);
-    state["enemyPredicates"] = schedule;
-    state["caseNum"] = gm.caseNum;
-    state["killerNum"] = gm.killerNum;
-    state["totalUsedKillerCount"] = gm.totalUsedKillerCount;
-    state["lastShareDate"] = gm.lastShareDate;
-    state["gotReviewBonus"] = gm.gotReviewBonus;
-    state["lastUpdateTime"] = gm.lastUpdateTime;
-    state["latestSeenTime"] = gm.latestSeenTime;
-    state["predicts"] = predicts;
-    state["tutorialState"] = static_cast<int>(gm.tutorialState);
-    state["killEnemyNumInBackground"] = gm.killEnemyNumInBackground;
-    state["killedHeroNumInBackground"] = gm.killedHeroNumInBackground;
-    state["delegate"] = gm.delegate != nullptr;
+    for (const char* name : kOrder) {
+        if (notSaved.contains(name))
+            state[name] = notSaved[name];
+        else if (saved.contains(name))
+            state[name] = saved[name];
+        else
+            state[name] = json::array();  // a list with no entries
+    }
     return state.dump();
 }

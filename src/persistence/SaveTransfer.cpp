@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
+#include "persistence/DataFolderLock.h"
 
 namespace {
 
@@ -151,6 +153,15 @@ bool exportSave(const std::string& dest, std::string* error) {
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
         return fail(error, "the folder " + parent.string() + " does not exist");
     }
+    // A journal or log beside DEST belongs to whatever database was there; it is not ours to
+    // delete, and left in place it would be replayed into the copy.
+    for (const char* suffix : {"-wal", "-journal"}) {
+        if (fs::exists(dest + suffix, ec)) {
+            return fail(error, dest + suffix + " exists beside " + dest +
+                                   "; it may belong to another database, so nothing is written. Move it away or "
+                                   "choose another name");
+        }
+    }
     std::string why;
     if (fs::exists(dest, ec) && !UserDefault::checkSaveFile(dest, nullptr)) {
         return fail(error, dest + " exists and is not a save; choose another name");
@@ -158,7 +169,12 @@ bool exportSave(const std::string& dest, std::string* error) {
     if (!UserDefault::checkSaveFile(live, &why)) {
         return fail(error, "the saved game cannot be read: " + why);
     }
-    const std::string part = dest + ".part";
+    const std::string part = dest + ".part-" + std::to_string(::getpid());
+    for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
+        if (fs::exists(part + suffix, ec)) {
+            return fail(error, part + suffix + " is in the way; move it away and try again");
+        }
+    }
     if (!copyDatabase(live, SQLITE_OPEN_READWRITE, part, &why)) {
         return fail(error, "cannot write " + dest + ": " + why);
     }
@@ -166,7 +182,7 @@ bool exportSave(const std::string& dest, std::string* error) {
         removeDatabaseFiles(part);
         return fail(error, "the copy did not check out: " + why);
     }
-    removeCompanionFiles(dest);
+    // Only the copy's own -shm may be left, from an earlier save at DEST in WAL mode.
     fs::rename(part, dest, ec);
     if (ec) {
         removeDatabaseFiles(part);
@@ -185,21 +201,31 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
     if (src.empty()) {
         return fail(error, "no file name given");
     }
-    if (!UserDefault::checkSaveFile(src, &why)) {
-        return fail(error, src + " is not a save this version can read: " + why);
+    bool unreadable = false;
+    if (!UserDefault::checkSaveFile(src, &why, &unreadable)) {
+        return fail(error, unreadable ? "cannot read " + src + ": " + why
+                                      : src + " is not a save this version can read: " + why);
     }
     if (sameFile(src, live)) {
         return fail(error, src + " is the saved game itself");
     }
-    UserDefault::destroyInstance();
     const std::string dir = engine::FileUtils::getInstance()->getWritablePath();
     if (!engine::FileUtils::createDirectories(dir)) {
         return fail(error, "cannot create the data folder " + dir);
     }
+    // While the import runs no game may start on the folder, and none may be running.
+    const std::unique_ptr<DataFolderLock> lock = DataFolderLock::acquire(dir, &why);
+    if (!lock) {
+        return fail(error, why + "; close the game and try again");
+    }
+    UserDefault::destroyInstance();
 
-    // The new save is complete beside the old one before anything about the old one changes.
+    // The new save is complete beside the old one before anything about the old one changes. It
+    // is a file the game makes itself, holding only the rows of the imported one: a trigger, view
+    // or index in that file would act on every later save.
     const std::string part = live + ".import-part";
-    if (!copyDatabase(src, SQLITE_OPEN_READONLY, part, &why) || !UserDefault::checkSaveFile(part, &why)) {
+    removeDatabaseFiles(part);
+    if (!UserDefault::copyIntoFreshSave(src, part, &why) || !UserDefault::checkSaveFile(part, &why)) {
         removeDatabaseFiles(part);
         return fail(error, "cannot copy " + src + ": " + why);
     }
@@ -223,6 +249,14 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
             return fail(error, "cannot keep the current save aside");
         }
     }
+    if (aside.empty() && fs::exists(live + "-wal", ec)) {
+        // A log without its save may hold a whole game: kept aside, never deleted.
+        if (!UserDefault::moveFileAside(live, "orphan-wal", &aside)) {
+            removeDatabaseFiles(part);
+            return fail(error, "cannot keep the log " + live + "-wal aside");
+        }
+        aside += "-wal";
+    }
     removeCompanionFiles(live);
     fs::rename(part, live, ec);
     if (ec) {
@@ -234,7 +268,7 @@ bool importSave(const std::string& src, std::string* error, std::string* keptAsi
         *keptAside = aside;
     }
     if (!aside.empty()) {
-        UserDefault::log("save import: the previous save is kept at " + aside);
+        engine::log("save import: the previous save is kept at " + aside);
     }
     return true;
 }

@@ -86,7 +86,7 @@ void GameApplication::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     engine::AudioEngine::getInstance()->pauseAllEffects();
     getGameManager()->onEnterBackground();
-    getSaveManager()->save();
+    getSaveManager()->saveAt("the background");
     Native_SleepableMode();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "persistence/SaveManager.h"
 #include "scenes/TabFactory.h"
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
@@ -94,6 +95,11 @@ bool HomeScene::init() {
                                  Vec2(hs.width * 0.5f, hs.height * 0.25f));
     speedLabel_->setGlobalZOrder(2.0f);
     speedLabel_->setColor(engine::Color3B::white());
+    savingOffLabel_ = createTTFLabel(header_, kFont, "", 18, engine::TextHAlignment::LEFT, 2, Vec2(0, 1),
+                                     Vec2(8, hs.height - 4));
+    savingOffLabel_->setName("saving_off");
+    savingOffLabel_->setGlobalZOrder(2.0f);
+    savingOffLabel_->setColor(engine::Color3B(255, 96, 96));
 
     footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
     const engine::Size fs = footer_->getContentSize();
@@ -288,6 +294,11 @@ void HomeScene::drawUpdate() {
 
 void HomeScene::updateViews() {
     GameManager* gm = getGameManager();
+    const bool saving = getSaveManager()->isSaving();
+    if (saving != shownSaving_) {
+        savingOffLabel_->setString(saving ? "" : "セーブ オフ");
+        shownSaving_ = saving;
+    }
     // Runs every frame: the texts are rebuilt only when the numbers behind them change.
     const uint64_t heroes = gm->getCurrentHeroNum();
     if (!shownValid_ || heroes != shownHeroNum_) {

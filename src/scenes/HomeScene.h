@@ -168,6 +168,8 @@ private:
     engine::Sprite* header_ = nullptr;
     engine::Label* heroLabel_ = nullptr;
     engine::Label* speedLabel_ = nullptr;
+    engine::Label* savingOffLabel_ = nullptr;  // says so while the game cannot save
+    bool shownSaving_ = true;
     engine::Sprite* footer_ = nullptr;
     engine::MenuItemImage* homeTabItem_ = nullptr;
     engine::MenuItemImage* powerupTabItem_ = nullptr;

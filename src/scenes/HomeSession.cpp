@@ -22,7 +22,7 @@ void HomeSession::start() {
 }
 
 void HomeSession::save() {
-    getSaveManager()->save();
+    getSaveManager()->saveAt("an event of the home scene");
 }
 
 // --- Per frame ---------------------------------------------------------------------------------

@@ -124,13 +124,13 @@ void TutorialOverlay::close(Node* sender) {
             return;
         scene.getPowerupTabItem()->setEnabled(true);
         scene.getStatusTabItem()->setEnabled(true);
-        getSaveManager()->save();
+        getSaveManager()->saveAt("an event of the home scene");
         Native_AnalyticsTutorialEnded();
         scene.openDialog({.picture = "chara_1.png", .title = TEXT_ALERT_BONUS_TUTORIAL_TITLE, .message = TEXT_ALERT_BONUS_TUTORIAL, .buttonType = ButtonType::OK}, [&scene](Node*) { scene.closeDialog(); }, [](Node*) {
                 getGameManager()->addHeroNum(TUTORIAL_BONUS_HERO_NUM);
                 // The first save was written before the reward: without this one a crash before
                 // the next save would take the 100 heroes away again.
-                getSaveManager()->save();
+                getSaveManager()->saveAt("an event of the home scene");
                 playEffect("se_ok.mp3");
             });
     };

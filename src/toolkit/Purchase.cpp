@@ -1,7 +1,6 @@
 #include "toolkit/Purchase.h"
 
 #include "bridge/Native.h"
-#include "engine/Log.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
 
@@ -10,9 +9,9 @@ PurchaseOutcome buy(const PurchaseItem& item) {
     const PurchaseOutcome outcome = tryBuy(*gm, item);
     if (outcome != PurchaseOutcome::Bought)
         return outcome;
-    // Nothing is written while the tutorial runs; past it, a refused write is worth a line.
-    if (!getSaveManager()->save() && gm->hasTutorialEnded())
-        engine::log("purchase: " + purchaseReportName(*gm, item) + " is not saved yet");
+    // The store tells the player when saving is off; a refused write after the tutorial is
+    // logged once per moment.
+    getSaveManager()->saveAt(item.kind == PurchaseItem::Kind::StageItem ? "a stage item purchase" : "a purchase");
     Native_AnalyticsBuyItem(purchaseReportName(*gm, item));
     return outcome;
 }

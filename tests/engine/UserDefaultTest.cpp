@@ -1,7 +1,10 @@
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -25,11 +28,11 @@ protected:
         dataDir_ = tmp_.str() + "/nested/data";
         engine::FileUtils::getInstance()->setWritablePath(dataDir_);
         UserDefault::destroyInstance();
-        UserDefault::setLogHandler([this](std::string_view line) { logs_.emplace_back(line); });
+        engine::setLogSink([this](std::string_view line) { logs_.emplace_back(line); });
     }
     void TearDown() override {
         UserDefault::destroyInstance();
-        UserDefault::setLogHandler({});
+        engine::setLogSink({});
     }
 
     UserDefault* store() { return UserDefault::getInstance(); }
@@ -220,11 +223,13 @@ TEST_F(UserDefaultTest, ASaveThatOpensOnlyForReadingAtStartIsReadAndLaterWritten
     testsupport::FaultyVfs vfs;
     vfs.arm(1);  // the open for writing; the one for reading goes through
     EXPECT_FALSE(store()->isOpen());
-    EXPECT_TRUE(logged("only be opened for reading")) << allLogs();
+    EXPECT_TRUE(logged("can only be read, not written")) << allLogs();
+    EXPECT_FALSE(store()->status().saving);
     EXPECT_EQ(store()->getIntegerForKey("old", -1), 1);
 
     store()->setIntegerForKey("mine", 2);
     EXPECT_TRUE(store()->flush());
+    EXPECT_TRUE(store()->status().saving) << "on again once a flush works";
     UserDefault::destroyInstance();
     const auto rows = testsupport::readKv(path());
     EXPECT_EQ(rows.at("old").text, "1");
@@ -309,18 +314,19 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         {"kv of another layout",
          [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE kv(name TEXT, data BLOB)"); },
          "another layout"},
-        {"newer version",
+        {"schema version that is no number",
          [](const std::string& p) {
-             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 1);"
+             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
                                      "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-                                     "INSERT INTO meta VALUES('schema_version', 99)");
+                                     "INSERT INTO meta VALUES('schema_version', 'one')");
          },
-         "newer version"},
+         "schema version"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserDefault::destroyInstance();
         logs_.clear();
+        UserDefault::takeNotices();
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         c.plant(path());
@@ -329,7 +335,8 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
 
         EXPECT_TRUE(store()->isOpen());
         EXPECT_FALSE(store()->hasKey("a"));
-        EXPECT_TRUE(logged("moved it to")) << allLogs();
+        EXPECT_TRUE(logged("is kept at")) << allLogs();
+        ASSERT_EQ(UserDefault::takeNotices().size(), 1u) << "the player hears of it";
         EXPECT_TRUE(logged(c.reason)) << allLogs();
         auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
         ASSERT_GE(aside.size(), logOfOriginal.empty() ? 1u : 2u) << "the log goes along";
@@ -343,6 +350,229 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         reopen();
         EXPECT_EQ(store()->getIntegerForKey("fresh", 0), 1);
     }
+}
+
+// Another program (a database browser, say) holds the save locked for 2 s while the game opens
+// it. The game waits within its retry budget, counted in attempts; past it, the run does not save
+// and the file is left exactly as it was, never set aside.
+TEST_F(UserDefaultTest, ASaveLockedByAnotherProcessIsWaitedForAndNeverSetAside) {
+    struct Case {
+        const char* name;
+        int attempts;
+        int millisBetween;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the lock ends within the budget", 60, 100, true},
+        {"the budget ends first", 2, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dataDir_);
+        store()->setIntegerForKey("heroes", 10000000);
+        ASSERT_TRUE(store()->flush());
+        UserDefault::destroyInstance();  // a -wal stays beside it, as after any run
+        testsupport::execSql(path(), "PRAGMA journal_mode = WAL; INSERT INTO kv VALUES('extra', 1)");
+        UserDefault::takeNotices();
+        logs_.clear();
+
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t holder = fork();
+        if (holder == 0) {
+            close(ready[0]);
+            sqlite3* db = nullptr;
+            sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, "unix");
+            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            char ok = rc == SQLITE_OK ? 'y' : 'n';
+            [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
+            usleep(2'000'000);  // the other program's real hold
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close_v2(db);
+            _exit(0);
+        }
+        close(ready[1]);
+        char ok = 0;
+        ASSERT_EQ(read(ready[0], &ok, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(ok, 'y');
+        const auto bytesWhileLocked = testsupport::readFileBytes(path());
+
+        UserDefault::setOpenRetry(c.attempts, c.millisBetween);
+        store()->isOpen();
+        const UserDefault::Status status = store()->status();
+        UserDefault::setOpenRetry(40, 100);
+        EXPECT_EQ(status.saving, c.opens) << allLogs();
+        if (c.opens) {
+            EXPECT_EQ(store()->getIntegerForKey("heroes", 0), 10000000);
+            EXPECT_EQ(store()->getIntegerForKey("extra", 0), 1);
+        } else {
+            EXPECT_NE(status.reason.find("locked by another program"), std::string::npos) << status.reason;
+            EXPECT_EQ(UserDefault::takeNotices().size(), 1u) << "the player is told";
+            store()->setIntegerForKey("heroes", 15);  // a new game's first save
+            EXPECT_FALSE(store()->flush());
+        }
+        int st = 0;
+        waitpid(holder, &st, 0);
+        if (!c.opens) {
+            EXPECT_FALSE(store()->flush()) << "not for the rest of the run, even once the lock is gone";
+            EXPECT_EQ(testsupport::readFileBytes(path()), bytesWhileLocked) << "left as it was";
+        }
+        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing set aside";
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readKv(path()).at("heroes").text, "10000000");
+    }
+}
+
+TEST_F(UserDefaultTest, ASaveOfANewerVersionIsReadWhenItsLayoutAllowsAndNeverWritten) {
+    struct Case {
+        const char* name;
+        const char* kv;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"same kv layout", "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 7)", true},
+        {"another kv layout", "CREATE TABLE kv(id INTEGER PRIMARY KEY, key TEXT, value, at TEXT)", false},
+        {"no kv table", "CREATE TABLE things(x)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefault::destroyInstance();
+        UserDefault::takeNotices();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        testsupport::execSql(path(), std::string(c.kv) +
+                                         "; CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                         "INSERT INTO meta VALUES('schema_version', 2)");
+        const auto before = testsupport::readFileBytes(path());
+        store()->isOpen();
+        const UserDefault::Status status = store()->status();
+        EXPECT_FALSE(status.saving);
+        EXPECT_NE(status.reason.find("newer version"), std::string::npos) << status.reason;
+        EXPECT_EQ(store()->getIntegerForKey("a", -1), c.readable ? 7 : -1);
+        EXPECT_EQ(UserDefault::takeNotices().size(), 1u);
+        store()->setIntegerForKey("a", 8);
+        EXPECT_FALSE(store()->flush());
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readFileBytes(path()), before) << "untouched";
+        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "not set aside";
+    }
+}
+
+TEST_F(UserDefaultTest, ALogLeftWithoutItsDatabaseIsKeptAsideAndItsSaveRecovered) {
+    store()->setIntegerForKey("heroes", 10000000);
+    store()->setStringForKey("name", "ぽむた");
+    ASSERT_TRUE(store()->flush());
+    ASSERT_TRUE(std::filesystem::exists(path() + "-wal"));
+    // The log while the game runs holds the whole save: the file has not been checkpointed.
+    const auto log = testsupport::readFileBytes(path() + "-wal");
+    UserDefault::destroyInstance();
+    std::filesystem::remove(path());
+    std::filesystem::remove(path() + "-shm");
+    testsupport::writeFileBytes(path() + "-wal", log);
+    UserDefault::takeNotices();
+
+    EXPECT_EQ(store()->getIntegerForKey("heroes", 0), 10000000) << allLogs();
+    EXPECT_EQ(store()->getStringForKey("name", ""), "ぽむた");
+    const auto notices = UserDefault::takeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("recovered"), std::string::npos) << notices[0];
+    const auto kept = testsupport::filesStartingWith(dataDir_, "save.sqlite3.orphan-wal-");
+    ASSERT_FALSE(kept.empty());
+    bool logKept = false;
+    for (const auto& k : kept) {
+        logKept = logKept || testsupport::readFileBytes(dataDir_ + "/" + k) == log;
+    }
+    EXPECT_TRUE(logKept) << "the log itself, byte for byte";
+    UserDefault::destroyInstance();
+    EXPECT_EQ(testsupport::readKv(path()).at("heroes").text, "10000000") << "in the fresh save on disk";
+
+    // A log that holds nothing readable is still kept, and said so.
+    UserDefault::destroyInstance();
+    std::filesystem::remove(path());
+    testsupport::writeFileBytes(path() + "-wal", {'j', 'u', 'n', 'k'});
+    UserDefault::takeNotices();
+    EXPECT_FALSE(store()->hasKey("heroes"));
+    const auto second = UserDefault::takeNotices();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_NE(second[0].find("kept at"), std::string::npos) << second[0];
+}
+
+TEST_F(UserDefaultTest, LeftoversAndOtherToolsSpellingsAreHandled) {
+    std::filesystem::create_directories(dataDir_);
+    // A killed import's part file is removed at the next start.
+    testsupport::writeFileBytes(path() + ".import-part", {'p', 'a', 'r', 't'});
+    // A schema version written as text by another tool is still version 1.
+    testsupport::execSql(path(), "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "CREATE TABLE meta(name TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "INSERT INTO meta VALUES('schema_version', '1'); INSERT INTO kv VALUES('a', 3)");
+    EXPECT_EQ(store()->getIntegerForKey("a", 0), 3) << allLogs();
+    EXPECT_TRUE(store()->status().saving);
+    EXPECT_FALSE(std::filesystem::exists(path() + ".import-part"));
+    EXPECT_TRUE(logged("import-part")) << allLogs();
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "healthy: nothing aside";
+}
+
+// Triggers, views or indexes on kv would act on every later save (a delete trigger empties the
+// store, a RAISE trigger or a unique index makes every save fail): the file is set aside and its
+// rows carried into a fresh one the game made.
+TEST_F(UserDefaultTest, ASaveWithTriggersViewsOrIndexesIsSetAsideAndItsRowsCarriedOver) {
+    const char* hostile[] = {
+        "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END",
+        "CREATE TRIGGER refuse BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'no'); END",
+        "CREATE UNIQUE INDEX one_value ON kv(value)",
+        "CREATE VIEW everything AS SELECT * FROM kv",
+    };
+    for (const char* sql : hostile) {
+        SCOPED_TRACE(sql);
+        UserDefault::destroyInstance();
+        std::filesystem::remove_all(dataDir_);
+        std::filesystem::create_directories(dataDir_);
+        testsupport::execSql(path(), std::string("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                                 "INSERT INTO kv VALUES('a', 1), ('b', 2);") + sql);
+        EXPECT_EQ(store()->getIntegerForKey("a", 0), 1) << allLogs();
+        store()->setIntegerForKey("a", 2);
+        store()->setIntegerForKey("c", 2);
+        EXPECT_TRUE(store()->flush()) << allLogs();
+        UserDefault::destroyInstance();
+        EXPECT_EQ(testsupport::readKv(path()).size(), 3u);
+        EXPECT_EQ(testsupport::querySql(path(), "SELECT count(*) FROM sqlite_schema WHERE type <> 'table'"),
+                  std::vector<std::string>{"0"});
+        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-").size(), 1u);
+    }
+}
+
+// A damaged page outside the game's rows used to throw the whole save away with the file: now the
+// file is kept aside as found and every row that reads goes into the fresh one.
+TEST_F(UserDefaultTest, APageDamagedOutsideTheGameDataLosesNoRow) {
+    std::filesystem::create_directories(dataDir_);
+    testsupport::execSql(path(), "PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096;"
+                                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                                 "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '10000000');"
+                                 "CREATE TABLE notes(x);"
+                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                                 "INSERT INTO notes SELECT printf('%.3000c', 'n') FROM n");
+    const auto pages = testsupport::querySql(path(), "SELECT rootpage FROM sqlite_schema WHERE name = 'notes'");
+    ASSERT_EQ(pages.size(), 1u);
+    auto bytes = testsupport::readFileBytes(path());
+    const size_t at = (std::stoul(pages[0]) - 1) * 4096;  // the root page of the other table
+    ASSERT_LT(at + 64, bytes.size());
+    for (size_t i = at; i < at + 64; ++i) {
+        bytes[i] = static_cast<char>(0xA5);
+    }
+    testsupport::writeFileBytes(path(), bytes);
+    const auto damaged = testsupport::readFileBytes(path());
+
+    EXPECT_EQ(store()->getStringForKey("currentHeroNum", ""), "10000000") << allLogs();
+    EXPECT_EQ(store()->getIntegerForKey("tutorialState", 0), 4);
+    const auto aside = testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0]), damaged) << "kept as it was found";
+    UserDefault::destroyInstance();
+    const auto rows = testsupport::readKv(path());
+    EXPECT_EQ(rows.size(), 2u) << "the rows are in the fresh file already";
+    EXPECT_TRUE(UserDefault::checkSaveFile(path(), nullptr));
 }
 
 TEST_F(UserDefaultTest, ValuesOfAnotherTypeConvertOnlyWhenClean) {

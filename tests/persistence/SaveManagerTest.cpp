@@ -265,7 +265,10 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"currentHeroNum", "'+5'", "/currentHeroNum", 0},
         {"currentHeroNum", "' 5'", "/currentHeroNum", 0},
         {"currentHeroNum", "''", "/currentHeroNum", 0},
-        {"currentHeroNum", "'18446744073709551616'", "/currentHeroNum", 0},
+        {"currentHeroNum", "'18446744073709551616'", "/currentHeroNum", json(UINT64_MAX)},
+        {"currentHeroNum", "'99999999999999999999999'", "/currentHeroNum", json(UINT64_MAX)},
+        {"currentHeroNum", "1.5e19", "/currentHeroNum", json(15000000000000000000ULL)},
+        {"currentHeroNum", "1e300", "/currentHeroNum", json(UINT64_MAX)},
         {"currentHeroNum", "777", "/currentHeroNum", 777, false},
         {"totalHeroNumKilledByEnemy", "'1e9'", "/totalHeroNumKilledByEnemy", 0},
         {"debutDate", "'yesterday'", "/debutDate", now},
@@ -284,7 +287,17 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         {"killerNum", "50", "/killerNum", 4},
         {"killerNum", "-2", "/killerNum", 0},
         {"tutorialState", "9", "/tutorialState", 4},
-        {"tutorialState", "-2", "/tutorialState", 0},
+        // A save that shows progress had ended its tutorial: a damaged state must not restart it.
+        {"tutorialState", "-2", "/tutorialState", 4},
+        {"tutorialState", "'4 '", "/tutorialState", 4},
+        {"tutorialState", "'abc'", "/tutorialState", 4},
+        {"tutorialState", "4.5", "/tutorialState", 4},
+        {"tutorialState", "x'04'", "/tutorialState", 4},
+        {"tutorialState", nullptr, "/tutorialState", 4},
+        {"totalTapGeneratorCount", "'99999999999999999999'", "/totalTapGeneratorCount", INT32_MAX},
+        // Each purchase adds one item up to INT32_MAX even at a saturated price: any count in
+        // range is reachable, so only one beyond it is damage.
+        {"stage_info_4_itemCount", "'99999999999'", "/stageInfos/4/itemCount", INT32_MAX},
         {"stage_info_4_itemCount", "-3", "/stageInfos/4/itemCount", 0},
         {"totalTapGeneratorCount", "-1", "/totalTapGeneratorCount", 0},
         {"rareCharaGotCount5", "-7", "/rareCharaGotCount/5", 0},
@@ -580,7 +593,7 @@ TEST_F(SaveManagerTest, OnAReadOnlyDiskTheSaveLoadsAndEverySaveFailsSayingWhy) {
     EXPECT_EQ(heroes, 100u);
     EXPECT_EQ(saved, 0) << report;
     EXPECT_EQ(heroesAfter, 105u) << "the game goes on in memory";
-    EXPECT_NE(report.find("only be opened for reading"), std::string::npos) << report;
+    EXPECT_NE(report.find("can only be read, not written"), std::string::npos) << report;
     EXPECT_NE(report.find("not saved"), std::string::npos) << report;
     EXPECT_EQ(testsupport::readKv(path()), before);
     EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing moved aside";
@@ -592,10 +605,103 @@ TEST_F(SaveManagerTest, AnUnreadableSaveFileIsKeptAsideAndTheGameStartsFresh) {
     Game game;
     EXPECT_FALSE(game.saver.load());
     EXPECT_EQ(game.gm->getTutorialState(), 0);
-    EXPECT_GE(logsMentioning("moved it to"), 1) << allLogs();
+    EXPECT_GE(logsMentioning("is kept at"), 1) << allLogs();
     EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.damaged-").size(), 1u);
     savetest::endTutorial(*game.gm);
     EXPECT_TRUE(game.saver.save());
+}
+
+// One damaged tutorial state used to stop the load, restart the tutorial and let its first save
+// overwrite an intact rich save in place. Each key is read on its own now, a damaged tutorial state
+// on a save with progress reads as ended, and the file as found is kept before the first write.
+TEST_F(SaveManagerTest, ADamagedKeyOnARichSaveHidesNothingAndTheSaveAsFoundIsKept) {
+    json saved;
+    {
+        Game game;
+        savetest::buildRichState(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+        saved = savetest::savedPart(*game.gm);
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    for (const char* damage : {"'4 '", "'abc'", "4.5", "x'04'", "NULL"}) {
+        SCOPED_TRACE(damage);
+        restartStore();
+        for (const auto& f : testsupport::filesStartingWith(dataDir_, "save.sqlite3")) {
+            std::filesystem::remove(dataDir_ + "/" + f);
+        }
+        testsupport::writeFileBytes(path(), goodFile);
+        testsupport::execSql(path(), std::string("UPDATE kv SET value = ") + damage + " WHERE key = 'tutorialState'");
+        const auto damagedRows = testsupport::readKv(path());
+        engine::UserDefault::takeNotices();
+
+        Game game;
+        ASSERT_TRUE(game.saver.load()) << allLogs();
+        json loaded = savetest::savedPart(*game.gm);
+        EXPECT_EQ(loaded, saved) << "every other field as saved";
+        ASSERT_TRUE(game.saver.save());
+        const auto kept = testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-");
+        ASSERT_EQ(kept.size(), 1u) << allLogs();
+        EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + kept[0]), damagedRows) << "the file as it was found";
+        EXPECT_EQ(testsupport::readKv(path()).at("tutorialState").text, "4");
+        const auto notices = engine::UserDefault::takeNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(kept[0]), std::string::npos) << "the player hears where: " << notices[0];
+        ASSERT_TRUE(game.saver.save());
+        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-").size(), 1u) << "one copy";
+    }
+}
+
+TEST_F(SaveManagerTest, AHugeDamagedValueMakesAShortLogLine) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();
+    testsupport::execSql(path(), "UPDATE kv SET value = printf('%.*c', 5000000, 'x') WHERE key = 'currentHeroNum'");
+    Game game;
+    ASSERT_TRUE(game.saver.load());
+    EXPECT_EQ(game.gm->getCurrentHeroNum(), 0u);
+    ASSERT_EQ(logsMentioning("\"currentHeroNum\""), 1) << allLogs().substr(0, 400);
+    for (const auto& l : logs_) {
+        EXPECT_LT(l.size(), 300u) << l.substr(0, 300);
+    }
+    EXPECT_NE(allLogs().find("(5000000 bytes)"), std::string::npos) << allLogs().substr(0, 400);
+}
+
+TEST_F(SaveManagerTest, TheLatestSeenTimeIsSavedAfterTheLastUpdateAndNeverLoadsBelowIt) {
+    {
+        Game game;
+        savetest::endTutorial(*game.gm);
+        ASSERT_TRUE(game.saver.save());
+    }
+    restartStore();
+    const auto goodFile = testsupport::readFileBytes(path());
+    EXPECT_EQ(testsupport::readKv(path()).at("latestSeenTime"), (RawValue{"text", std::to_string(kStart)}));
+    struct Case {
+        const char* sqlValue;  // nullptr: missing, as in a save of an earlier version
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {nullptr, kStart},
+        {"'12'", kStart},
+        {"'abc'", kStart},
+        {"'1800000000'", 1800000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sqlValue != nullptr ? c.sqlValue : "(missing)");
+        restartStore();
+        testsupport::writeFileBytes(path(), goodFile);
+        testsupport::execSql(path(), c.sqlValue == nullptr
+                                         ? std::string("DELETE FROM kv WHERE key = 'latestSeenTime'")
+                                         : "UPDATE kv SET value = " + std::string(c.sqlValue) +
+                                               " WHERE key = 'latestSeenTime'");
+        now_ = kStart + 50;
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        EXPECT_EQ(game.gm->getLatestSeenTime(), c.expected);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/FileUtils.h"
+#include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
@@ -80,12 +81,12 @@ protected:
         dataDir_ = tmp_.str() + "/data";
         engine::FileUtils::getInstance()->setWritablePath(dataDir_);
         engine::UserDefault::destroyInstance();
-        engine::UserDefault::setLogHandler([this](std::string_view line) { logs_.emplace_back(line); });
+        engine::setLogSink([this](std::string_view line) { logs_.emplace_back(line); });
         setNowSource([this] { return now_; });
     }
     void TearDown() override {
         engine::UserDefault::destroyInstance();
-        engine::UserDefault::setLogHandler({});
+        engine::setLogSink({});
         setNowSource({});
     }
 

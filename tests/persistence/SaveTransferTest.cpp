@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "SaveTestSupport.h"
+#include "support/FaultyVfs.h"
 #include "support/RawSqlite.h"
 
 namespace fs = std::filesystem;
@@ -101,25 +102,29 @@ TEST_F(SaveTransferTest, ExportRefusesBadTargetsAndTouchesNothing) {
 
 // A save replaced with its log left beside it would have that log replayed into the copy on the
 // next open: the old state, or a mix of the two.
-TEST_F(SaveTransferTest, ExportOverASaveWithItsOwnLogLeavesNoStaleLogBeside) {
+TEST_F(SaveTransferTest, ExportRefusesADestinationWithAJournalOrLogBesideItAndDeletesNothing) {
     saveGameWith(333);
-    ASSERT_TRUE(fs::exists(path() + "-wal"));
-    const std::string file = outDir_ + "/other.save";
-    testsupport::writeFileBytes(file, testsupport::readFileBytes(path()));
-    testsupport::writeFileBytes(file + "-wal", testsupport::readFileBytes(path() + "-wal"));
-
-    restartStore();
-    saveGameWith(444);
-    restartStore();
+    for (const char* suffix : {"-wal", "-journal"}) {
+        SCOPED_TRACE(suffix);
+        const std::string file = outDir_ + "/other" + suffix + ".save";
+        testsupport::writeFileBytes(file + suffix, {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'});
+        std::string error;
+        EXPECT_FALSE(exportSave(file, &error));
+        EXPECT_NE(error.find(std::string(suffix) + " exists beside"), std::string::npos) << error;
+        EXPECT_EQ(testsupport::readFileBytes(file + suffix), (std::vector<char>{'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(testsupport::filesStartingWith(outDir_, "other" + std::string(suffix) + ".save.part").empty());
+    }
+    // A file named like the old temporary copy is someone else's too.
+    const std::string file = outDir_ + "/kept.save";
+    testsupport::writeFileBytes(file + ".part", {'x'});
     std::string error;
     ASSERT_TRUE(exportSave(file, &error)) << error;
-    EXPECT_FALSE(fs::exists(file + "-wal"));
-    fs::remove(file + "-shm");  // as after a reboot: the next open recovers whatever log it finds
-    EXPECT_EQ(testsupport::readKv(file), testsupport::readKv(path()));
-    EXPECT_EQ(testsupport::readKv(file).at("currentHeroNum").text, "444");
+    EXPECT_EQ(testsupport::readFileBytes(file + ".part"), std::vector<char>{'x'});
+    EXPECT_EQ(testsupport::readKv(file).at("currentHeroNum").text, "333");
 }
 
-TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveIgnoresThatLog) {
+TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveKeepsThatLogAside) {
     saveGameWith(555);
     const auto orphanLog = testsupport::readFileBytes(path() + "-wal");
     ASSERT_FALSE(orphanLog.empty());
@@ -134,9 +139,11 @@ TEST_F(SaveTransferTest, ImportBesideALogLeftWithoutItsSaveIgnoresThatLog) {
     fs::remove(path());
     fs::remove(path() + "-shm");
     testsupport::writeFileBytes(path() + "-wal", orphanLog);
-    ASSERT_TRUE(importSave(file, &error)) << error;
-    EXPECT_FALSE(fs::exists(path() + "-wal"));
+    std::string aside;
+    ASSERT_TRUE(importSave(file, &error, &aside)) << error;
+    EXPECT_FALSE(fs::exists(path() + "-wal")) << "not replayed into the imported save";
     EXPECT_EQ(loadedHeroes(), 444u);
+    EXPECT_EQ(testsupport::readFileBytes(aside), orphanLog) << "the log is kept aside, not deleted";
 }
 
 TEST_F(SaveTransferTest, ExportWithoutASaveSaysSo) {
@@ -229,6 +236,51 @@ TEST_F(SaveTransferTest, AnUnreadableCurrentSaveIsMovedAsideByImport) {
     ASSERT_TRUE(importSave(file, &error, &aside)) << error;
     EXPECT_EQ(testsupport::readFileBytes(aside), (std::vector<char>{'b', 'a', 'd'}));
     EXPECT_EQ(loadedHeroes(), 3u);
+}
+
+// A file with triggers, views or extra indexes on kv used to be imported as it was: a delete
+// trigger emptied the store at the first save, a RAISE trigger or a unique index made every save
+// fail. The import copies rows only, into a file the game makes itself.
+TEST_F(SaveTransferTest, AHostileImportBringsItsRowsOnlyAndTheSaveThenSavesAndReloads) {
+    const std::string file = outDir_ + "/hostile.save";
+    saveGameWith(777);
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+    restartStore();
+    testsupport::execSql(file, "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END;"
+                               "CREATE TRIGGER refuse BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                               "CREATE INDEX by_value ON kv(value);"
+                               "CREATE VIEW everything AS SELECT * FROM kv;"
+                               "CREATE TABLE extra(x)");
+    ASSERT_TRUE(importSave(file, &error)) << error;
+    EXPECT_EQ(testsupport::querySql(path(), "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'meta')"),
+              std::vector<std::string>{});
+    {
+        Game game;
+        ASSERT_TRUE(game.saver.load());
+        EXPECT_EQ(game.gm->getCurrentHeroNum(), 777u);
+        game.gm->addHeroNum(1);
+        ASSERT_TRUE(game.saver.save()) << allLogs();
+        game.gm->addHeroNum(1);
+        ASSERT_TRUE(game.saver.save()) << allLogs();
+    }
+    EXPECT_EQ(loadedHeroes(), 779u);
+}
+
+TEST_F(SaveTransferTest, AnImportThatCannotReadItsSourceSaysSoRatherThanNotASave) {
+    const std::string file = outDir_ + "/mine.save";
+    saveGameWith(5);
+    std::string error;
+    ASSERT_TRUE(exportSave(file, &error)) << error;
+    restartStore();
+    {
+        testsupport::FaultyVfs vfs;  // the medium fails every read open
+        vfs.arm(1, SQLITE_IOERR, /*sticky=*/true);
+        EXPECT_FALSE(importSave(file, &error));
+    }
+    EXPECT_NE(error.find("cannot read " + file), std::string::npos) << error;
+    EXPECT_EQ(error.find("not a save"), std::string::npos) << error;
+    EXPECT_EQ(loadedHeroes(), 5u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/jni/JniHelper.h"
 
+#include "engine/Log.h"
 #include "engine/jni/JniUtf16.h"
 
 #include <atomic>
@@ -516,7 +517,7 @@ void JniHelper::log(std::string_view line) {
     if (s.logHandler) {
         s.logHandler(line);
     } else {
-        std::fprintf(stderr, "[host] %.*s\n", static_cast<int>(line.size()), line.data());
+        engine::log("host: " + std::string(line));
     }
 }
 

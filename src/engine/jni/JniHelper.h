@@ -98,7 +98,7 @@ public:
     /// Changes (never to 0) whenever the cache is cleared.
     static unsigned long long cacheGeneration();
 
-    /// Where the bridge's log lines go (default: standard error). Any thread.
+    /// Where the bridge's log lines go (default: the one log of engine/Log.h). Any thread.
     using LogHandler = std::function<void(std::string_view)>;
     static void setLogHandler(LogHandler handler);
     static void log(std::string_view line);
