@@ -8,20 +8,17 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "persistence/SaveManager.h"
 #include "scenes/TabFactory.h"
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
 #include "tabs/StatusTab.h"
 #include "toolkit/DesignSize.h"
-#include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
@@ -32,9 +29,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
-// The plate behind the hero count in header.png is 380 points wide, less a margin at each end.
-constexpr float kHeroPlateTextWidth = 348;
 const Vec2 kMiddle{0.5f, 0.5f};
 
 }  // namespace
@@ -83,23 +77,8 @@ bool HomeScene::init() {
 
     createSprite(this, "bg.png", 0, Vec2(0, 0), Vec2(0, 210));
 
-    header_ = createSprite(this, "header.png", 4, Vec2(0, 1), Vec2(0, kDesignHeight));
-    header_->setGlobalZOrder(1.0f);
-    const engine::Size hs = header_->getContentSize();
-
-    heroLabel_ = createTTFLabel(header_, kFont, TEXT_UNIT, 28, engine::TextHAlignment::CENTER, 5, kMiddle,
-                                Vec2(hs.width * 0.5f, hs.height * 0.7f));
-    heroLabel_->setGlobalZOrder(2.0f);
-    heroLabel_->setColor(engine::Color3B::white());
-    speedLabel_ = createTTFLabel(header_, kFont, "/秒", 20, engine::TextHAlignment::CENTER, 5, kMiddle,
-                                 Vec2(hs.width * 0.5f, hs.height * 0.25f));
-    speedLabel_->setGlobalZOrder(2.0f);
-    speedLabel_->setColor(engine::Color3B::white());
-    savingOffLabel_ = createTTFLabel(header_, kFont, "", 18, engine::TextHAlignment::LEFT, 2, Vec2(0, 1),
-                                     Vec2(8, hs.height - 4));
-    savingOffLabel_->setName("saving_off");
-    savingOffLabel_->setGlobalZOrder(2.0f);
-    savingOffLabel_->setColor(engine::Color3B(255, 96, 96));
+    header_.build(this);
+    const engine::Size hs = header_.getHeader()->getContentSize();
 
     footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
     const engine::Size fs = footer_->getContentSize();
@@ -293,27 +272,7 @@ void HomeScene::drawUpdate() {
 }
 
 void HomeScene::updateViews() {
-    GameManager* gm = getGameManager();
-    const bool saving = getSaveManager()->isSaving();
-    if (saving != shownSaving_) {
-        savingOffLabel_->setString(saving ? "" : "セーブ オフ");
-        shownSaving_ = saving;
-    }
-    // Runs every frame: the texts are rebuilt only when the numbers behind them change.
-    const uint64_t heroes = gm->getCurrentHeroNum();
-    if (!shownValid_ || heroes != shownHeroNum_) {
-        heroLabel_->setString(getCommaStringFromNumber(heroes) + " " + TEXT_UNIT);
-        // From about 10^15 the count is wider than its plate: it shrinks to stay on it.
-        const float width = heroLabel_->getContentSize().width;
-        heroLabel_->setScale(width > kHeroPlateTextWidth ? kHeroPlateTextWidth / width : 1.0f);
-        shownHeroNum_ = heroes;
-    }
-    const double speed = gm->getTotalHeroProdSpeed();
-    if (!shownValid_ || speed != shownSpeed_) {
-        speedLabel_->setString(formatText("%s /秒", getCommaStringFromNumber(speed)));
-        shownSpeed_ = speed;
-    }
-    shownValid_ = true;
+    header_.update();
 }
 
 // --- Dialog wrappers ---------------------------------------------------------------------------
@@ -411,16 +370,11 @@ void HomeScene::playBgm() {
 }
 
 void HomeScene::prodSpeedAnimationStart() {
-    speedLabel_->stopAllActions();
-    speedLabel_->setColor(engine::Color3B::yellow());
-    speedLabel_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.25f, 1.2f), engine::ScaleTo::create(0.25f, 1.0f))));
+    header_.prodSpeedAnimationStart();
 }
 
 void HomeScene::prodSpeedAnimationEnd() {
-    speedLabel_->stopAllActions();
-    speedLabel_->setColor(engine::Color3B::white());
-    speedLabel_->setScale(1.0f);
+    header_.prodSpeedAnimationEnd();
 }
 
 void HomeScene::startFeverEffects() {

@@ -23,6 +23,7 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "game/GameManager.h"
+#include "scenes/HomeHeader.h"
 #include "scenes/HomeSession.h"
 #include "scenes/PhotoViewer.h"
 #include "scenes/TutorialOverlay.h"
@@ -135,9 +136,9 @@ public:
     BaseLayer* getPowerupLayer() const { return powerupLayer_; }
     BaseLayer* getStatusLayer() const { return statusLayer_; }
     const engine::Rect& getTabRect() const { return tabRect_; }
-    engine::Sprite* getHeader() const { return header_; }
-    engine::Label* getHeroLabel() const { return heroLabel_; }
-    engine::Label* getSpeedLabel() const { return speedLabel_; }
+    engine::Sprite* getHeader() const { return header_.getHeader(); }
+    engine::Label* getHeroLabel() const { return header_.getHeroLabel(); }
+    engine::Label* getSpeedLabel() const { return header_.getSpeedLabel(); }
     engine::Sprite* getFooter() const { return footer_; }
     engine::Menu* getFooterMenu() const { return footerMenu_; }
     engine::MenuItemImage* getHomeTabItem() const { return homeTabItem_; }
@@ -165,11 +166,7 @@ private:
 
     // The home scene's state.
     TabType currentTab_ = TabType::HOME;
-    engine::Sprite* header_ = nullptr;
-    engine::Label* heroLabel_ = nullptr;
-    engine::Label* speedLabel_ = nullptr;
-    engine::Label* savingOffLabel_ = nullptr;  // says so while the game cannot save
-    bool shownSaving_ = true;
+    HomeHeader header_;
     engine::Sprite* footer_ = nullptr;
     engine::MenuItemImage* homeTabItem_ = nullptr;
     engine::MenuItemImage* powerupTabItem_ = nullptr;
@@ -188,8 +185,4 @@ private:
     std::unique_ptr<HomeSession> session_ = std::make_unique<HomeSession>(*this);
     std::unique_ptr<TutorialOverlay> tutorial_ = std::make_unique<TutorialOverlay>(*this);
     std::unique_ptr<PhotoViewer> photos_ = std::make_unique<PhotoViewer>(*this);
-    // What the header counters show now.
-    bool shownValid_ = false;
-    uint64_t shownHeroNum_ = 0;
-    double shownSpeed_ = 0;
 };
