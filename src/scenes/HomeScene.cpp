@@ -80,33 +80,12 @@ bool HomeScene::init() {
     header_.build(this);
     const engine::Size hs = header_.getHeader()->getContentSize();
 
-    footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
-    const engine::Size fs = footer_->getContentSize();
-    homeTabItem_ = createMenuItemImage(
-        "home_tab.png", [this](Node* s) { tabHomeCallback(s); }, kMiddle,
-        Vec2(fs.width / 8, fs.height * 0.5f));
-    powerupTabItem_ = createMenuItemImage(
-        "powerup_tab.png", [this](Node* s) { tabPowerupCallback(s); }, kMiddle,
-        Vec2(fs.width * 3 / 8, fs.height * 0.5f));
-    statusTabItem_ = createMenuItemImage(
-        "status_tab.png", [this](Node* s) { tabStatusCallback(s); }, kMiddle,
-        Vec2(fs.width * 5 / 8, fs.height * 0.5f));
-    footerMenu_ =
-        createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_}, 8,
-                   Vec2(0, 0), Vec2(0, 0));
+    footer_.build(
+        this, [this](Node* s) { tabHomeCallback(s); }, [this](Node* s) { tabPowerupCallback(s); },
+        [this](Node* s) { tabStatusCallback(s); });
+    const engine::Size fs = footer_.getFooter()->getContentSize();
 
     createSprite(this, "logo_banner.png", 2, Vec2(0.5f, 0), Vec2(320, 110));
-
-    auto badgeOn = [](engine::MenuItemImage* item, const std::string& image) {
-        Node* normal = item->getNormalImage();
-        const engine::Size is = item->getContentSize();
-        engine::Sprite* badge =
-            createSprite(normal, image, 9, kMiddle, Vec2(is.width * 0.8f, is.height * 0.8f));
-        badge->setOpacity(0);
-        return badge;
-    };
-    enemyBadge_ = badgeOn(homeTabItem_, "enemy_badge.png");
-    newBadge_ = badgeOn(powerupTabItem_, "new_badge.png");
 
     // The rect's top edge lies one point above the header's lower edge; 100 points stay free
     // above the footer.
@@ -246,7 +225,7 @@ void HomeScene::tabStatusCallback(Node*) {
 }
 
 void HomeScene::pauseAll() {
-    footerMenu_->pause();
+    footer_.getMenu()->pause();
     if (BaseLayer* layer = getCurrentLayer())
         layer->pauseLayer();
     pausing_ = true;
@@ -255,12 +234,12 @@ void HomeScene::pauseAll() {
 void HomeScene::resumeAll() {
     if (BaseLayer* layer = getCurrentLayer())
         layer->resumeLayer();
-    footerMenu_->resume();
+    footer_.getMenu()->resume();
     pausing_ = false;
 }
 
 void HomeScene::setEnableFooter(bool enable) {
-    footerMenu_->setEnabled(enable);
+    footer_.getMenu()->setEnabled(enable);
 }
 
 void HomeScene::drawUpdate() {
@@ -326,36 +305,28 @@ void HomeScene::startShareBoostCallback() {
     session_->shareBoostGranted();
 }
 
-void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
-    if (!getGameManager()->hasTutorialEnded() || badge == nullptr)
-        return;
-    badge->stopAllActions();
-    badge->runAction(in ? static_cast<engine::Action*>(engine::FadeIn::create(1.0f))
-                        : static_cast<engine::Action*>(engine::FadeOut::create(1.0f)));
-}
-
 void HomeScene::showNewItemBadgeWithGenerator(int generator) {
-    fadeBadge(newBadge_, true);
+    footer_.fadeNewBadge(true);
     if (PowerupTab* tab = powerupTab())
         tab->setNewBadgeWithGenerator(generator);
 }
 
 void HomeScene::showNewItemBadgeWithPowerupItem(int stage, int item) {
-    fadeBadge(newBadge_, true);
+    footer_.fadeNewBadge(true);
     if (PowerupTab* tab = powerupTab())
         tab->setNewBadgeWithPowerupItem(stage, item);
 }
 
 void HomeScene::hideNewItemBadge() {
-    fadeBadge(newBadge_, false);
+    footer_.fadeNewBadge(false);
 }
 
 void HomeScene::showEnemyBadge() {
-    fadeBadge(enemyBadge_, true);
+    footer_.fadeEnemyBadge(true);
 }
 
 void HomeScene::hideEnemyBadge() {
-    fadeBadge(enemyBadge_, false);
+    footer_.fadeEnemyBadge(false);
 }
 
 void HomeScene::playBgm() {

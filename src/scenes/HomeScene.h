@@ -23,6 +23,7 @@
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "game/GameManager.h"
+#include "scenes/HomeFooter.h"
 #include "scenes/HomeHeader.h"
 #include "scenes/HomeSession.h"
 #include "scenes/PhotoViewer.h"
@@ -139,13 +140,13 @@ public:
     engine::Sprite* getHeader() const { return header_.getHeader(); }
     engine::Label* getHeroLabel() const { return header_.getHeroLabel(); }
     engine::Label* getSpeedLabel() const { return header_.getSpeedLabel(); }
-    engine::Sprite* getFooter() const { return footer_; }
-    engine::Menu* getFooterMenu() const { return footerMenu_; }
-    engine::MenuItemImage* getHomeTabItem() const { return homeTabItem_; }
-    engine::MenuItemImage* getPowerupTabItem() const { return powerupTabItem_; }
-    engine::MenuItemImage* getStatusTabItem() const { return statusTabItem_; }
-    engine::Sprite* getEnemyBadge() const { return enemyBadge_; }
-    engine::Sprite* getNewBadge() const { return newBadge_; }
+    engine::Sprite* getFooter() const { return footer_.getFooter(); }
+    engine::Menu* getFooterMenu() const { return footer_.getMenu(); }
+    engine::MenuItemImage* getHomeTabItem() const { return footer_.getHomeTabItem(); }
+    engine::MenuItemImage* getPowerupTabItem() const { return footer_.getPowerupTabItem(); }
+    engine::MenuItemImage* getStatusTabItem() const { return footer_.getStatusTabItem(); }
+    engine::Sprite* getEnemyBadge() const { return footer_.getEnemyBadge(); }
+    engine::Sprite* getNewBadge() const { return footer_.getNewBadge(); }
     engine::LayerColor* getDimLayer() const { return dimLayer_; }
     float getEnemyAttackTimer() const { return session_->getEnemyAttackTimer(); }
     /// The home field's role, or null while the home tab has no layer.
@@ -159,7 +160,6 @@ private:
     BaseLayer* buildTab(TabType tab);
     void initDialog();
     void onBackKey();
-    void fadeBadge(engine::Sprite* badge, bool in);
     /// A footer tab button: shows that tab, or scrolls it to the top when it is shown already.
     void tabButtonPressed(TabType tab);
     PowerupTab* powerupTab() const;
@@ -167,13 +167,7 @@ private:
     // The home scene's state.
     TabType currentTab_ = TabType::HOME;
     HomeHeader header_;
-    engine::Sprite* footer_ = nullptr;
-    engine::MenuItemImage* homeTabItem_ = nullptr;
-    engine::MenuItemImage* powerupTabItem_ = nullptr;
-    engine::MenuItemImage* statusTabItem_ = nullptr;
-    engine::Menu* footerMenu_ = nullptr;
-    engine::Sprite* enemyBadge_ = nullptr;
-    engine::Sprite* newBadge_ = nullptr;
+    HomeFooter footer_;
     BaseLayer* homeLayer_ = nullptr;
     BaseLayer* powerupLayer_ = nullptr;
     BaseLayer* statusLayer_ = nullptr;
