@@ -340,8 +340,7 @@ private:
     // Not part of the data model, not saved.
     struct ProdSpeedCache {
         // What the speed came from: each stage's level and powerup items, the generator bonus.
-        std::array<int32_t, STAGE_COUNT> levels{};
-        std::array<std::array<bool, POWERUP_ITEM_COUNT>, STAGE_COUNT> powerups{};
+        std::array<uint64_t, STAGE_COUNT> stageKeys{};
         double bonus = 0.0;
         bool reviewed = false;
         double speed = 0.0;

@@ -245,22 +245,26 @@ double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     // The sum changes only with a purchase, a new generator or the review: it is kept with the
     // inputs it came from, compared as they are, so no way of changing them can leave it stale.
     ProdSpeedCache& cache = prodSpeedCache;
-    // Compared without branching: the usual answer is "the same", after all ten stages.
+    // One word per stage (its level and its three powerup items), compared without branching:
+    // the usual answer is "the same", after all ten stages.
+    static_assert(POWERUP_ITEM_COUNT == 3, "a stage's key holds three powerup items");
+    std::array<uint64_t, STAGE_COUNT> keys{};
     bool changed = !cache.valid || cache.bonus != bonus || cache.reviewed != gotReviewBonus;
     for (size_t i = 0; i < STAGE_COUNT; ++i) {
         const StageInfo& stage = stageInfos[i];
-        changed |= (cache.levels[i] != stage.itemCount) | (cache.powerups[i] != stage.hasPowerupItem);
+        keys[i] = (uint64_t{static_cast<uint32_t>(stage.itemCount)} << 3) |
+                  (uint64_t{stage.hasPowerupItem[0]} << 2) | (uint64_t{stage.hasPowerupItem[1]} << 1) |
+                  uint64_t{stage.hasPowerupItem[2]};
+        changed |= keys[i] != cache.stageKeys[i];
     }
     if (!changed)
         return cache.speed;
     double sum = 0.0;
-    for (size_t i = 0; i < STAGE_COUNT; ++i) {
-        const StageInfo& stage = stageInfos[i];
+    for (const StageInfo& stage : stageInfos) {
         if (stage.getItemCount() > 0)
             sum += stage.getProdSpeed() * bonus;
-        cache.levels[i] = stage.itemCount;
-        cache.powerups[i] = stage.hasPowerupItem;
     }
+    cache.stageKeys = keys;
     cache.speed = sum * getReviewBonusCoef();
     cache.bonus = bonus;
     cache.reviewed = gotReviewBonus;
