@@ -2,7 +2,7 @@
 # needs the packages of tools/packages-play.txt, everything else adds tools/packages-test.txt.
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap bootstrap-play test play demo bench fuzz tsan soak clean
+.PHONY: all bootstrap bootstrap-play test play demo bench fuzz tsan soak web web-serve clean
 
 all: test
 
@@ -30,6 +30,7 @@ demo: bootstrap
 bench: bootstrap
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
+	@tools/build-web -j $(JOBS)
 	@tools/run-benchmarks build/bench
 
 tsan: bootstrap
@@ -46,6 +47,14 @@ soak: bootstrap
 	cmake --preset dev
 	cmake --build --preset dev -j $(JOBS)
 	POMUTA_SOAK=1 tools/run-tests --preset dev -L soak
+
+# The browser build: build/web/ holds the page; web-serve serves it on 127.0.0.1:$(PORT).
+PORT ?= 8080
+web: bootstrap
+	@tools/build-web -j $(JOBS)
+
+web-serve: web
+	@PORT=$(PORT) node tools/serve-page.mjs build/web
 
 clean:
 	rm -rf build

@@ -13,7 +13,10 @@ if(_pomuta_javac)
   list(APPEND _jdk_hints "${_jdk_home}")
 endif()
 list(APPEND _jdk_hints /usr/lib/jvm/default-java)
-find_path(POMUTA_JNI_INCLUDE jni.h HINTS ${_jdk_hints} PATH_SUFFIXES include NO_DEFAULT_PATH)
+# NO_CMAKE_FIND_ROOT_PATH: a cross build (the browser page) still takes the headers from the
+# build machine's JDK.
+find_path(POMUTA_JNI_INCLUDE jni.h HINTS ${_jdk_hints} PATH_SUFFIXES include NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH)
 if(NOT POMUTA_JNI_INCLUDE)
   message(FATAL_ERROR "jni.h not found: install a JDK (tools/bootstrap installs openjdk-17-jdk-headless) or set JAVA_HOME")
 endif()

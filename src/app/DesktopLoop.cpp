@@ -60,6 +60,7 @@ DesktopLoop::DesktopLoop(engine::SdlBackend& backend, Lifecycle& lifecycle, Desk
     engine::Director::getInstance()->setRedrawOnlyWhenChanged(
         !(everyFrame && std::string{everyFrame} == "1"));
     clockOrigin_ = backend_.monotonicSeconds();
+    lastFrame_ = clockOrigin_;
     if (startTime_) {
         setNowSource([this] {
             const double t = static_cast<double>(*startTime_) + (backend_.monotonicSeconds() - clockOrigin_);
@@ -277,6 +278,20 @@ void DesktopLoop::frame(double dt) {
         lastDrawAt_ = now;
 }
 
+bool DesktopLoop::step() {
+    engine::DesktopEvent e;
+    while (running_ && backend_.pollEvent(e))
+        handle(e);
+    if (!running_ || background_)
+        return false;
+    const double now = backend_.monotonicSeconds();
+    const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
+    lastFrame_ = now;
+    frame(dt);
+    ++framesRun_;
+    return true;
+}
+
 int DesktopLoop::run() {
     engine::DesktopEvent e;
     lastFrame_ = backend_.monotonicSeconds();
@@ -288,15 +303,8 @@ int DesktopLoop::run() {
             handle(e);
             continue;
         }
-        while (running_ && backend_.pollEvent(e))
-            handle(e);
-        if (!running_ || background_)
+        if (!step())
             continue;
-        const double now = backend_.monotonicSeconds();
-        const double dt = std::clamp(now - lastFrame_, 0.0, kMaxFrameSeconds);
-        lastFrame_ = now;
-        frame(dt);
-        ++framesRun_;
         if (quitAfterFrames_ > 0) {
             if (backend_.framesPresented() == 1 && firstFrameAt_ == 0) {
                 firstFrameAt_ = monotonicNow();

@@ -45,12 +45,22 @@ public:
     /// home folder itself, else `dataDir`. Ends with a slash.
     static std::string screenshotFolder(const std::string& dataDir);
 
+    /// One pass of the loop without waiting: the events already queued, then one frame unless
+    /// the game is in the background or the window was closed (false then). run() calls it, and
+    /// the browser page calls it once per animation frame.
+    bool step();
+    bool running() const { return running_; }
+    bool inBackground() const { return background_; }
+
+    /// An event from outside the backend's queue (the page's lifecycle, its back gesture),
+    /// handled at once as if it had been queued.
+    void handle(const engine::DesktopEvent& event);
+
     /// Closes the window by itself after this many frames, then prints one line with the moment
     /// of the first frame (CLOCK_MONOTONIC seconds) and the resident memory then.
     void quitAfterFrames(int frames) { quitAfterFrames_ = frames; }
 
 private:
-    void handle(const engine::DesktopEvent& event);
     void enterBackground();
     void frame(double dt);
     /// Store events (a file set aside, saving off or on) in the window; while saving is off the

@@ -638,6 +638,15 @@ void UserDefault::notice(const std::string& line) {
     }
 }
 
+namespace {
+std::function<void()>& flushObserver() {
+    static std::function<void()> observer;
+    return observer;
+}
+}  // namespace
+
+void UserDefault::setFlushObserver(std::function<void()> observer) { flushObserver() = std::move(observer); }
+
 // --- values -------------------------------------------------------------------------------------
 
 const UserDefault::Value* UserDefault::find(const std::string& key) {
@@ -1087,6 +1096,9 @@ bool UserDefault::flush() {
     }
     pending_.clear();
     savingOn();
+    if (flushObserver()) {
+        flushObserver()();
+    }
     return true;
 }
 

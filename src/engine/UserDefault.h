@@ -125,6 +125,10 @@ public:
     /// The name moveFileAside() would use now: `path.<tag>-YYYYMMDD-HHMMSS[-n]`, not taken.
     static std::string asideName(const std::string& path, const std::string& tag);
 
+    /// Called after each flush that wrote changes to the file (the browser page copies the save
+    /// folder into the browser's storage then); empty: nothing is called.
+    static void setFlushObserver(std::function<void()> observer);
+
 private:
     using Value = std::variant<int64_t, double, std::string>;
 

@@ -186,6 +186,29 @@ TEST_F(UserDefaultTest, FailedFlushKeepsThePreviousStateAndRetriesLater) {
     UserDefault::destroyInstance();
 }
 
+TEST_F(UserDefaultTest, TheFlushObserverHearsOnlyOfFlushesThatReachedTheFile) {
+    int heard = 0;
+    UserDefault::setFlushObserver([&] { ++heard; });
+    testsupport::FaultyVfs vfs;
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(heard, 0) << "nothing pending, nothing written";
+
+    store()->setIntegerForKey("a", 1);
+    ASSERT_TRUE(store()->flush());
+    EXPECT_EQ(heard, 1);
+
+    store()->setIntegerForKey("a", 2);
+    vfs.arm(1, SQLITE_IOERR_WRITE, /*sticky=*/true);
+    EXPECT_FALSE(store()->flush());
+    EXPECT_EQ(heard, 1) << "a failed flush must not be copied out as a save";
+
+    vfs.disarm();
+    EXPECT_TRUE(store()->flush());
+    EXPECT_EQ(heard, 2);
+    UserDefault::setFlushObserver({});
+    UserDefault::destroyInstance();
+}
+
 TEST_F(UserDefaultTest, ASaveOutOfReachAtStartIsKeptAsideBeforeTheFirstFlush) {
     store()->setIntegerForKey("old", 1);
     store()->setIntegerForKey("mine", 1);
