@@ -14,6 +14,7 @@
 // One run per object; the clock seam belongs to the object while it lives (restored when it
 // goes). Main thread only.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +87,7 @@ private:
     int64_t inAppFrame_ = 0;
     PurchaseObserver purchaseObserver_;
     PurchasePolicy::OnBought onBought_;  // made once: the policy is asked every frame
+    std::array<int, GENERATOR_COUNT> unlockTaps_{};  // each generator's tap threshold
     int sampleFrames_ = 1;
     int framesToSample_ = 0;
 
