@@ -66,8 +66,9 @@ struct TimedPurchase {
 std::vector<TimedPurchase> purchasesOf(const balance::SimConfig& config) {
     std::vector<TimedPurchase> purchases;
     balance::Simulation sim(config);
-    sim.setPurchaseObserver(
-        [&purchases](int64_t frame, const balance::PurchaseItem& item) { purchases.push_back({frame, item}); });
+    sim.setPurchaseObserver([&purchases](int64_t frame, const balance::PurchaseItem& item) {
+        purchases.push_back({frame, item});
+    });
     sim.run();
     return purchases;
 }

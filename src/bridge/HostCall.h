@@ -84,8 +84,9 @@ jvalue toJava(LocalRefs<N>& refs, const T& arg) {
 enum class HostCallFailure { None, NoMethod, BadArgument, Threw };
 
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    HostCallFailure& failure, engine::JniStaticMethod& method, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(HostCallFailure& failure,
+                                                                           engine::JniStaticMethod& method,
+                                                                           const Args&... args) {
     using engine::JniHelper;
     failure = HostCallFailure::None;
     engine::JniMethodInfo info;
@@ -151,8 +152,10 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
 
 /// The same with a lookup in the helper's shared cache (for calls that are not per frame).
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    const char* className, const char* methodName, const char* signature, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(const char* className,
+                                                                           const char* methodName,
+                                                                           const char* signature,
+                                                                           const Args&... args) {
     HostCallFailure failure = HostCallFailure::None;
     engine::JniStaticMethod method(className, methodName, signature);
     return hostCall<R>(failure, method, args...);

@@ -92,9 +92,8 @@ bool attachHostShell(const HostOptions& options) {
     if (jar.empty() || JniHelper::getJavaVM() == nullptr) {
         return false;
     }
-    const std::string dataDir = options.dataDir.empty()
-                                    ? engine::FileUtils::getInstance()->getWritablePath()
-                                    : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir;
     engine::FileUtils::createDirectories(dataDir);
     if (!JniHelper::setClassLoaderFromPaths(jar) || JniHelper::getClass(kMain) == nullptr) {
         JniHelper::log("no host shell: " + jar + " has no MainActivity");
@@ -112,7 +111,9 @@ bool attachHostShell(const HostOptions& options) {
     return true;
 }
 
-bool isHostShellRunning() { return g_running; }
+bool isHostShellRunning() {
+    return g_running;
+}
 
 bool hostSet(const std::string& key, const std::string& value, std::string* error) {
     auto fail = [error](std::string why) {
@@ -150,4 +151,6 @@ void hostAdvanceClock(double seconds) {
     hostCall<void>(failure, advance, millis);
 }
 
-bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
+bool hostTakeAdEnded() {
+    return PendingCallbacks::instance().takeAdEnded();
+}

@@ -11,11 +11,17 @@ bool startHostShell(const HostOptions&) {
     return false;
 }
 
-bool attachHostShell(const HostOptions& options) { return startHostShell(options); }
+bool attachHostShell(const HostOptions& options) {
+    return startHostShell(options);
+}
 
-bool isHostShellRunning() { return false; }
+bool isHostShellRunning() {
+    return false;
+}
 
-std::string defaultHostJarPath() { return {}; }
+std::string defaultHostJarPath() {
+    return {};
+}
 
 bool hostSet(const std::string&, const std::string&, std::string* error) {
     if (error != nullptr) {
@@ -26,4 +32,6 @@ bool hostSet(const std::string&, const std::string&, std::string* error) {
 
 void hostAdvanceClock(double) {}
 
-bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
+bool hostTakeAdEnded() {
+    return PendingCallbacks::instance().takeAdEnded();
+}

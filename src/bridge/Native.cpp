@@ -45,8 +45,8 @@ T remoteValue(const char* method, const char* sig, const std::string& key, const
     }
     // A missing method was logged once by the lookup; a throw is logged every time it happens.
     if (failure == HostCallFailure::Threw) {
-        engine::JniHelper::log(std::string("remote value \"") + key + "\": no answer from " +
-                               method + ", using the default");
+        engine::JniHelper::log(std::string("remote value \"") + key + "\": no answer from " + method +
+                               ", using the default");
     }
     return def;
 }
@@ -85,8 +85,7 @@ void ensureShareImage(const std::string& imageFile) {
     }
     if (ec) {
         fs::remove(partial, ec);
-        engine::JniHelper::log("cannot copy the share image to " + target.string() + ": " +
-                               ec.message());
+        engine::JniHelper::log("cannot copy the share image to " + target.string() + ": " + ec.message());
     }
 }
 
@@ -101,11 +100,19 @@ void Native_CheckPollingAll() {
     Native_CheckAdCallback();
 }
 
-void Native_CheckSNSCallback() { PendingCallbacks::instance().pollPost(); }
-void Native_CheckAlertViewCallback() { PendingCallbacks::instance().pollAlert(); }
-void Native_CheckAdCallback() { PendingCallbacks::instance().pollAd(); }
+void Native_CheckSNSCallback() {
+    PendingCallbacks::instance().pollPost();
+}
+void Native_CheckAlertViewCallback() {
+    PendingCallbacks::instance().pollAlert();
+}
+void Native_CheckAdCallback() {
+    PendingCallbacks::instance().pollAd();
+}
 
-void Native_Print(const std::string& text) { callVoid(kMain, "Native_Print", kString, text); }
+void Native_Print(const std::string& text) {
+    callVoid(kMain, "Native_Print", kString, text);
+}
 
 // --- Remote values ---
 
@@ -128,8 +135,7 @@ bool Native_GetBoolPronounce(const std::string& key, bool def) {
 
 std::string Native_GetStringPronounce(const std::string& key, const std::string& def) {
     return remoteValue<std::string>("Native_GetStringPronounce",
-                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key,
-                                    def);
+                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key, def);
 }
 
 namespace {
@@ -171,7 +177,9 @@ double Native_GetFrameDoublePronounce(const char* key, double def) {
     return frameValue<double>(key, def, &Native_GetDoublePronounce);
 }
 
-void Native_ForgetFramePronounce() { frameValues().clear(); }
+void Native_ForgetFramePronounce() {
+    frameValues().clear();
+}
 
 void Native_ShowPronounceLaunchAlertView(bool show) {
     callVoid(kHttp, "Native_ShowPronounceLaunchAlertView", "(Z)V", show);
@@ -179,12 +187,24 @@ void Native_ShowPronounceLaunchAlertView(bool show) {
 
 // --- Ads and screen ---
 
-void Native_AdRegister() { callVoid(kMain, "Native_AdRegister", kVoid); }
-void Native_AdBannerShow() { callVoid(kMain, "Native_AdBannerShow", kVoid); }
-void Native_AdBannerHide() { callVoid(kMain, "Native_AdBannerHide", kVoid); }
-void Native_AdIconShow() { callVoid(kMain, "Native_AdIconShow", kVoid); }
-void Native_AdIconHide() { callVoid(kMain, "Native_AdIconHide", kVoid); }
-void Native_AdInterstitialShow() { callVoid(kMain, "Native_AdInterstitialShow", kVoid); }
+void Native_AdRegister() {
+    callVoid(kMain, "Native_AdRegister", kVoid);
+}
+void Native_AdBannerShow() {
+    callVoid(kMain, "Native_AdBannerShow", kVoid);
+}
+void Native_AdBannerHide() {
+    callVoid(kMain, "Native_AdBannerHide", kVoid);
+}
+void Native_AdIconShow() {
+    callVoid(kMain, "Native_AdIconShow", kVoid);
+}
+void Native_AdIconHide() {
+    callVoid(kMain, "Native_AdIconHide", kVoid);
+}
+void Native_AdInterstitialShow() {
+    callVoid(kMain, "Native_AdInterstitialShow", kVoid);
+}
 
 bool Native_AdCanGetInsentive() {
     return hostCall<bool>(kMain, "Native_AdCanGetInsentive", kBool).value_or(false);
@@ -201,13 +221,17 @@ void Native_AdInsentiveShow(std::function<void(int)> onRewarded, std::function<v
     callVoid(kMain, "Native_AdInsentiveShow", kVoid);
 }
 
-void Native_SleepableMode() { callVoid(kMain, "Native_SleepableMode", kVoid); }
-void Native_KeepScreenMode() { callVoid(kMain, "Native_KeepScreenMode", kVoid); }
+void Native_SleepableMode() {
+    callVoid(kMain, "Native_SleepableMode", kVoid);
+}
+void Native_KeepScreenMode() {
+    callVoid(kMain, "Native_KeepScreenMode", kVoid);
+}
 
 // --- Alert ---
 
-void Native_AlertView(const std::string& title, const std::string& message,
-                      const std::string& button, std::function<void()> onPressed) {
+void Native_AlertView(const std::string& title, const std::string& message, const std::string& button,
+                      std::function<void()> onPressed) {
     auto& pending = PendingCallbacks::instance();
     // Lowered before the call so that only answers to this alert count, even a fast one. An
     // alert that the host never showed replaces nothing: the earlier alert keeps its answer.
@@ -224,9 +248,15 @@ void Native_AlertView(const std::string& title, const std::string& message,
 void Native_AnalyticsCustom(const std::string& a, const std::string& b, const std::string& c) {
     callVoid(kAnalytics, "Native_AnalyticsCustom", kString3, a, b, c);
 }
-void Native_AnalyticsTutorialBegin() { callVoid(kAnalytics, "Native_AnalyticsTutorialBegin", kVoid); }
-void Native_AnalyticsTutorialEnded() { callVoid(kAnalytics, "Native_AnalyticsTutorialEnded", kVoid); }
-void Native_AnalyticsAppOpen() { callVoid(kAnalytics, "Native_AnalyticsAppOpen", kVoid); }
+void Native_AnalyticsTutorialBegin() {
+    callVoid(kAnalytics, "Native_AnalyticsTutorialBegin", kVoid);
+}
+void Native_AnalyticsTutorialEnded() {
+    callVoid(kAnalytics, "Native_AnalyticsTutorialEnded", kVoid);
+}
+void Native_AnalyticsAppOpen() {
+    callVoid(kAnalytics, "Native_AnalyticsAppOpen", kVoid);
+}
 void Native_AnalyticsShareTwitter(const std::string& where) {
     callVoid(kAnalytics, "Native_AnalyticsShareTwitter", kString, where);
 }
@@ -261,10 +291,9 @@ void Native_UnscheduleAllLocalNotifications() {
 
 // --- Posting ---
 
-void Native_TwitterPost(const std::string& text, const std::string& imageFile,
-                        const std::string& link, std::function<void()> onSuccess,
-                        std::function<void()> onFailure, std::function<void()> onCancel,
-                        std::function<void()> onAlways) {
+void Native_TwitterPost(const std::string& text, const std::string& imageFile, const std::string& link,
+                        std::function<void()> onSuccess, std::function<void()> onFailure,
+                        std::function<void()> onCancel, std::function<void()> onAlways) {
     PendingCallbacks::instance().setPostClosures(std::move(onSuccess), std::move(onFailure),
                                                  std::move(onCancel), std::move(onAlways));
     if (engine::JniHelper::getJavaVM() == nullptr) {
@@ -288,4 +317,6 @@ void Native_OpenWebView(const char* url) {
     }
 }
 
-void Native_CloseWebView() { callVoid(kWebView, "Native_CloseWebView", kVoid); }
+void Native_CloseWebView() {
+    callVoid(kWebView, "Native_CloseWebView", kVoid);
+}

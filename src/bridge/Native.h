@@ -69,8 +69,8 @@ void Native_KeepScreenMode();
 
 /// Shows a one-button alert; once the host has taken it, `onPressed` waits for the answer (and
 /// any earlier alert's closure is dropped).
-void Native_AlertView(const std::string& title, const std::string& message,
-                      const std::string& button, std::function<void()> onPressed);
+void Native_AlertView(const std::string& title, const std::string& message, const std::string& button,
+                      std::function<void()> onPressed);
 
 // --- Analytics (host class AnalyticsUtils) ---
 
@@ -98,10 +98,9 @@ void Native_UnscheduleAllLocalNotifications();
 /// Stores the four closures (replacing earlier ones), then hands the post to the host.
 /// `imageFile` names a file in the writable directory; when it is not there yet, the bundled
 /// resource of that name is copied there first, so the host always gets an image that exists.
-void Native_TwitterPost(const std::string& text, const std::string& imageFile,
-                        const std::string& link, std::function<void()> onSuccess,
-                        std::function<void()> onFailure = {}, std::function<void()> onCancel = {},
-                        std::function<void()> onAlways = {});
+void Native_TwitterPost(const std::string& text, const std::string& imageFile, const std::string& link,
+                        std::function<void()> onSuccess, std::function<void()> onFailure = {},
+                        std::function<void()> onCancel = {}, std::function<void()> onAlways = {});
 
 // --- Web pages and the in-app web view (host class WebViewUtils) ---
 

@@ -19,9 +19,9 @@
 #include "persistence/SaveManager.h"
 #include "tabs/TabContext.h"
 #include "toolkit/DesignSize.h"
-#include "toolkit/SceneManager.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -91,7 +91,8 @@ bool HomeLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     float y = 0;
     for (int i = 9; i >= 0; --i) {
         StageLayer* stage = StageLayer::create();
-        if (stage == nullptr || !stage->initStageLayer(scene, engine::Rect(0, y, kDesignWidth, kStageViewHeight), i))
+        if (stage == nullptr ||
+            !stage->initStageLayer(scene, engine::Rect(0, y, kDesignWidth, kStageViewHeight), i))
             return false;
         container_->addChild(stage, i + 1);
         stageLayers_[static_cast<size_t>(i)] = stage;
@@ -359,10 +360,16 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     if (got != 1)
         return;
     if (TabContext* home = getContext()) {
-        home->openDialog({.picture = getResourceCharaName(c), .title = "レアぽむた発見！", .message = "ステータス画面でチェックしてみよう", .buttonType = ButtonType::OK}, [home](Node*) {
+        home->openDialog(
+            {.picture = getResourceCharaName(c),
+             .title = "レアぽむた発見！",
+             .message = "ステータス画面でチェックしてみよう",
+             .buttonType = ButtonType::OK},
+            [home](Node*) {
                 home->closeDialog();
                 playEffect("se_ok.mp3");
-            }, nullptr);
+            },
+            nullptr);
     }
     playEffect("se_ok.mp3");
     // The button is inside its own callback: it goes dead and out of sight now and leaves its menu

@@ -208,7 +208,8 @@ void StageLayer::initIcons() {
 
 int StageLayer::getMaxHeroNumInBg() const {
     // Two heroes an item, in 64 bits: a loaded count may be anything up to INT_MAX.
-    return static_cast<int>(std::min<int64_t>(2 * int64_t{getGameManager()->getStageItemCount(stageIndex_)}, kMaxHeroes));
+    return static_cast<int>(
+        std::min<int64_t>(2 * int64_t{getGameManager()->getStageItemCount(stageIndex_)}, kMaxHeroes));
 }
 
 int StageLayer::getCurrentHeroNumInBg() const {
@@ -305,9 +306,23 @@ void StageLayer::openOrUpdateDialog(bool open) {
         gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
     auto buy = [this](Node* s) { itemBuyCallback(s); };
     if (open) {
-        home->openDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .subText = subText, .message = message, .buttonType = button}, buy, nullptr);
+        home->openDialog({.picture = picture,
+                          .title = title,
+                          .charaType = CharaType::HERO,
+                          .price = price,
+                          .subText = subText,
+                          .message = message,
+                          .buttonType = button},
+                         buy, nullptr);
     } else {
-        home->updateDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .subText = subText, .message = message, .buttonType = button}, buy);
+        home->updateDialog({.picture = picture,
+                            .title = title,
+                            .charaType = CharaType::HERO,
+                            .price = price,
+                            .subText = subText,
+                            .message = message,
+                            .buttonType = button},
+                           buy);
     }
 }
 
@@ -386,7 +401,11 @@ void StageLayer::openStageDialog() {
     if (home == nullptr || !getGameManager()->hasTutorialEnded())
         return;
     shareRewardPending_ = true;
-    home->openDialog({.title = TEXT_STAGE_OPEN_NAME, .message = TEXT_STAGE_OPEN_DESCRIPTION, .buttonType = ButtonType::TWITTER}, [this](Node* s) { snsSharedCallback(s); }, nullptr);
+    home->openDialog(
+        {.title = TEXT_STAGE_OPEN_NAME,
+         .message = TEXT_STAGE_OPEN_DESCRIPTION,
+         .buttonType = ButtonType::TWITTER},
+        [this](Node* s) { snsSharedCallback(s); }, nullptr);
 }
 
 void StageLayer::snsSharedCallback(Node*) {

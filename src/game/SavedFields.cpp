@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string index(size_t i) { return std::to_string(i); }
+std::string index(size_t i) {
+    return std::to_string(i);
+}
 
 SavedField count(std::string key, uint64_t& member, std::string dumpPath) {
     SavedField f;
@@ -35,7 +37,8 @@ SavedField number(std::string key, SavedKind kind, T& member, int64_t lo, int64_
 }
 
 template <typename T>
-SavedField integer(std::string key, T& member, int64_t lo, int64_t hi, std::string dumpPath, int64_t defaultValue = 0) {
+SavedField integer(std::string key, T& member, int64_t lo, int64_t hi, std::string dumpPath,
+                   int64_t defaultValue = 0) {
     return number(std::move(key), SavedKind::Integer, member, lo, hi, std::move(dumpPath), defaultValue);
 }
 
@@ -82,14 +85,14 @@ void SavedFields::forEach(GameManager& gm, const std::function<void(const SavedF
     visit(count("maxPossessHeroNum", gm.maxPossessHeroNum, "/maxPossessHeroNum"));
     // An index into the generator table on every tap.
     visit(integer("generatorNum", gm.generatorNum, 0, GENERATOR_COUNT - 1, "/generatorNum"));
-    visit(integer("totalTapGeneratorCount", gm.totalTapGeneratorCount, 0, INT32_MAX, "/totalTapGeneratorCount"));
+    visit(integer("totalTapGeneratorCount", gm.totalTapGeneratorCount, 0, INT32_MAX,
+                  "/totalTapGeneratorCount"));
     visit(count("totalHeroNumByTap", gm.totalHeroNumByTap, "/totalHeroNumByTap"));
     for (size_t i = 0; i < gm.stageInfos.size(); ++i) {
         StageInfo& stage = gm.stageInfos[i];
         const std::string prefix = "stage_info_" + index(i) + "_";
         const std::string path = "/stageInfos/" + index(i);
-        visit(integer(prefix + "itemCount", stage.itemCount, 0, INT32_MAX,
-                      path + "/itemCount"));
+        visit(integer(prefix + "itemCount", stage.itemCount, 0, INT32_MAX, path + "/itemCount"));
         for (size_t j = 0; j < stage.hasPowerupItem.size(); ++j) {
             visit(flag(prefix + index(j) + "_hasPowerupItem", stage.hasPowerupItem[j],
                        path + "/hasPowerupItem/" + index(j)));

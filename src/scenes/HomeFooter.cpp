@@ -31,13 +31,14 @@ engine::Sprite* badgeOn(engine::MenuItemImage* item, const std::string& image) {
 void HomeFooter::build(Node* scene, Callback home, Callback powerup, Callback status) {
     footer_ = createSprite(scene, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
     const engine::Size fs = footer_->getContentSize();
-    homeTabItem_ = createMenuItemImage("home_tab.png", std::move(home), kMiddle, Vec2(fs.width / 8, fs.height * 0.5f));
-    powerupTabItem_ =
-        createMenuItemImage("powerup_tab.png", std::move(powerup), kMiddle, Vec2(fs.width * 3 / 8, fs.height * 0.5f));
-    statusTabItem_ =
-        createMenuItemImage("status_tab.png", std::move(status), kMiddle, Vec2(fs.width * 5 / 8, fs.height * 0.5f));
-    menu_ = createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_}, 8,
-                       Vec2(0, 0), Vec2(0, 0));
+    homeTabItem_ =
+        createMenuItemImage("home_tab.png", std::move(home), kMiddle, Vec2(fs.width / 8, fs.height * 0.5f));
+    powerupTabItem_ = createMenuItemImage("powerup_tab.png", std::move(powerup), kMiddle,
+                                          Vec2(fs.width * 3 / 8, fs.height * 0.5f));
+    statusTabItem_ = createMenuItemImage("status_tab.png", std::move(status), kMiddle,
+                                         Vec2(fs.width * 5 / 8, fs.height * 0.5f));
+    menu_ = createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_},
+                       8, Vec2(0, 0), Vec2(0, 0));
     enemyBadge_ = badgeOn(homeTabItem_, "enemy_badge.png");
     newBadge_ = badgeOn(powerupTabItem_, "new_badge.png");
 }

@@ -89,7 +89,8 @@ bool HomeScene::init() {
 
     // The rect's top edge lies one point above the header's lower edge; 100 points stay free
     // above the footer.
-    tabRect_ = engine::Rect(0, fs.height + 100, kDesignWidth, kDesignHeight - fs.height - hs.height - 100 + 1);
+    tabRect_ =
+        engine::Rect(0, fs.height + 100, kDesignWidth, kDesignHeight - fs.height - hs.height - 100 + 1);
 
     homeLayer_ = buildTab(TabType::HOME);
     powerupLayer_ = buildTab(TabType::POWERUP);
@@ -142,8 +143,8 @@ void HomeScene::initDialog() {
     dialog_ = DialogLayer::create();
     dialog_->setClosingHandler([this](Node* s) { closeDialogCallback(s); });
     addChild(dialog_->getTopNode(), 15);
-    dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, kDesignSize, Vec2(0, 0),
-                                 Vec2(0, 0));
+    dimLayer_ =
+        createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, kDesignSize, Vec2(0, 0), Vec2(0, 0));
     dimLayer_->setVisible(false);
     // The open dialog is modal: whatever its card does not take stops here. A hidden layer hears
     // nothing, so this only holds while the dialog is shown.
@@ -256,7 +257,8 @@ void HomeScene::updateViews() {
 
 // --- Dialog wrappers ---------------------------------------------------------------------------
 
-void HomeScene::openDialog(const DialogLayer::Content& content, Callback mainCallback, Callback closeCallback) {
+void HomeScene::openDialog(const DialogLayer::Content& content, Callback mainCallback,
+                           Callback closeCallback) {
     dialog_->open(content, std::move(mainCallback), std::move(closeCallback));
     dimLayer_->setVisible(true);
     pauseAll();

@@ -76,7 +76,8 @@ public:
     void updateViews();
 
     // --- Dialog wrappers: the only way to open the dialog (the dialog keeps the callbacks) ---
-    void openDialog(const DialogLayer::Content& content, Callback mainCallback, Callback closeCallback) override;
+    void openDialog(const DialogLayer::Content& content, Callback mainCallback,
+                    Callback closeCallback) override;
     void openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) override;
     void updateDialog(const DialogLayer::Content& content, Callback mainCallback) override;
     void closeDialog() override;

@@ -180,6 +180,7 @@ void HomeSession::procDialogOnEnterForeground() {
     if (taken != 0)
         message += formatText(TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM, getCommaStringFromNumber(taken));
     HomeScene& scene = scene_;
-    scene.openDialog({.title = TEXT_DIALOG_FROM_BACKGROUND_TITLE, .message = message, .buttonType = ButtonType::OK},
-                     [&scene](engine::Node*) { scene.closeDialog(); }, nullptr);
+    scene.openDialog(
+        {.title = TEXT_DIALOG_FROM_BACKGROUND_TITLE, .message = message, .buttonType = ButtonType::OK},
+        [&scene](engine::Node*) { scene.closeDialog(); }, nullptr);
 }

@@ -47,8 +47,8 @@ void PhotoViewer::show(int index) {
     }
     if (index <= kLastSharablePhoto) {
         engine::MenuItemImage* tweet = createOneMenu(
-            photoNode_, "twitter_button.png", [](Node* s) { tweetButtonPressed(s); }, 1,
-            Vec2(0.5f, 0), Vec2(ps.width - 100, 40));
+            photoNode_, "twitter_button.png", [](Node* s) { tweetButtonPressed(s); }, 1, Vec2(0.5f, 0),
+            Vec2(ps.width - 100, 40));
         if (tweet != nullptr) {
             tweet->setTag(index);
             setGlobalZRecursive(tweet->getParent(), 6.0f);

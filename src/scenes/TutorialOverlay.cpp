@@ -95,7 +95,8 @@ void TutorialOverlay::open(TutorialState n) {
     const engine::Size ps = panel_->getContentSize();
     engine::MenuItem* ok = createMenuItemImage(
         "dialog_ok_button.png", [this](Node* s) { close(s); }, Vec2(0.5f, 0.5f), Vec2(0, 0));
-    menu_ = createMenu(panel_, ok, nullptr, nullptr, 12, Vec2(0.5f, 0.5f), Vec2(ps.width * 0.5f, ps.height * 0.1f));
+    menu_ = createMenu(panel_, ok, nullptr, nullptr, 12, Vec2(0.5f, 0.5f),
+                       Vec2(ps.width * 0.5f, ps.height * 0.1f));
     closing_ = false;
     panel_->runAction(engine::MoveTo::create(kSlideSeconds, kScreenCentre));
     if (n == TUTORIAL_STATE_STEP0)
@@ -126,7 +127,13 @@ void TutorialOverlay::close(Node* sender) {
         scene.getStatusTabItem()->setEnabled(true);
         getSaveManager()->saveAt("an event of the home scene");
         Native_AnalyticsTutorialEnded();
-        scene.openDialog({.picture = "chara_1.png", .title = TEXT_ALERT_BONUS_TUTORIAL_TITLE, .message = TEXT_ALERT_BONUS_TUTORIAL, .buttonType = ButtonType::OK}, [&scene](Node*) { scene.closeDialog(); }, [](Node*) {
+        scene.openDialog(
+            {.picture = "chara_1.png",
+             .title = TEXT_ALERT_BONUS_TUTORIAL_TITLE,
+             .message = TEXT_ALERT_BONUS_TUTORIAL,
+             .buttonType = ButtonType::OK},
+            [&scene](Node*) { scene.closeDialog(); },
+            [](Node*) {
                 getGameManager()->addHeroNum(TUTORIAL_BONUS_HERO_NUM);
                 // The first save was written before the reward: without this one a crash before
                 // the next save would take the 100 heroes away again.
@@ -135,5 +142,5 @@ void TutorialOverlay::close(Node* sender) {
             });
     };
     panel_->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kBelowScreen),
-                                                       engine::CallFunc::create(finish)));
+                                               engine::CallFunc::create(finish)));
 }

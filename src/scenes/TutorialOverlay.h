@@ -40,6 +40,6 @@ private:
     HomeScene& scene_;
     engine::Sprite* panel_ = nullptr;
     engine::Menu* menu_ = nullptr;
-    bool closing_ = false;   // a page is sliding away; its OK button is dead
-    float enemyWait_ = 0;    // seconds the tutorial has waited on an empty field
+    bool closing_ = false;  // a page is sliding away; its OK button is dead
+    float enemyWait_ = 0;   // seconds the tutorial has waited on an empty field
 };

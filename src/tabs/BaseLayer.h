@@ -5,8 +5,8 @@
 //
 // Ownership: the home scene adds each tab layer to itself (the scene graph owns it) and keeps a
 // non-owning pointer; the tab keeps a non-owning pointer back to its host (the context,
-// tabs/TabContext.h), which outlives it. Tab layers are not scheduled by the engine: the home scene calls their
-// update(dt) once per frame, whether they are shown or not.
+// tabs/TabContext.h), which outlives it. Tab layers are not scheduled by the engine: the home scene calls
+// their update(dt) once per frame, whether they are shown or not.
 //
 // Main thread only.
 

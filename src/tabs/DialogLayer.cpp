@@ -11,9 +11,9 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
-#include "toolkit/SceneManager.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 

@@ -9,10 +9,10 @@
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
 #include "tabs/TabContext.h"
-#include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Purchase.h"
+#include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -349,7 +349,14 @@ void PowerupLayer::openItemDialog(Node* button, const std::string& picture, cons
                                   void (PowerupLayer::*buy)(Node*)) {
     playEffect("se_ok.mp3");
     if (TabContext* scene = getContext()) {
-        scene->openDialog({.picture = picture, .title = title, .charaType = CharaType::HERO, .price = price, .message = message, .buttonType = buttonType}, [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
+        scene->openDialog(
+            {.picture = picture,
+             .title = title,
+             .charaType = CharaType::HERO,
+             .price = price,
+             .message = message,
+             .buttonType = buttonType},
+            [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
     }
     if (auto* item = dynamic_cast<engine::MenuItemImage*>(button)) {
         if (Node* image = item->getNormalImage())
@@ -408,9 +415,23 @@ void PowerupLayer::showKillerDialog(bool refresh) {
         formatText("所持数 : %d (最大: %d個)", gm->getCurrentKillerCount(), gm->getMaxKillerCount());
     auto buy = [this](Node* s) { killerBuyCallback(s); };
     if (refresh) {
-        scene->updateDialog({.picture = KillerImage, .title = getTextAttackItemName(), .charaType = CharaType::HERO, .price = gm->getNextKillerPrice(), .subText = holding, .message = getTextAttackItemDescription(), .buttonType = ButtonType::BUY}, buy);
+        scene->updateDialog({.picture = KillerImage,
+                             .title = getTextAttackItemName(),
+                             .charaType = CharaType::HERO,
+                             .price = gm->getNextKillerPrice(),
+                             .subText = holding,
+                             .message = getTextAttackItemDescription(),
+                             .buttonType = ButtonType::BUY},
+                            buy);
     } else {
-        scene->openDialog({.picture = KillerImage, .title = getTextAttackItemName(), .charaType = CharaType::HERO, .price = gm->getNextKillerPrice(), .subText = holding, .message = getTextAttackItemDescription(), .buttonType = ButtonType::BUY}, buy, nullptr);
+        scene->openDialog({.picture = KillerImage,
+                           .title = getTextAttackItemName(),
+                           .charaType = CharaType::HERO,
+                           .price = gm->getNextKillerPrice(),
+                           .subText = holding,
+                           .message = getTextAttackItemDescription(),
+                           .buttonType = ButtonType::BUY},
+                          buy, nullptr);
     }
 }
 
@@ -487,7 +508,11 @@ void PowerupLayer::adButtonCallback(Node*) {
         return;
     GameManager* gm = getGameManager();
     if (gm->canStartShareBoost()) {
-        scene->openDialog({.title = TEXT_AD_BOOST_NAME, .message = getTextAdBoostDescription(), .buttonType = ButtonType::OK}, [this](Node* s) { adWatchedCallback(s); }, nullptr);
+        scene->openDialog(
+            {.title = TEXT_AD_BOOST_NAME,
+             .message = getTextAdBoostDescription(),
+             .buttonType = ButtonType::OK},
+            [this](Node* s) { adWatchedCallback(s); }, nullptr);
         return;
     }
     const std::optional<std::tm> at = getLocalTimeFromDate(gm->getShareBoostRecoverDate());

@@ -307,7 +307,10 @@ void StatusLayer::enemyButtonCallback(Node* sender) {
         return;
     playEffect("se_ok.mp3");
     if (TabContext* scene = getContext()) {
-        scene->openDialog({.picture = getResourceEnemyStandName(e), .title = getTextEnemyName(e), .message = getTextEnemyDescription(e)}, nullptr, nullptr);
+        scene->openDialog({.picture = getResourceEnemyStandName(e),
+                           .title = getTextEnemyName(e),
+                           .message = getTextEnemyDescription(e)},
+                          nullptr, nullptr);
     }
     Native_AnalyticsSelectContent("enemy", static_cast<int>(e));
 }
@@ -325,9 +328,15 @@ void StatusLayer::charaButtonCallback(Node* sender) {
     const bool open = isCharaItemOpen(i);
     if (TabContext* scene = getContext()) {
         if (open) {
-            scene->openDialog({.picture = getStatusCharaItemName(i), .title = getTextCharaName(i), .message = getTextCharaDescription(i)}, nullptr, nullptr);
+            scene->openDialog({.picture = getStatusCharaItemName(i),
+                               .title = getTextCharaName(i),
+                               .message = getTextCharaDescription(i)},
+                              nullptr, nullptr);
         } else {
-            scene->openDialog({.picture = getStatusCharaItemLockedName(i), .title = getTextCharaHiddenName(i), .message = getTextCharaHiddenDescription(i)}, nullptr, nullptr);
+            scene->openDialog({.picture = getStatusCharaItemLockedName(i),
+                               .title = getTextCharaHiddenName(i),
+                               .message = getTextCharaHiddenDescription(i)},
+                              nullptr, nullptr);
         }
     }
     Native_AnalyticsSelectContent(open ? "chara_open" : "chara_locked", i);
@@ -341,7 +350,9 @@ void StatusLayer::photoButtonCallback(Node* sender) {
         if (open) {
             scene->showPhoto(i);
         } else {
-            scene->openDialog({.picture = getStatusPhotoItemLockedName(i), .message = getTextPhotoLockedDescription(i)}, nullptr, nullptr);
+            scene->openDialog(
+                {.picture = getStatusPhotoItemLockedName(i), .message = getTextPhotoLockedDescription(i)},
+                nullptr, nullptr);
         }
     }
     Native_AnalyticsSelectContent(open ? "photo_open" : "photo_locked", i);

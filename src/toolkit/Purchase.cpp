@@ -11,7 +11,8 @@ PurchaseOutcome buy(const PurchaseItem& item) {
         return outcome;
     // The store tells the player when saving is off; a refused write after the tutorial is
     // logged once per moment.
-    getSaveManager()->saveAt(item.kind == PurchaseItem::Kind::StageItem ? "a stage item purchase" : "a purchase");
+    getSaveManager()->saveAt(item.kind == PurchaseItem::Kind::StageItem ? "a stage item purchase"
+                                                                        : "a purchase");
     Native_AnalyticsBuyItem(purchaseReportName(*gm, item));
     return outcome;
 }

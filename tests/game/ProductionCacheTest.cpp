@@ -63,10 +63,9 @@ class ProductionCache : public gametest::GameTest, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         remoteCoef = 2.0;
-        setRemoteValueSource({[](const char*, int def) { return def; },
-                              [](const char* key, double def) {
-                                  return std::string(key) == "sbc" ? remoteCoef : def;
-                              }});
+        setRemoteValueSource(
+            {[](const char*, int def) { return def; },
+             [](const char* key, double def) { return std::string(key) == "sbc" ? remoteCoef : def; }});
     }
     void TearDown() override { setRemoteValueSource({}); }
     static double speedOf(const GameManager& g, bool withBoost) {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "scenes/TabFactory.h"
+#include "tabs/BaseLayer.h"
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
 #include "tabs/StatusTab.h"
-#include "tabs/BaseLayer.h"
 
 namespace screentest {
 

@@ -56,7 +56,9 @@ protected:
         gm->addHeroNum(gm->getNextStageItemPrice(0) + 1000);
         ASSERT_TRUE(gm->buyNextStageItem(0));
     }
-    int count(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(log_.begin(), log_.end(), line));
+    }
     RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
     engine::MenuItem* okButton() const {
         engine::Sprite* panel = home()->getTutorialPanel();

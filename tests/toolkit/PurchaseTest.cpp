@@ -32,7 +32,7 @@ struct OutcomeCase {
     std::function<void(GameManager&)> setUp;  // after the tutorial, with no heroes
     bool giveHeroes;                          // enough heroes for the price
     PurchaseOutcome expected;
-    const char* reportName;                   // after a purchase; empty when none is made
+    const char* reportName;  // after a purchase; empty when none is made
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os) {
@@ -55,7 +55,12 @@ void fillKillers(GameManager& gm) {
 const OutcomeCase kCases[] = {
     {"stage item", PurchaseItem::stageItem(0), {}, true, PurchaseOutcome::Bought, "stageItem_0_1"},
     {"stage item, too few heroes", PurchaseItem::stageItem(0), {}, false, PurchaseOutcome::ShortOfHeroes, ""},
-    {"stage item of a locked stage", PurchaseItem::stageItem(3), {}, true, PurchaseOutcome::ShortOfHeroes, ""},
+    {"stage item of a locked stage",
+     PurchaseItem::stageItem(3),
+     {},
+     true,
+     PurchaseOutcome::ShortOfHeroes,
+     ""},
     {"powerup item", PurchaseItem::powerup(0, 0),
      [](GameManager& gm) {
          for (int n = 0; n < 200 && !gm.isStagePowerupItemUnlocked(0, 0); ++n) {
@@ -79,7 +84,9 @@ const OutcomeCase kCases[] = {
 
 class PurchaseOutcomes : public ::testing::TestWithParam<OutcomeCase> {
 protected:
-    void SetUp() override { setNowSource([] { return kStart; }); }
+    void SetUp() override {
+        setNowSource([] { return kStart; });
+    }
     void TearDown() override { setNowSource({}); }
 };
 
@@ -104,13 +111,12 @@ TEST_P(PurchaseOutcomes, TheRulesDecideAndARefusalChangesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, PurchaseOutcomes, ::testing::ValuesIn(kCases),
-                         [](const auto& param) {
-                             std::string name;
-                             for (const char ch : std::string(param.param.name))
-                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, PurchaseOutcomes, ::testing::ValuesIn(kCases), [](const auto& param) {
+    std::string name;
+    for (const char ch : std::string(param.param.name))
+        name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+    return name;
+});
 
 class GamePurchase : public ::testing::Test {
 protected:

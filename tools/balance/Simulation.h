@@ -86,7 +86,7 @@ private:
     double dt_ = 0.0;
     int64_t inAppFrame_ = 0;
     PurchaseObserver purchaseObserver_;
-    PurchasePolicy::OnBought onBought_;  // made once: the policy is asked every frame
+    PurchasePolicy::OnBought onBought_;              // made once: the policy is asked every frame
     std::array<int, GENERATOR_COUNT> unlockTaps_{};  // each generator's tap threshold
     int sampleFrames_ = 1;
     int framesToSample_ = 0;
