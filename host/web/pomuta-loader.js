@@ -9,7 +9,12 @@
 //   saving     false when saves cannot reach the browser's storage (the player is told)
 //   asset(name) the bytes of one of the game's packed files (a Uint8Array), for checks
 //   frameCost(n) mean milliseconds of n frames run back to back (benchmarks)
-import createPomuta from './pomuta.js';
+//   host       the page's host shell (host-shell.js; null with host=none): its events, analytics
+//   offlineReady a promise settled once the service worker keeps this build for offline starts
+//   exportSave() the save file's bytes; importSave(bytes) replaces the save (page-saves.js)
+import { createHostShell } from './host-shell.js';
+import { registerOffline } from './page-offline.js';
+import { createSaveTransfer } from './page-saves.js';
 
 const params = new URLSearchParams(location.search);
 const dataName = params.get('data') ?? 'default';
@@ -28,6 +33,20 @@ ready.catch(() => {});  // the page shows the reason; a test awaits the promise 
 let game = null;
 let started = false;
 let failed = false;
+
+// The host shell answers the game's host operations; host=none leaves the game without one.
+const host = params.get('host') === 'none' ? null : createHostShell({ params, game: () => game, saveDir });
+// Before the game's files: on a first visit the worker fetches them once, for both.
+const offlineReady = registerOffline();
+offlineReady.catch((e) => console.warn('pomuta: no offline start:', e?.message ?? e));
+
+function tell(text) {
+  message.textContent = text;
+  message.hidden = false;
+  clearTimeout(tell.timer);
+  tell.timer = setTimeout(() => { message.hidden = true; }, 4000);
+}
+let saves = null;
 
 function fail(text) {
   if (failed) return;
@@ -142,10 +161,14 @@ function commandLine() {
     throw new Error(`data=${dataName}: a save name is 1 to 64 letters, digits, '-' or '_'`);
   }
   const args = [];
-  for (const key of ['seed', 'start-time', 'host']) {
+  for (const key of ['seed', 'start-time']) {
     if (params.has(key)) args.push(`--${key}`, params.get(key));
   }
-  if (!params.has('host')) args.push('--host', 'none');
+  // The page's host is its own JavaScript shell; host=none runs the game without one.
+  if (params.has('host') && !['none', 'web'].includes(params.get('host'))) {
+    throw new Error(`host=${params.get('host')}: the page's host is 'web' (the default) or 'none'`);
+  }
+  if (params.get('host') === 'none') args.push('--host', 'none');
   args.push('--data-dir', saveDir);
   return args;
 }
@@ -160,10 +183,19 @@ window.pomuta = {
   frameCost: (frames) => game._pomuta_frame_cost(frames),
   get persistCount() { return persisting.count; },
   get inBackground() { return game ? game._pomuta_in_background() === 1 : false; },
+  host,
+  offlineReady,
+  exportSave: () => saves.exportSave(),
+  importSave: (bytes, options) => saves.importSave(bytes, options),
 };
 
 try {
+  // The remote values are read before the game asks for its first one.
+  if (host) await host.remote.load();
+  await offlineReady.catch(() => {});
+  const { default: createPomuta } = await import('./pomuta.js');
   game = await createPomuta({
+    ...(host ? { pomutaHost: host } : {}),
     arguments: commandLine(),
     canvas: document.getElementById('canvas'),
     preRun: [mountSaves],
@@ -175,6 +207,7 @@ try {
       started = true;
       message.hidden = true;
       watchThePage();
+      saves = createSaveTransfer({ game: () => game, persisted, persist, tell, dataName });
       resolveReady();
     },
     pomutaFailed: (text) => fail(text),

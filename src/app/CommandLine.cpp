@@ -1,10 +1,8 @@
 #include "app/CommandLine.h"
 
-#include <CLI/CLI.hpp>
-
-#include <cmath>
-#include <cstdio>
 #include <limits>
+
+#include "app/CliSupport.h"
 
 namespace app {
 
@@ -31,54 +29,17 @@ const char* const kFooter =
     "  resources      --assets, else $POMUTA_ASSETS_DIR, else assets/ beside the program, else\n"
     "                 ../share/pomuta/assets from it; the host jar likewise ($POMUTA_HOST_JAR)\n"
     "\n"
-    "POMUTA_VERBOSE=1 shows the sound system's own diagnostics (quiet by default).\n"
+    "POMUTA_VERBOSE=1 shows the start-up details and the sound system's own diagnostics (a\n"
+    "normal start says nothing on stderr).\n"
     "Exit status: 0 done, 1 failed, 2 a usage error.";
 
-std::string shown(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", v);
-    return buf;
-}
-std::string shown(int64_t v) {
-    return std::to_string(v);
-}
-std::string shown(int v) {
-    return std::to_string(v);
-}
-
-// A range check that reads as the help does ("0.1 to 8") and refuses NaN, which a plain
-// comparison lets through.
-template <typename T>
-CLI::Validator within(T lo, T hi) {
-    return CLI::Validator(
-        [lo, hi](std::string& text) -> std::string {
-            T value{};
-            if (!CLI::detail::lexical_cast(text, value))
-                return "'" + text + "' is not a number";
-            if (!(value >= lo && value <= hi))
-                return text + " is out of range (" + shown(lo) + " to " + shown(hi) + ")";
-            return {};
-        },
-        "");
-}
-
-// One line, as every other refusal of the program.
-std::string oneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n')
-            c = ' ';
-    }
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
+using cli::within;
 
 }  // namespace
 
 CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     CLI::App cli{kDescription, "pomuta"};
-    cli.set_help_flag("-h,--help", "Show this help and exit");
-    cli.set_version_flag("--version", "pomuta " POMUTA_VERSION, "Show the version and exit");
+    cli::addStandardFlags(cli, "pomuta " POMUTA_VERSION);
     cli.footer(kFooter);
     cli.require_subcommand(0, 1);
 
@@ -139,30 +100,20 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& args) {
     for (CLI::App* sub : {save, exp, imp})
         sub->fallthrough();
 
-    // CLI11 wants the arguments without the program name, last first.
-    std::vector<std::string> rest(args.rbegin(), args.rend());
-    if (!rest.empty())
-        rest.pop_back();
-
     CommandLineResult result;
     auto fail = [&](const std::string& message) {
         result.options.reset();
-        result.exitCode = 2;
-        result.output = "pomuta: " + oneLine(message) + " (see 'pomuta --help')";
+        result.exitCode = cli::kUsageExit;
+        result.output = cli::usageError("pomuta", message);
         return result;
     };
-    try {
-        cli.parse(rest);
-    } catch (const CLI::CallForHelp&) {
-        result.output = cli.help();
-        return result;
-    } catch (const CLI::CallForVersion& e) {
-        result.output = e.what();
-        return result;
-    } catch (const CLI::ParseError& e) {
-        if (save->parsed() && !exp->parsed() && !imp->parsed())
+    const cli::ParseOutcome parsed = cli::parse(cli, args, "pomuta");
+    if (!parsed.parsed) {
+        if (parsed.exitCode != 0 && save->parsed() && !exp->parsed() && !imp->parsed())
             return fail("save needs 'export FILE' or 'import FILE'");
-        return fail(e.what());
+        result.exitCode = parsed.exitCode;
+        result.output = parsed.output;
+        return result;
     }
 
     if (exp->parsed() || imp->parsed()) {

@@ -4,7 +4,7 @@
 #include "scenes/GameApplication.h"
 
 void applicationNativeInit(JNIEnv* /*env*/) {
-    engine::log("[main] native side initialised");
+    engine::logDetail("[main] native side initialised");
     // Lives until the process ends, like the app shell's own activity.
     new GameApplication();  // NOLINT(cppcoreguidelines-owning-memory)
 }

@@ -171,7 +171,7 @@ int runWindow(const ProgramOptions& o) {
         return 1;
     }
     engine::SdlBackend* sdl = backend.get();
-    engine::log("app: drawing with the " + sdl->rendererName() + " renderer");
+    engine::logDetail("app: drawing with the " + sdl->rendererName() + " renderer");
     engine::Director::getInstance()->setBackend(std::move(backend));
 
     std::unique_ptr<Lifecycle> lifecycle = makeGameLifecycle();

@@ -5,8 +5,9 @@
 //
 // The frame loop is the desktop one: the browser calls DesktopLoop::step() once per animation
 // frame instead of the loop waiting between frames itself. Nothing here blocks. There is no JVM
-// in the page, so the game runs as with --host none; each successful save is handed to the
-// loader, which copies the folder into the browser's storage.
+// in the page: the page's JavaScript host shell answers the host operations (none with
+// host=none); each successful save is handed to the loader, which copies the folder into the
+// browser's storage.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -19,6 +20,7 @@
 #include "app/DesktopSettings.h"
 #include "app/Lifecycle.h"
 #include "app/SceneDump.h"
+#include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
@@ -28,6 +30,9 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "game/GameManager.h"
 #include "game/StateDump.h"
+#include "persistence/SaveTransfer.h"
+
+#include <nlohmann/json.hpp>
 
 // The loader's side of the page API (host/web/pomuta-loader.js installs these on Module). The
 // bodies are JavaScript, which clang-format would take for C++.
@@ -37,6 +42,8 @@ EM_JS(void, pomuta_js_failed, (const char* message), {
     if (Module.pomutaFailed) Module.pomutaFailed(UTF8ToString(message));
 });
 EM_JS(void, pomuta_js_saved, (), { if (Module.pomutaSaved) Module.pomutaSaved(); });
+// --host none: the page's host shell answers nothing, as no JVM does on the desktop.
+EM_JS(void, pomuta_js_drop_host, (), { delete Module.pomutaHost; });
 // clang-format on
 
 namespace {
@@ -49,6 +56,9 @@ struct Page {
     std::unique_ptr<app::Lifecycle> lifecycle;
     std::unique_ptr<app::DesktopLoop> loop;
     bool firstFrame = false;
+    // After an import the game stops until the page reloads: it must not save over the imported
+    // file what it still holds of the old one.
+    bool stopped = false;
     std::string reply;  // the last JSON handed to the page; valid until the next call
 };
 
@@ -59,7 +69,7 @@ Page& page() {
 
 void frame(void*) {
     Page& p = page();
-    if (!p.loop || !p.loop->step())
+    if (p.stopped || !p.loop || !p.loop->step())
         return;
     if (!p.firstFrame) {
         p.firstFrame = true;
@@ -80,7 +90,7 @@ extern "C" {
 /// visibility handler, where the page may get no further animation frame to see them.
 EMSCRIPTEN_KEEPALIVE void pomuta_pump() {
     Page& p = page();
-    if (!p.loop)
+    if (p.stopped || !p.loop)
         return;
     engine::DesktopEvent e;
     while (p.backend->pollEvent(e))
@@ -90,20 +100,20 @@ EMSCRIPTEN_KEEPALIVE void pomuta_pump() {
 /// The page is going away or being frozen: the game leaves (and saves) now.
 EMSCRIPTEN_KEEPALIVE void pomuta_leave() {
     pomuta_pump();
-    if (page().loop)
+    if (!page().stopped && page().loop)
         page().loop->handle({engine::DesktopEvent::Kind::Background, {}});
 }
 
 /// The page is shown again after pomuta_leave (a frozen or cached page coming back).
 EMSCRIPTEN_KEEPALIVE void pomuta_return() {
     pomuta_pump();
-    if (page().loop)
+    if (!page().stopped && page().loop)
         page().loop->handle({engine::DesktopEvent::Kind::Foreground, {}});
 }
 
 /// The browser's back gesture: the game's back key.
 EMSCRIPTEN_KEEPALIVE void pomuta_back() {
-    if (page().loop)
+    if (!page().stopped && page().loop)
         page().loop->handle({engine::DesktopEvent::Kind::Back, {}});
 }
 
@@ -122,6 +132,36 @@ EMSCRIPTEN_KEEPALIVE const char* pomuta_state() {
 EMSCRIPTEN_KEEPALIVE const char* pomuta_dump() {
     page().reply = app::sceneToJson(engine::snapshotTree(engine::Director::getInstance()->getRunningScene()));
     return page().reply.c_str();
+}
+
+/// Writes a copy of the save (as last flushed) to `path` in the page's file system; "" when done,
+/// else the sentence for the player.
+EMSCRIPTEN_KEEPALIVE const char* pomuta_save_export(const char* path) {
+    std::string error;
+    page().reply = exportSave(path, &error) ? std::string() : error;
+    return page().reply.c_str();
+}
+
+/// Replaces the save with the file at `path` after the same checks as `pomuta save import`, the
+/// current save kept aside first. When it succeeds the game stops (the page then stores the
+/// folder and reloads); the answer is {"error": ...} or {"keptAside": ...}.
+EMSCRIPTEN_KEEPALIVE const char* pomuta_save_import(const char* path) {
+    Page& p = page();
+    std::string error;
+    std::string keptAside;
+    nlohmann::json reply;
+    // The game's latest progress goes into the save that is kept aside.
+    if (p.loop && !p.stopped)
+        engine::UserDefault::getInstance()->flush();
+    if (importSave(path, &error, &keptAside)) {
+        p.stopped = true;
+        emscripten_cancel_main_loop();
+        reply["keptAside"] = keptAside;
+    } else {
+        reply["error"] = error;
+    }
+    p.reply = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return p.reply.c_str();
 }
 
 /// Benchmarks: runs `frames` frames of 1/60 s back to back (update and draw, each drawing
@@ -152,8 +192,6 @@ int main(int argc, char** argv) {
         fail("the page only plays the game (no script, no save transfer)");
         return 2;
     }
-    if (o.host != app::HostMode::None)
-        engine::log("app: the page has no host shell yet; playing as with --host none");
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setResourceRoot(o.assetsDir ? *o.assetsDir : "/assets");
@@ -163,7 +201,17 @@ int main(int argc, char** argv) {
         fail("cannot create the save folder " + files->getWritablePath());
         return 1;
     }
-    engine::UserDefault::setFlushObserver([] { pomuta_js_saved(); });
+    engine::UserDefault::setFlushObserver([] {
+        if (!page().stopped)
+            pomuta_js_saved();
+    });
+    if (o.host == app::HostMode::None) {
+        pomuta_js_drop_host();
+    } else {
+        HostOptions host;
+        host.dataDir = files->getWritablePath();
+        startHostShell(host);
+    }
 
     engine::SdlBackendConfig config;
     config.fallbackFont = files->fullPathForFilename(kBundledFont);
@@ -180,7 +228,7 @@ int main(int argc, char** argv) {
     }
     Page& p = page();
     p.backend = backend.get();
-    engine::log("app: drawing with the " + p.backend->rendererName() + " renderer");
+    engine::logDetail("app: drawing with the " + p.backend->rendererName() + " renderer");
     engine::Director::getInstance()->setBackend(std::move(backend));
 
     p.lifecycle = app::makeGameLifecycle();

@@ -3,7 +3,6 @@
 #include "bridge/HostCall.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/jni/JniHelper.h"
 
 #include <filesystem>
 #include <string>
@@ -38,15 +37,15 @@ void callVoid(const char* cls, const char* method, const char* sig, const Args&.
 // Read every frame, so each getter keeps its method at hand (one getter per result type).
 template <typename T>
 T remoteValue(const char* method, const char* sig, const std::string& key, const T& def) {
-    static engine::JniStaticMethod hostMethod(kHttp, method, sig);
+    static HostMethod hostMethod(kHttp, method, sig);
     HostCallFailure failure = HostCallFailure::None;
     if (auto r = hostCall<T>(failure, hostMethod, key, def)) {
         return *std::move(r);
     }
     // A missing method was logged once by the lookup; a throw is logged every time it happens.
-    if (failure == HostCallFailure::Threw) {
-        engine::JniHelper::log(std::string("remote value \"") + key + "\": no answer from " + method +
-                               ", using the default");
+    if (failure == HostCallFailure::Threw || failure == HostCallFailure::BadAnswer) {
+        hostLog(std::string("remote value \"") + key + "\": no answer from " + method +
+                ", using the default");
     }
     return def;
 }
@@ -61,7 +60,7 @@ void ensureShareImage(const std::string& imageFile) {
     // Only a plain file name: "../x.png" would write outside the writable directory.
     const fs::path name(imageFile);
     if (name.filename() != name || name == "." || name == "..") {
-        engine::JniHelper::log("share image name is not a plain file name: " + imageFile);
+        hostLog("share image name is not a plain file name: " + imageFile);
         return;
     }
     auto* files = engine::FileUtils::getInstance();
@@ -72,7 +71,7 @@ void ensureShareImage(const std::string& imageFile) {
     }
     const std::string source = files->fullPathForFilename(imageFile);
     if (source.empty()) {
-        engine::JniHelper::log("share image not found among the resources: " + imageFile);
+        hostLog("share image not found among the resources: " + imageFile);
         return;
     }
     engine::FileUtils::createDirectories(target.parent_path().string());
@@ -85,7 +84,7 @@ void ensureShareImage(const std::string& imageFile) {
     }
     if (ec) {
         fs::remove(partial, ec);
-        engine::JniHelper::log("cannot copy the share image to " + target.string() + ": " + ec.message());
+        hostLog("cannot copy the share image to " + target.string() + ": " + ec.message());
     }
 }
 
@@ -296,7 +295,7 @@ void Native_TwitterPost(const std::string& text, const std::string& imageFile, c
                         std::function<void()> onCancel, std::function<void()> onAlways) {
     PendingCallbacks::instance().setPostClosures(std::move(onSuccess), std::move(onFailure),
                                                  std::move(onCancel), std::move(onAlways));
-    if (engine::JniHelper::getJavaVM() == nullptr) {
+    if (!hostAvailable()) {
         return;
     }
     ensureShareImage(imageFile);

@@ -52,14 +52,55 @@ bool Label::initWithStyle(const std::string& text, const TextStyle& style) {
     setAnchorPoint({0.5f, 0.5f});
     text_ = text;
     style_ = style;
+    fontSize_ = style.size;
     relayout();
     return true;
 }
 
 void Label::relayout() {
     Backend* b = Director::getInstance()->getBackend();
-    measuredWith_ = Director::getInstance()->getBackendGeneration();
-    setContentSize(b ? b->measureText(text_, style_) : Size());
+    const uint32_t generation = Director::getInstance()->getBackendGeneration();
+    if (generation != measuredWith_)
+        lastFit_ = {};
+    measuredWith_ = generation;
+    style_.size = fontSize_;
+    Size size = b ? b->measureText(text_, style_) : Size();
+    if (b && shrinkToWidth_ > 0 && size.width > shrinkToWidth_) {
+        // A growing count changes its digits every frame but seldom its length: the size found
+        // for the last text of this length fits it too, most likely, and saves the search.
+        if (lastFit_.length == text_.size() && lastFit_.size > 0) {
+            style_.size = lastFit_.size;
+            const Size again = b->measureText(text_, style_);
+            if (again.width <= shrinkToWidth_) {
+                setContentSize(again);
+                return;
+            }
+        }
+        // The width is not proportional to the size (outlines, glyphs rounded to whole pixels),
+        // so the largest size that fits is searched for between one that fits and one that does
+        // not.
+        float fits = fontSize_ * shrinkToWidth_ / size.width;
+        for (int i = 0; i < 8; ++i, fits *= 0.9f) {
+            style_.size = fits;
+            if (b->measureText(text_, style_).width <= shrinkToWidth_)
+                break;
+        }
+        float tooWide = fontSize_;
+        for (int i = 0; i < 6; ++i) {
+            style_.size = (fits + tooWide) / 2;
+            (b->measureText(text_, style_).width <= shrinkToWidth_ ? fits : tooWide) = style_.size;
+        }
+        style_.size = fits;
+        size = b->measureText(text_, style_);
+        lastFit_ = {text_.size(), fits};
+    }
+    setContentSize(size);
+}
+
+void Label::setShrinkToWidth(float width) {
+    shrinkToWidth_ = width > 0 ? width : 0;
+    lastFit_ = {};
+    relayout();
 }
 
 void Label::setString(const std::string& text) {
@@ -70,11 +111,13 @@ void Label::setString(const std::string& text) {
 }
 
 void Label::setSystemFontSize(float size) {
-    style_.size = size;
+    fontSize_ = size;
+    lastFit_ = {};
     relayout();
 }
 
 void Label::setDimensions(float width, float height) {
+    lastFit_ = {};
     style_.width = width;
     style_.height = height;
     relayout();
@@ -95,6 +138,7 @@ void Label::setTextColor(const Color4B& color) {
 }
 
 void Label::enableOutline(const Color4B& color, float size) {
+    lastFit_ = {};
     style_.outline = size;
     style_.outlineColor = color;
     relayout();
@@ -107,6 +151,7 @@ void Label::enableShadow(const Color4B& color, const Vec2& offset, int) {
 }
 
 void Label::disableEffects() {
+    lastFit_ = {};
     style_.shadow = false;
     style_.outline = 0;
     relayout();

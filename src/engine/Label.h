@@ -29,7 +29,13 @@ public:
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     void setSystemFontSize(float size);
-    float getFontSize() const { return style_.size; }
+    /// The size asked for; the text may be laid out smaller (see setShrinkToWidth).
+    float getFontSize() const { return fontSize_; }
+    /// A text wider than `width` points at the font size is laid out at the smaller size that
+    /// fits, so the content size stays within it whatever the node's scale does (actions may
+    /// drive that). 0 turns it off. For one-line labels without fixed dimensions.
+    void setShrinkToWidth(float width);
+    float getShrinkToWidth() const { return shrinkToWidth_; }
     void setDimensions(float width, float height);
     Size getDimensions() const { return {style_.width, style_.height}; }
     void setAlignment(TextHAlignment h);
@@ -55,7 +61,13 @@ private:
     void relayout();
 
     std::string text_;
-    TextStyle style_;
+    TextStyle style_;  // style_.size is the laid-out size
+    float fontSize_ = 12;
+    float shrinkToWidth_ = 0;
+    struct LastFit {
+        size_t length = 0;  // bytes of the text it was found for
+        float size = 0;
+    } lastFit_;
     uint32_t measuredWith_ = 0;  // backend generation of the last measurement
 };
 

@@ -1,6 +1,8 @@
 #include "engine/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <unordered_set>
 
@@ -31,6 +33,21 @@ void log(const std::string& message) {
     } else {
         std::fprintf(stderr, "pomuta: %s\n", message.c_str());
     }
+}
+
+void logDetail(const std::string& message) {
+    {
+        LogState& s = state();
+        std::lock_guard lock(s.mutex);
+        if (!s.sink && !verboseLogging())
+            return;
+    }
+    log(message);
+}
+
+bool verboseLogging() {
+    const char* v = std::getenv("POMUTA_VERBOSE");
+    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
 }
 
 bool logOnce(const std::string& key, const std::string& message) {

@@ -1,8 +1,8 @@
 #pragma once
 // The one log of the program: engine, store and app messages, one line each. By default a line
-// goes to stderr as "pomuta: ..."; a sink set by setLogSink() takes every line instead (tests
-// capture them). A once-per-key variant serves faults that would otherwise repeat every frame (a
-// missing image, a missing sound). Any thread; the sink is called under a lock, one line at a time.
+// goes to stderr as "pomuta: ..." (detail lines only when asked for); a sink set by setLogSink() takes every
+// line instead (tests capture them). A once-per-key variant serves faults that would otherwise repeat every
+// frame (a missing image, a missing sound). Any thread; the sink is called under a lock, one line at a time.
 
 #include <functional>
 #include <string>
@@ -11,6 +11,12 @@
 namespace engine {
 
 void log(const std::string& message);
+/// A line on what went as expected (the renderer in use, the host started): it goes to the sink
+/// when one is set, and to stderr only when verboseLogging(). A normal start says nothing;
+/// warnings and errors use log().
+void logDetail(const std::string& message);
+/// POMUTA_VERBOSE is set and not "0": detail lines and the libraries' own diagnostics are shown.
+bool verboseLogging();
 /// Logs the message only the first time this key is seen in the process; true when it logged.
 bool logOnce(const std::string& key, const std::string& message);
 

@@ -43,6 +43,8 @@ engine::Label* floatingLabel(Node* parent, const std::string& text, float size, 
     engine::Label* label =
         createLabel(parent, text, size, engine::TextHAlignment::CENTER, kFloatingLabelZ, kMiddle, pos);
     label->setColor(color);
+    // A count near 2^64 at 60 points is wider than the screen.
+    label->setShrinkToWidth(600);
     if (shadow)
         label->enableShadow(engine::Color4B(0, 0, 0, 255), Vec2(2, -2), 0);
     return label;

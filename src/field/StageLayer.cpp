@@ -31,6 +31,9 @@ using engine::Vec2;
 namespace {
 
 const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
+// The stage's name is painted centred at the top of its picture and is at most about 216 points
+// wide: the speed shrinks to stay right of it.
+constexpr float kStageSpeedTextWidth = 200;
 const char* const kOpenSheet = "stage_open.plist";
 
 std::string number(int n) {
@@ -116,6 +119,7 @@ void StageLayer::initViewUnlockedStage(bool animate) {
     speedLabel_ = createTTFLabel(this, kFont, "/秒", 25, engine::TextHAlignment::RIGHT, 8, Vec2(1, 1),
                                  Vec2(bg.width - 2, bg.height - 2));
     speedLabel_->setColor(engine::Color3B::white());
+    speedLabel_->setShrinkToWidth(kStageSpeedTextWidth);
 }
 
 void StageLayer::drawUpdate() {

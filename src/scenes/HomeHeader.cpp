@@ -17,6 +17,8 @@ namespace {
 const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
 // The plate behind the hero count in header.png is 380 points wide, less a margin at each end.
 constexpr float kHeroPlateTextWidth = 348;
+// The speed's plate is 260 points wide; the boost pulses the label to 1.2 times its size.
+constexpr float kSpeedPlateTextWidth = 260 / 1.2f;
 const Vec2 kMiddle{0.5f, 0.5f};
 
 }  // namespace
@@ -30,10 +32,12 @@ void HomeHeader::build(engine::Node* scene) {
                                 Vec2(hs.width * 0.5f, hs.height * 0.7f));
     heroLabel_->setGlobalZOrder(2.0f);
     heroLabel_->setColor(engine::Color3B::white());
+    heroLabel_->setShrinkToWidth(kHeroPlateTextWidth);
     speedLabel_ = createTTFLabel(header_, kFont, "/秒", 20, engine::TextHAlignment::CENTER, 5, kMiddle,
                                  Vec2(hs.width * 0.5f, hs.height * 0.25f));
     speedLabel_->setGlobalZOrder(2.0f);
     speedLabel_->setColor(engine::Color3B::white());
+    speedLabel_->setShrinkToWidth(kSpeedPlateTextWidth);
     savingOffLabel_ = createTTFLabel(header_, kFont, "", 18, engine::TextHAlignment::LEFT, 2, Vec2(0, 1),
                                      Vec2(8, hs.height - 4));
     savingOffLabel_->setName("saving_off");
@@ -52,9 +56,6 @@ void HomeHeader::update() {
     const uint64_t heroes = gm->getCurrentHeroNum();
     if (!shownValid_ || heroes != shownHeroNum_) {
         heroLabel_->setString(getCommaStringFromNumber(heroes) + " " + TEXT_UNIT);
-        // From about 10^15 the count is wider than its plate: it shrinks to stay on it.
-        const float width = heroLabel_->getContentSize().width;
-        heroLabel_->setScale(width > kHeroPlateTextWidth ? kHeroPlateTextWidth / width : 1.0f);
         shownHeroNum_ = heroes;
     }
     const double speed = gm->getTotalHeroProdSpeed();

@@ -137,6 +137,8 @@ void DialogLayer::build(const Frame& f, const Content& c, Callback mainCallback,
                                   TextHAlignment::LEFT, 2, Vec2(0, 0.5f), at);
         priceLabel_->setPosition(at.x + iw, at.y + ih / 2 - 8);
         priceLabel_->setColor(kTextColour);
+        // A price past about 10^15 is wider than the dialog: it shrinks to stay inside.
+        priceLabel_->setShrinkToWidth(w - 30 - priceLabel_->getPositionX());
     }
 
     float y = priceLabel_ != nullptr ? 190.0f : 230.0f;

@@ -115,15 +115,18 @@ bool StatusLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     for (int r = 1; r <= kStatusRows; ++r) {
         y = static_cast<float>(base + 29 * r);
         const size_t title = static_cast<size_t>(kStatusRows - r);
-        whiteLabel(container_, TEXT_STATUS_TITLE[title], 24, engine::TextHAlignment::LEFT, kBottomLeft,
-                   Vec2(20, y));
+        engine::Label* titleLabel = whiteLabel(container_, TEXT_STATUS_TITLE[title], 24,
+                                               engine::TextHAlignment::LEFT, kBottomLeft, Vec2(20, y));
         std::string initial = TEXT_UNIT;
         if (r >= 2 && r <= 5)
             initial = TEXT_COUNT_UNIT;
         else if (r == 7)
             initial = getFullDateString(gm->getHeroDebutDate());
-        this->*kValueRows[static_cast<size_t>(r - 1)] =
+        engine::Label* value =
             whiteLabel(container_, initial, 24, engine::TextHAlignment::RIGHT, Vec2(1, 0), Vec2(620, y));
+        // A count near 2^64 would run into the longer titles: it shrinks to stay right of its own.
+        value->setShrinkToWidth(620 - 20 - titleLabel->getContentSize().width - 12);
+        this->*kValueRows[static_cast<size_t>(r - 1)] = value;
     }
     statusSectionBar_ = sectionBar(container_, "section_bar_status.png", y + 43.5f);
     h = y + 43.5f + statusSectionBar_->getContentSize().height;

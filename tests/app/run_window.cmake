@@ -14,6 +14,10 @@ execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x1200x24"
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the window run failed (${rc}):\n${out}\n${err}")
 endif()
+# A normal start and close says nothing on stderr; warnings and errors would.
+if(NOT err STREQUAL "")
+  message(FATAL_ERROR "a normal window run wrote to stderr:\n${err}")
+endif()
 if(NOT out MATCHES "first frame at monotonic")
   message(FATAL_ERROR "no first-frame report:\n${out}\n${err}")
 endif()

@@ -54,7 +54,7 @@ TEST(BalanceCli, QuietRunShowsNoProgressAndSvgIsAsked) {
     EXPECT_NE(r.out.find("strategy value"), std::string::npos);
 }
 
-TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
+TEST(BalanceCli, UsageErrorsExitTwoWithOneLineAndWriteNothing) {
     testsupport::TempDir dir;
     const std::string out = (dir.path() / "out").string();
     struct Case {
@@ -64,12 +64,19 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
     const std::vector<Case> cases = {
         {{"--strategy", "random"}, "--strategy: random not in {greedy,value,script}"},
         {{"--strategy", "script"}, "--strategy script needs --script FILE"},
-        {{"--days", "0"}, "--days: must be a number above 0, not \"0\""},
-        {{"--days", "ten"}, "--days: must be a number above 0, not \"ten\""},
+        {{"--days", "0"}, "--days: must be a number above 0, not '0'"},
+        {{"--days", "ten"}, "--days: must be a number above 0, not 'ten'"},
         {{"--session-minutes", "-5"}, "--session-minutes: must be a number above 0"},
-        {{"--sample", "inf"}, "--sample: must be a number above 0, not \"inf\""},
-        {{"--fps", "0"}, "--fps"},
-        {{"--tap-rate", "100"}, "--tap-rate"},
+        {{"--sample", "inf"}, "--sample: must be a number above 0, not 'inf'"},
+        {{"--fps", "0"}, "--fps: 0 is out of range (1 to 1000)"},
+        {{"--tap-rate", "100"}, "--tap-rate: 100 is out of range (0 to 60)"},
+        {{"--tap-rate", "nan"}, "--tap-rate: nan is out of range (0 to 60)"},
+        {{"--awake-hours", "25"}, "--awake-hours: 25 is out of range (0.01 to 24)"},
+        {{"--seed", "-1"}, "--seed: -1 is out of range (0 to 4294967295)"},
+        {{"--seed", "4294967296"}, "--seed: 4294967296 is out of range"},
+        {{"--start-time", "soon"}, "--start-time: 'soon' is not a number"},
+        {{"--days"}, "--days"},
+        {{"extra"}, "extra"},
         {{"--sessions-per-day", "20", "--session-minutes", "60"},
          "(20 of 60 min) do not fit in 16 awake hours"},
         {{"--start-time", "2147400000"}, "before 2038-01-19"},
@@ -81,17 +88,17 @@ TEST(BalanceCli, BadArgumentsGiveOneClearErrorAndWriteNothing) {
         {{"--tune", "sbc"}, "--tune wants KEY=VALUE"},
         {{"--plot-format", "jpg"}, "--plot-format"},
         {{"--bogus"}, "--bogus"},
-        {{"--drive-off", "3", "--no-drive-off"}, "excludes"},
+        {{"--drive-off", "3", "--no-drive-off"}, "--drive-off and --no-drive-off exclude each other"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--out", out});
         const CliRun r = run(args);
-        EXPECT_NE(r.code, 0) << c.message;
+        EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_EQ(r.err.rfind("pomuta-balance: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
-        EXPECT_LT(r.err.size(), 300u) << "a few readable lines: " << r.err;
+        EXPECT_NE(r.err.find("(see 'pomuta-balance --help')\n"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(std::filesystem::exists(out)) << "nothing written for a refused command line";
@@ -114,12 +121,26 @@ TEST(BalanceCli, BadScriptAndUnwritableFolderFailWithoutOutputs) {
     EXPECT_NE(r.err.find("cannot create the output folder"), std::string::npos) << r.err;
 }
 
-TEST(BalanceCli, HelpListsTheOptions) {
+TEST(BalanceCli, HelpNamesTheOptionsWithTheirValuesAndRanges) {
     const CliRun r = run({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--days", "--strategy", "--script", "--seed", "--tune", "--out", "--fps"}) {
-        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_EQ(r.err, "");
+    for (const char* words : {"--days D", "--strategy greedy|value|script", "--script FILE", "--seed N",
+                              "0 to 4294967295", "--tune KEY=VALUE", "--out DIR", "--fps N", "1 to 1000",
+                              "--plot-format png|svg", "--version", "Exit status: 0 done, 1 failed, 2"}) {
+        EXPECT_NE(r.out.find(words), std::string::npos) << words;
     }
+    // CLI11's own type words say nothing to a player.
+    for (const char* words : {"FLOAT", "INT", "TEXT", "UINT", "POSITIVE", "in [", "Excludes"}) {
+        EXPECT_EQ(r.out.find(words), std::string::npos) << words << " in\n" << r.out;
+    }
+}
+
+TEST(BalanceCli, VersionIsOneLineOnTheOutput) {
+    const CliRun r = run({"--version"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "pomuta-balance " POMUTA_VERSION "\n");
+    EXPECT_EQ(r.err, "");
 }
 
 class BalanceCliWithHost : public ::testing::Test {

@@ -1,5 +1,6 @@
 // The poll rules, reached through the exported callbacks exactly as the host calls them (they
 // take no JNIEnv, so null is passed) and through the Native_ operations with no host present.
+// Built for both transports: the browser build runs them in the page too (tests/bridge/web).
 
 #include "bridge/Callbacks.h"
 #include "bridge/Native.h"
@@ -249,6 +250,7 @@ TEST_F(Polling, AdEndIsReportedOnceForTheDesktopLoop) {
     EXPECT_TRUE(pending.takeAdEnded());
 }
 
+#if !defined(__EMSCRIPTEN__)  // the page has one thread
 // Host threads raise while the main thread polls: every closure registered before its round's
 // callbacks runs exactly once, never twice and never not at all. Plain C++ threads, so this one
 // also runs under ThreadSanitizer without a JVM.
@@ -304,5 +306,6 @@ TEST_F(Polling, CallbacksFromEightThreadsWhileTheMainThreadPolls) {
         ASSERT_EQ(always, 1) << "round " << round;
     }
 }
+#endif
 
 }  // namespace

@@ -26,6 +26,29 @@ TEST_F(LabelLayout, AFixedWidthWrapsAndAFixedBoxKeepsItsSize) {
     EXPECT_EQ(l->getContentSize(), Size(400, 120));
 }
 
+TEST_F(LabelLayout, AShrinkWidthSetsALongTextSmallerAndAShortOneAtItsSize) {
+    Label* l = Label::createWithSystemFont("ab", "x", 20);
+    l->setShrinkToWidth(100);
+    EXPECT_EQ(l->getStyle().size, 20);
+    l->setString("12345678901234567890");  // 200 wide at 20
+    EXPECT_LE(l->getContentSize().width, 100);
+    EXPECT_GE(l->getContentSize().width, 95) << "the largest size that fits, not any smaller one";
+    EXPECT_EQ(l->getFontSize(), 20) << "the size asked for stays";
+    EXPECT_EQ(l->getScale(), 1.0f) << "the node's scale is left to the screens and their actions";
+    l->setString("ab");
+    EXPECT_EQ(l->getStyle().size, 20);
+    EXPECT_EQ(l->getContentSize(), Size(20, 25));
+    // Same length in bytes, wider: the size found for the last text no longer does.
+    l->setString("あああああああ");
+    EXPECT_LE(l->getContentSize().width, 100);
+    l->setString("aaaaaaaaaaaaaaaaaaaaa");
+    EXPECT_LE(l->getContentSize().width, 100);
+    EXPECT_GE(l->getContentSize().width, 95);
+    l->setString("12345678901234567890");
+    l->setShrinkToWidth(0);
+    EXPECT_EQ(l->getContentSize(), Size(200, 25));
+}
+
 TEST_F(LabelLayout, AMissingFontFileFallsBackToTheSystemFont) {
     Label* l = Label::createWithTTF("x", "fonts/none.ttf", 10);
     EXPECT_FALSE(l->getStyle().ttf);

@@ -83,6 +83,22 @@ execute_process(COMMAND ${clean_env} "${prefix}/bin/pomuta-balance" --days 0.05 
 if(rc OR NOT EXISTS "${WORK}/balance/summary.txt")
   message(FATAL_ERROR "the installed pomuta-balance failed (${rc}):\n${out}\n${err}")
 endif()
+# The program itself: its version, and a usage error as one line with exit status 2.
+foreach(args_and_want "--version|0|^pomuta-balance [0-9.]+\n$|^$"
+                      "--days|2|^$|^pomuta-balance: [^\n]*--days[^\n]*\\(see 'pomuta-balance --help'\\)\n$"
+                      "--fps,0|2|^$|^pomuta-balance: --fps: 0 is out of range \\(1 to 1000\\)")
+  string(REPLACE "|" ";" parts "${args_and_want}")
+  list(GET parts 0 args)
+  list(GET parts 1 want_rc)
+  list(GET parts 2 want_out)
+  list(GET parts 3 want_err)
+  string(REPLACE "," ";" args "${args}")
+  execute_process(COMMAND ${clean_env} "${prefix}/bin/pomuta-balance" ${args}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL want_rc OR NOT out MATCHES "${want_out}" OR NOT err MATCHES "${want_err}")
+    message(FATAL_ERROR "pomuta-balance ${args}: exit ${rc} (want ${want_rc})\n${out}\n${err}")
+  endif()
+endforeach()
 
 # Without its assets the program stops with a message instead of opening on empty pictures.
 file(RENAME "${prefix}/share/pomuta/assets" "${prefix}/share/pomuta/assets.away")

@@ -567,4 +567,23 @@ TEST_F(HomeLayerTest, ARareCounterAtItsLargestStaysThereOnTheNextFind) {
     EXPECT_FALSE(dialog()->isOpen()) << "not a first find";
 }
 
+TEST_F(HomeLayerTest, FloatingCountsNearTwoToTheSixtyFourStayNarrowerThanTheScreen) {
+    startHome();
+    bringEnemy();
+    HomeLayer* f = field();
+    f->showTapAddHeroNumLabel(UINT64_MAX, true);
+    f->showKilledHeroNumLabel(UINT64_MAX);
+    f->showEnemyKillBonusHeroNumLabel(UINT64_MAX);
+    const std::string most = "18,446,744,073,709,551,615";
+    std::vector<engine::Label*> labels = floatingLabels("+" + most);
+    for (engine::Label* l : floatingLabels("-" + most))
+        labels.push_back(l);
+    ASSERT_EQ(labels.size(), 3u);
+    for (engine::Label* l : labels) {
+        EXPECT_LE(l->getContentSize().width, 600.0f) << l->getString() << " at " << l->getFontSize();
+        if (l->getFontSize() >= 48)  // the emphasised tap and the bonus, not the 36-point loss
+            EXPECT_LT(l->getStyle().size, l->getFontSize()) << l->getString();
+    }
+}
+
 }  // namespace

@@ -129,12 +129,39 @@ TEST_F(HomeSceneTest, TheHeroCountShrinksToStayOnItsPlate) {
         frames(1);
         const engine::Rect box = label->getBoundingBox();
         EXPECT_LE(box.size.width, 348.5f);
-        EXPECT_NEAR(box.getMidX(), 320, 0.5f);  // still centred on the plate
-        if (label->getContentSize().width <= 348) {
-            EXPECT_FLOAT_EQ(label->getScale(), 1.0f);  // a count that fits keeps its size
+        EXPECT_NEAR(box.getMidX(), 320, 0.5f);     // still centred on the plate
+        EXPECT_FLOAT_EQ(label->getScale(), 1.0f);  // the text is set smaller, the node keeps its scale
+        if (n <= 1234) {
+            EXPECT_FLOAT_EQ(label->getStyle().size, 28.0f);  // a count that fits keeps its size
         }
     }
-    EXPECT_LT(label->getScale(), 1.0f);  // the largest count did not fit as it was
+    EXPECT_LT(label->getStyle().size, 28.0f);  // the largest count did not fit as it was
+}
+
+TEST_F(HomeSceneTest, TheSpeedStaysOnItsPlateWhileTheBoostPulsesIt) {
+    // Every stage at the largest item count a save can hold: far more than 10^13 a second.
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const auto setItems = [store](int items) {
+        for (int stage = 0; stage < STAGE_COUNT; ++stage)
+            store->setIntegerForKey("stage_info_" + std::to_string(stage) + "_itemCount", items);
+        store->setIntegerForKey("tutorialState", TUTORIAL_STATE_ENDED);
+        ASSERT_TRUE(getSaveManager()->load());
+    };
+    setItems(INT32_MAX);
+    startHome();
+    home()->startShareBoostCallback();
+    engine::Label* label = home()->getSpeedLabel();
+    float widest = 0;
+    for (int frame = 0; frame < 40; ++frame) {  // more than one pulse
+        frames(1);
+        widest = std::max(widest, label->getBoundingBox().size.width);
+        EXPECT_NEAR(label->getBoundingBox().getMidX(), 320, 0.5f);
+    }
+    EXPECT_GT(getGameManager()->getTotalHeroProdSpeed(), 1e13) << label->getString();
+    EXPECT_LE(widest, 260.5f) << "the pulse stays on the 260-point plate: " << label->getString();
+    EXPECT_GT(widest, 260 / 1.2f * 1.1f) << "the pulse still shows";
+    EXPECT_LT(label->getStyle().size, label->getFontSize());
+    setItems(0);  // the shared game as the next test expects it
 }
 
 TEST_F(HomeSceneTest, EveryTabRunsEachFrameWhetherShownOrNot) {

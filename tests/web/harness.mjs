@@ -43,6 +43,7 @@ export async function openBrowser() {
   return {
     base,
     browser,
+    server,
     async close() {
       await browser.close();
       await new Promise((done) => server.close(done));

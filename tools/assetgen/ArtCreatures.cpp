@@ -590,10 +590,17 @@ Register unitIconStyle("unit_icon", [](Canvas& c, const nlohmann::json&) {
 });
 
 // The program's icon: the ordinary hero, happy, on a rounded tile of sky and meadow. Drawn at each
-// icon size on its own, so the small ones stay sharp rather than being scaled down.
+// icon size on its own, so the small ones stay sharp rather than being scaled down. "maskable"
+// (the page's icons): sky and meadow fill the square and the hero keeps to its middle 80 %, so that
+// a launcher's round or rounded mask cuts nothing of it.
 Register appIconStyle("app_icon", [](Canvas& c, const nlohmann::json& art) {
     cairo_t* cr = c.cr();
     const double s = std::min(c.width(), c.height());
+    if (flag(art, "maskable", false)) {
+        c.fillVertical(color(art, "skyTop", "#7cc8f8"), color(art, "ground", "#6cc04a"), 0, s);
+        creature(c, s / 2.0, s * 0.86, s * 0.62, 0, Pose{.mood = 1});
+        return;
+    }
     const double inset = s * 0.04, r = s * 0.2;
     c.roundRect(inset, inset, s - 2 * inset, s - 2 * inset, r);
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, inset, 0, s - inset);

@@ -1,7 +1,6 @@
 #include "BalanceCli.h"
 
 #include <unistd.h>
-#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -13,6 +12,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/CliSupport.h"
+
 #include "CsvWriter.h"
 #include "PlotWriter.h"
 #include "Simulation.h"
@@ -23,22 +24,20 @@ namespace balance {
 
 namespace {
 
+const char* const kProgram = "pomuta-balance";
+
 const char* const kDescription =
     "pomuta-balance: plays the game's real rules over simulated days with a fixed seed and a\n"
     "chosen player, and writes a CSV time series, a plot and a summary of how the economy goes.";
 
-constexpr const char* kUsageHint = "\nRun 'pomuta-balance --help' for the options.";
+const char* const kFooter =
+    "\n"
+    "Outputs (written only when the run succeeds): DIR/balance.csv, DIR/balance.png or .svg and\n"
+    "DIR/summary.txt; the summary is printed too. Progress goes to the error stream.\n"
+    "The same options give the same files.\n"
+    "Exit status: 0 done, 1 failed, 2 a usage error.";
 
-// CLI11's own positive check names the largest double, all 309 digits, as its upper bound.
-const CLI::Validator kAboveZero(
-    [](std::string& text) -> std::string {
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(v) || v <= 0.0)
-            return "must be a number above 0, not \"" + text + "\"";
-        return {};
-    },
-    "POSITIVE");
+using app::cli::within;
 
 // The host shell's data directory for a run with --tune, removed afterwards.
 class HostDataDir {
@@ -74,8 +73,9 @@ bool writeFile(const std::filesystem::path& path, const std::string& content, st
 }  // namespace
 
 ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
-    CLI::App cli{kDescription, args.empty() ? "pomuta-balance" : args.front()};
-    cli.set_help_flag("-h,--help", "Show this help and exit");
+    CLI::App cli{kDescription, kProgram};
+    app::cli::addStandardFlags(cli, std::string(kProgram) + " " POMUTA_VERSION);
+    cli.footer(kFooter);
     ParseOutcome outcome;
     BalanceOptions o;
     SimConfig& c = o.config;
@@ -85,66 +85,81 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     bool neverDriveOff = false;
     bool noAds = false;
     bool noRare = false;
+    const auto aboveZero = app::cli::aboveZero();
 
-    cli.add_option("--days", c.days, "Simulated days (default 30)")->check(kAboveZero);
+    cli.add_option("--days", c.days, "Simulated days, above 0 (default 30)")
+        ->type_name("D")
+        ->check(aboveZero);
     cli.add_option("--strategy", strategy,
-                   "greedy: cheapest first; value: best production per price; "
-                   "script: the purchases of --script")
-        ->check(CLI::IsMember({"greedy", "value", "script"}));
+                   "greedy: cheapest first (default); value: best production per\n"
+                   "price; script: the purchases of --script")
+        ->type_name("greedy|value|script")
+        ->check(CLI::IsMember({"greedy", "value", "script"}).description(""));
     auto* scriptOpt = cli.add_option("--script", c.scriptPath, "Purchase script for --strategy script")
-                          ->check(CLI::ExistingFile);
-    cli.add_option("--seed", c.seed, "Seed of the game's random numbers (default 1)");
-    cli.add_option("--start-time", startTime, "The game's clock at the start, seconds since 1970")
-        ->check(CLI::Range(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
-    cli.add_option("--sessions-per-day", c.sessionsPerDay, "Sessions in the app per day (default 6)")
-        ->check(CLI::Range(1, 1440));
-    cli.add_option("--session-minutes", c.sessionMinutes, "Length of a session (default 5)")
-        ->check(kAboveZero);
+                          ->type_name("FILE")
+                          ->check(CLI::ExistingFile.description(""));
+    cli.add_option("--seed", c.seed, "Seed of the game's random numbers, 0 to 4294967295 (default 1)")
+        ->type_name("N")
+        ->check(within(int64_t{0}, int64_t{std::numeric_limits<uint32_t>::max()}));
+    cli.add_option("--start-time", startTime,
+                   "The game's clock at the start, seconds since 1970, 0 to 2147483647 (default "
+                   "1700000000)")
+        ->type_name("EPOCH")
+        ->check(within(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
+    cli.add_option("--sessions-per-day", c.sessionsPerDay,
+                   "Sessions in the app per day, 1 to 1440 (default 6)")
+        ->type_name("N")
+        ->check(within(1, 1440));
+    cli.add_option("--session-minutes", c.sessionMinutes,
+                   "Length of a session in minutes, above 0 (default 5)")
+        ->type_name("M")
+        ->check(aboveZero);
     cli.add_option("--awake-hours", c.awakeHours,
-                   "The sessions are spread over this many hours of each day "
+                   "The sessions are spread over this many hours of each day, 0.01 to 24 "
                    "(default 16)")
-        ->check(CLI::Range(0.01, 24.0));
-    cli.add_option("--tap-rate", c.tapsPerSecond, "Generator taps per second in the app (default 5)")
-        ->check(CLI::Range(0.0, 60.0));
-    cli.add_option("--fps", c.fps, "Simulated frames per second (default 60, the game's)")
-        ->check(CLI::Range(1, 1000));
+        ->type_name("H")
+        ->check(within(0.01, 24.0));
+    cli.add_option("--tap-rate", c.tapsPerSecond, "Generator taps per second in the app, 0 to 60 (default 5)")
+        ->type_name("R")
+        ->check(within(0.0, 60.0));
+    cli.add_option("--fps", c.fps, "Simulated frames per second, 1 to 1000 (default 60, the game's)")
+        ->type_name("N")
+        ->check(within(1, 1000));
     auto* driveOffOpt = cli.add_option("--drive-off", c.driveOffSeconds,
-                                       "Seconds before the player taps a visiting enemy away "
-                                       "(default 2)")
-                            ->check(CLI::Range(0.0, 1e6));
-    cli.add_flag("--no-drive-off", neverDriveOff, "Never tap enemies away (the tutorial then never ends)")
-        ->excludes(driveOffOpt);
+                                       "Seconds before the player taps a visiting enemy away, 0 to "
+                                       "1000000 (default 2)")
+                            ->type_name("S")
+                            ->check(within(0.0, 1e6));
+    cli.add_flag("--no-drive-off", neverDriveOff, "Never tap enemies away (the tutorial then never ends)");
     cli.add_flag("--no-ads", noAds, "Never watch the video ad for a boost");
-    cli.add_option("--ad-seconds", c.adSeconds, "Length of a video ad (default 30)")
-        ->check(CLI::Range(0.0, 3600.0));
+    cli.add_option("--ad-seconds", c.adSeconds, "Length of a video ad in seconds, 0 to 3600 (default 30)")
+        ->type_name("S")
+        ->check(within(0.0, 3600.0));
     cli.add_flag("--no-rare", noRare, "Do not tap the rare heroes that taps bring");
-    cli.add_option("--sample", c.sampleSeconds, "Seconds in the app between CSV rows (default 60)")
-        ->check(kAboveZero);
+    cli.add_option("--sample", c.sampleSeconds, "Seconds in the app between CSV rows, above 0 (default 60)")
+        ->type_name("S")
+        ->check(aboveZero);
     cli.add_option("--tune", tunes,
-                   "Remote value KEY=VALUE (sbc, sbt, sbi) through the Java host shell; "
-                   "repeatable");
+                   "Remote value (sbc, sbt or sbi) through the Java host shell; "
+                   "repeatable")
+        ->type_name("KEY=VALUE");
     cli.add_option("--out", o.outDir,
-                   "Folder for balance.csv, the plot and summary.txt (default build/balance)");
-    cli.add_option("--plot-format", o.plotFormat, "png or svg (default png)")
-        ->check(CLI::IsMember({"png", "svg"}));
+                   "Folder for balance.csv, the plot and summary.txt (default build/balance)")
+        ->type_name("DIR");
+    cli.add_option("--plot-format", o.plotFormat, "The plot's format (default png)")
+        ->type_name("png|svg")
+        ->check(CLI::IsMember({"png", "svg"}).description(""));
     cli.add_flag("-q,--quiet", o.quiet, "No progress on the error stream");
 
-    std::vector<std::string> rest(args.rbegin(), args.rend());
-    if (!rest.empty())
-        rest.pop_back();
-    try {
-        cli.parse(rest);
-    } catch (const CLI::CallForHelp&) {
-        outcome.message = cli.help();
-        return outcome;
-    } catch (const CLI::ParseError& e) {
-        outcome.exitCode = e.get_exit_code() ? e.get_exit_code() : 2;
-        outcome.message = std::string("pomuta-balance: ") + e.what() + kUsageHint;
+    const app::cli::ParseOutcome parsed = app::cli::parse(cli, args, kProgram);
+    if (!parsed.parsed) {
+        outcome.exitCode = parsed.exitCode;
+        outcome.message = parsed.output;
         return outcome;
     }
     const auto fail = [&](const std::string& why) {
-        outcome.exitCode = 2;
-        outcome.message = "pomuta-balance: " + why + kUsageHint;
+        outcome.exitCode = app::cli::kUsageExit;
+        outcome.message = app::cli::usageError(kProgram, why);
         return outcome;
     };
 
@@ -156,6 +171,9 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     if (c.strategy != StrategyKind::Script && *scriptOpt)
         return fail("--script is read only by --strategy script");
     c.startTime = static_cast<int32_t>(startTime);
+    // Checked here rather than by CLI11, whose help would name the exclusion on both lines.
+    if (neverDriveOff && *driveOffOpt)
+        return fail("--drive-off and --no-drive-off exclude each other");
     if (neverDriveOff)
         c.driveOffSeconds = -1.0;
     c.watchAds = !noAds;

@@ -5,9 +5,9 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <emscripten.h>
-#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 
@@ -17,20 +17,13 @@ namespace {
 
 std::string g_report;
 
-void report(const std::string& name, const std::string& result) {
-    g_report += name + ": " + result + "\n";
-}
+void report(const std::string& name, const std::string& result) { g_report += name + ": " + result + "\n"; }
 
-std::string sdlError(const char* what) {
-    return std::string("FAIL ") + what + ": " + SDL_GetError();
-}
+std::string sdlError(const char* what) { return std::string("FAIL ") + what + ": " + SDL_GetError(); }
 
 void checkStore() {
     // The save lives in an IndexedDB-backed folder in the page, and the desktop store uses WAL.
-    EM_ASM({
-        FS.mkdir('/store');
-        FS.mount(IDBFS, {}, '/store');
-    });
+    EM_ASM({ FS.mkdir('/store'); FS.mount(IDBFS, {}, '/store'); });
     sqlite3* db = nullptr;
     if (sqlite3_open("/store/save.sqlite3", &db) != SQLITE_OK) {
         report("sqlite", "FAIL open");
@@ -58,35 +51,29 @@ void checkStore() {
     // The desktop store names its files by file: URIs without SQLITE_OPEN_URI, as Debian's
     // SQLite reads them; read otherwise, the name would become a file called "file:...".
     db = nullptr;
-    sqlite3_open_v2("file:/store/uri.sqlite3?mode=rwc", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    nullptr);
+    sqlite3_open_v2("file:/store/uri.sqlite3?mode=rwc", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     rc = sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     struct stat info {};
-    report("sqlite uri",
-           rc == SQLITE_OK && stat("/store/uri.sqlite3", &info) == 0 ? "ok" : "FAIL not read as a URI");
+    report("sqlite uri", rc == SQLITE_OK && stat("/store/uri.sqlite3", &info) == 0 ? "ok" : "FAIL not read as a URI");
 }
 
 }  // namespace
 
 int main() {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0)
-        report("sdl", sdlError("SDL_Init"));
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) report("sdl", sdlError("SDL_Init"));
     SDL_Window* window = SDL_CreateWindow("probe", 0, 0, 320, 200, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
-    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
-        report("renderer", info.name);
-    else
-        report("renderer", sdlError("SDL_CreateRenderer"));
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) report("renderer", info.name);
+    else report("renderer", sdlError("SDL_CreateRenderer"));
 
     TTF_Font* font = TTF_Init() == 0 ? TTF_OpenFont("/files/font.ttf", 28) : nullptr;
     report("font", font ? "ok" : sdlError("TTF_OpenFont"));
 
     IMG_Init(IMG_INIT_PNG);
     SDL_Surface* picture = IMG_Load("/files/picture.png");
-    report("png",
-           picture ? std::to_string(picture->w) + "x" + std::to_string(picture->h) : sdlError("IMG_Load"));
+    report("png", picture ? std::to_string(picture->w) + "x" + std::to_string(picture->h) : sdlError("IMG_Load"));
 
     report("mixer", (Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) ? "mp3" : sdlError("Mix_Init"));
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
@@ -123,8 +110,7 @@ int main() {
         unsigned char px[4] = {};
         SDL_Rect red{20, 20, 1, 1};
         SDL_RenderReadPixels(renderer, &red, SDL_PIXELFORMAT_RGBA32, px, 4);
-        report("picture pixel",
-               std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]));
+        report("picture pixel", std::to_string(px[0]) + "," + std::to_string(px[1]) + "," + std::to_string(px[2]));
         int yellow = 0;
         if (textRect.w > 0) {
             std::string pixels(static_cast<size_t>(textRect.w * textRect.h * 4), '\0');
@@ -132,18 +118,15 @@ int main() {
             for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
                 auto r = static_cast<unsigned char>(pixels[i]), g = static_cast<unsigned char>(pixels[i + 1]),
                      b = static_cast<unsigned char>(pixels[i + 2]);
-                if (r > 200 && g > 200 && b < 100)
-                    ++yellow;
+                if (r > 200 && g > 200 && b < 100) ++yellow;
             }
         }
         report("text pixels", std::to_string(yellow));
         SDL_RenderPresent(renderer);
     }
-    EM_ASM(
-        {
-            document.getElementById('out').textContent = UTF8ToString($0);
-            document.title = 'done';
-        },
-        g_report.c_str());
+    EM_ASM({
+        document.getElementById('out').textContent = UTF8ToString($0);
+        document.title = 'done';
+    }, g_report.c_str());
     return 0;
 }

@@ -2,8 +2,7 @@
 
 #include <alsa/asoundlib.h>
 
-#include <cstdlib>
-#include <cstring>
+#include "engine/Log.h"
 
 namespace engine {
 
@@ -14,8 +13,7 @@ extern "C" void dropAlsaMessage(const char*, int, const char*, int, const char*,
 }  // namespace
 
 bool alsaDiagnosticsWanted() {
-    const char* v = std::getenv("POMUTA_VERBOSE");
-    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+    return verboseLogging();
 }
 
 void quietAlsaDiagnostics() {

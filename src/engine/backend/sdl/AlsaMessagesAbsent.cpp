@@ -1,14 +1,12 @@
 #include "engine/backend/sdl/AlsaMessages.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "engine/Log.h"
 
 // A platform without ALSA (the browser page) has no diagnostics of it to quiet.
 namespace engine {
 
 bool alsaDiagnosticsWanted() {
-    const char* v = std::getenv("POMUTA_VERBOSE");
-    return v != nullptr && v[0] != '\0' && std::strcmp(v, "0") != 0;
+    return verboseLogging();
 }
 
 void quietAlsaDiagnostics() {}
