@@ -7,8 +7,10 @@
 #include <filesystem>
 
 #include "bridge/HostShell.h"
+#include "bridge/Native.h"
 #include "game/Clock.h"
 #include "game/GameManager.h"
+#include "game/RemoteValues.h"
 
 namespace {
 
@@ -90,8 +92,9 @@ void BM_EnterBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_EnterBackground);
 
-// The same frame with the desktop host shell answering the remote values over JNI, as in the
-// program. Registered last: once the JVM runs it stays for the rest of the process.
+// The same frame with the desktop host shell answering the remote values over JNI (once per
+// frame at most), as in the program. Registered last: once the JVM runs it stays for the rest
+// of the process.
 void BM_UpdateWithHost(benchmark::State& state) {
     if (!isHostShellRunning()) {
         HostOptions options;
@@ -102,6 +105,9 @@ void BM_UpdateWithHost(benchmark::State& state) {
             return;
         }
     }
+    // As the program runs it: the rules read the bridge's per-frame values, and each frame
+    // starts with the poll that lets them be asked again.
+    setRemoteValueSource({&Native_GetFrameIntPronounce, &Native_GetFrameDoublePronounce});
     setNowSource([] { return START; });
     GameManager gm;
     gm.seedRandom(1);
@@ -109,10 +115,12 @@ void BM_UpdateWithHost(benchmark::State& state) {
     double dt = 1.0 / 60.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(dt);
+        Native_CheckPollingAll();
         gm.update(dt);
         benchmark::ClobberMemory();
     }
     setNowSource({});
+    setRemoteValueSource({});
 }
 BENCHMARK(BM_UpdateWithHost);
 

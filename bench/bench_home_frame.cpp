@@ -46,7 +46,13 @@ void BM_HomeSceneFrameWithDialogOpen(benchmark::State& state) {
     engine::Scene* scene = HomeScene::createScene();
     auto* home = dynamic_cast<HomeScene*>(scene->getChildren().front());
     engine::Director::getInstance()->runWithScene(scene);
-    home->openDialog("", 1.0f, "title", CharaType::HERO, 1234, "sub", "message", ButtonType::BUY, {}, {});
+    home->openDialog({.title = "title",
+                      .charaType = CharaType::HERO,
+                      .price = 1234,
+                      .subText = "sub",
+                      .message = "message",
+                      .buttonType = ButtonType::BUY},
+                     {}, {});
     bench::runFrames(state);
 }
 BENCHMARK(BM_HomeSceneFrameWithDialogOpen);

@@ -33,7 +33,8 @@ namespace fs = std::filesystem;
 int32_t g_now = 1700000000;
 
 std::string makeTempDir(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("pomuta-bench-") + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (fs::temp_directory_path() / (std::string("pomuta-bench-") + tag + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("mkdtemp");
         std::exit(1);
@@ -62,8 +63,8 @@ void buildFullState(GameManager& gm) {
         gm.buyStagePowerupItem(stage, 1);
     }
     for (int k = 0; k < 4; ++k) {
-        gm.addEnemyHistory(static_cast<EnemyType>(k), g_now - 100 * k, 1000u * static_cast<uint64_t>(k), k % 2 == 0,
-                           k % 3 == 0);
+        gm.addEnemyHistory(static_cast<EnemyType>(k), g_now - 100 * k, 1000u * static_cast<uint64_t>(k),
+                           k % 2 == 0, k % 3 == 0);
     }
     for (int c = 1; c < GameManager::getMaxCaseCount(); ++c) {
         gm.buyCase(c);
@@ -185,7 +186,8 @@ public:
             }
             // With --benchmark_repetitions the median stands for the program, not the last run.
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-            if (median || (r.run_type == Run::RT_Iteration && medians_.count(r.run_name.function_name) == 0)) {
+            if (median ||
+                (r.run_type == Run::RT_Iteration && medians_.count(r.run_name.function_name) == 0)) {
                 seconds_[r.run_name.function_name] = r.GetAdjustedRealTime();
             }
             if (median) {

@@ -5,6 +5,8 @@ function(pomuta_target_settings target)
   set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wconversion -Wshadow
                          -Wnon-virtual-dtor -Wold-style-cast -Wno-unused-parameter)
+  # Designated initializers leave out the members that keep their defaults on purpose.
+  target_compile_options(${target} PRIVATE -Wno-missing-field-initializers)
   # GCC 12 at -O2 reports std::string's own inlined copies as overlapping (GCC bug 105329).
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
@@ -14,17 +16,24 @@ function(pomuta_target_settings target)
   endif()
 endfunction()
 
-# pomuta_library(NAME GLOBS <patterns relative to src/> [EXCLUDE <regex>] [DEPS <targets>]
-#                [SYSTEM_INCLUDES <dirs>])
-# A static library over the sources matching GLOBS. The folder's files are picked up without
-# editing this list, so several folders can grow side by side.
+# pomuta_library(NAME {GLOBS <patterns relative to src/> [EXCLUDE <regex>] | SOURCES <files relative
+#                to src/>} [DEPS <targets>] [SYSTEM_INCLUDES <dirs>])
+# A static library over the sources matching GLOBS, or over the SOURCES listed. Globbed folders
+# pick up their files without editing this list, so several folders can grow side by side; the
+# engine's libraries list theirs, so that a file lands in the library of its folder only.
 function(pomuta_library name)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "GLOBS;DEPS;SYSTEM_INCLUDES" ${ARGN})
+  cmake_parse_arguments(ARG "" "EXCLUDE" "GLOBS;SOURCES;DEPS;SYSTEM_INCLUDES" ${ARGN})
   set(globs)
   foreach(g IN LISTS ARG_GLOBS)
     list(APPEND globs "${POMUTA_SRC_DIR}/${g}")
   endforeach()
-  file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  set(sources)
+  if(globs)
+    file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  endif()
+  foreach(f IN LISTS ARG_SOURCES)
+    list(APPEND sources "${POMUTA_SRC_DIR}/${f}")
+  endforeach()
   if(ARG_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
   endif()

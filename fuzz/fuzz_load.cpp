@@ -21,9 +21,9 @@
 #include "bridge/PendingCallbacks.h"
 #include "engine/AutoreleasePool.h"
 #include "engine/Director.h"
-#include "engine/Scene.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/UserDefault.h"
 #include "engine/backend/null/NullBackend.h"
 #include "game/Clock.h"
@@ -36,12 +36,26 @@
 namespace {
 
 std::vector<std::string> savedKeys() {
-    std::vector<std::string> keys = {"debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum",
-                                     "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap",
-                                     "enemy_history_size", "totalEnemyAppearCount", "totalKillEnemyCount",
-                                     "totalHeroNumKilledByEnemy", "enemy_predicate_size", "caseNum", "killerNum",
-                                     "totalUsedKillerCount", "lastShareDate", "gotReviewBonus", "lastUpdateTime",
-                                     "tutorialState", "latestSeenTime"};
+    std::vector<std::string> keys = {"debutDate",
+                                     "currentHeroNum",
+                                     "totalHeroNum",
+                                     "maxPossessHeroNum",
+                                     "generatorNum",
+                                     "totalTapGeneratorCount",
+                                     "totalHeroNumByTap",
+                                     "enemy_history_size",
+                                     "totalEnemyAppearCount",
+                                     "totalKillEnemyCount",
+                                     "totalHeroNumKilledByEnemy",
+                                     "enemy_predicate_size",
+                                     "caseNum",
+                                     "killerNum",
+                                     "totalUsedKillerCount",
+                                     "lastShareDate",
+                                     "gotReviewBonus",
+                                     "lastUpdateTime",
+                                     "tutorialState",
+                                     "latestSeenTime"};
     for (int i = 0; i < 10; ++i) {
         const std::string p = "stage_info_" + std::to_string(i) + "_";
         keys.push_back(p + "itemCount");
@@ -115,8 +129,8 @@ void checkRanges(GameManager& gm) {
     require(within(s["killerNum"], 0, 2 * s["caseNum"].get<int64_t>()), "killerNum", s);
     require(within(s["tutorialState"], 0, 4), "tutorialState", s);
     require(within(s["lastUpdateTime"], 1, INT32_MAX), "lastUpdateTime", s);
-    for (const char* counter : {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount",
-                                "totalUsedKillerCount"}) {
+    for (const char* counter :
+         {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount", "totalUsedKillerCount"}) {
         require(within(s[counter], 0, INT32_MAX), counter, s);
     }
     for (const auto& stage : s["stageInfos"]) {
@@ -176,7 +190,8 @@ void playScreens() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
-        static std::string dir = (std::filesystem::temp_directory_path() / "pomuta-fuzz-load-XXXXXX").string();
+        static std::string dir =
+            (std::filesystem::temp_directory_path() / "pomuta-fuzz-load-XXXXXX").string();
         if (mkdtemp(dir.data()) == nullptr) {
             std::abort();
         }
@@ -228,12 +243,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t pick = in.byte();
         std::string key = pick < 0xF0 ? keys[pick % keys.size()] : in.text(in.byte() % 40);
         switch (in.byte() % 6) {
-        case 0: store->setIntegerForKey(key, in.raw<int32_t>()); break;
-        case 1: store->setStringForKey(key, in.text(in.byte() % 48)); break;
-        case 2: store->setBoolForKey(key, (in.byte() & 1) != 0); break;
-        case 3: store->setDoubleForKey(key, in.raw<double>()); break;
-        case 4: store->setStringForKey(key, std::to_string(in.raw<int64_t>())); break;
-        default: store->setStringForKey(key, std::to_string(in.raw<uint64_t>())); break;
+            case 0:
+                store->setIntegerForKey(key, in.raw<int32_t>());
+                break;
+            case 1:
+                store->setStringForKey(key, in.text(in.byte() % 48));
+                break;
+            case 2:
+                store->setBoolForKey(key, (in.byte() & 1) != 0);
+                break;
+            case 3:
+                store->setDoubleForKey(key, in.raw<double>());
+                break;
+            case 4:
+                store->setStringForKey(key, std::to_string(in.raw<int64_t>()));
+                break;
+            default:
+                store->setStringForKey(key, std::to_string(in.raw<uint64_t>()));
+                break;
         }
         lastKeys.push_back(std::move(key));
     }

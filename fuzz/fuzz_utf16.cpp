@@ -7,12 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniUtf16.h"
 
 namespace {
 
-bool isHigh(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool isHigh(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+bool isLow(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
 
 bool wellFormed(std::u16string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {

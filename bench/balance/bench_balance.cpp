@@ -1,6 +1,7 @@
 // A year of play in the balance simulator with its default player (6 sessions a day of 5 min,
 // 5 taps/s, greedy purchases, 60 frames/s), against the floor of the same number of bare
-// GameManager::update calls on the same clock, in the same run. A third run sets the boost's
+// GameManager::update calls on the same clock with the same purchases made at the same frames
+// (recorded from a run of the simulator before the timing), in the same run. A third run sets the boost's
 // remote values through the desktop host shell in an embedded JVM, so every remote-value read
 // of the game is a JNI call; it plays 30 days and is scaled to a year.
 #include <benchmark/benchmark.h>
@@ -56,10 +57,28 @@ void BM_YearOfPlay(benchmark::State& state) {
 }
 BENCHMARK(BM_YearOfPlay)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
-// The floor: the same frames of update() on the seam clock, nothing else.
+struct TimedPurchase {
+    int64_t frame;
+    balance::PurchaseItem item;
+};
+
+// What the simulated player buys in a run of `config`, frame by frame.
+std::vector<TimedPurchase> purchasesOf(const balance::SimConfig& config) {
+    std::vector<TimedPurchase> purchases;
+    balance::Simulation sim(config);
+    sim.setPurchaseObserver([&purchases](int64_t frame, const balance::PurchaseItem& item) {
+        purchases.push_back({frame, item});
+    });
+    sim.run();
+    return purchases;
+}
+
+// The floor: the same frames of update() on the seam clock, with the player's purchases made at
+// their frames (the heroes for each given, a generator's taps made), nothing else.
 void BM_BareUpdateLoop(benchmark::State& state) {
     const balance::SimConfig config = yearConfig(kYear);
     const int64_t frames = framesOf(config);
+    const std::vector<TimedPurchase> purchases = purchasesOf(config);
     for (auto _ : state) {
         int32_t now = config.startTime;
         int frame = 0;
@@ -67,7 +86,17 @@ void BM_BareUpdateLoop(benchmark::State& state) {
         GameManager gm;
         gm.seedRandom(config.seed);
         const double dt = 1.0 / config.fps;
+        size_t next = 0;
         for (int64_t f = 0; f < frames; ++f) {
+            for (; next < purchases.size() && purchases[next].frame == f; ++next) {
+                const balance::PurchaseItem& item = purchases[next].item;
+                if (item.kind == balance::PurchaseItem::Kind::Generator) {
+                    while (!gm.isGeneratorUnlocked(item.index))
+                        gm.tapGenerator();
+                }
+                gm.addHeroNum(item.price(gm));
+                benchmark::DoNotOptimize(item.buy(gm));
+            }
             gm.update(dt);
             if (++frame == config.fps) {
                 frame = 0;
@@ -75,6 +104,7 @@ void BM_BareUpdateLoop(benchmark::State& state) {
             }
         }
         benchmark::DoNotOptimize(gm.getCurrentHeroNum());
+        state.counters["purchases"] = static_cast<double>(purchases.size());
         setNowSource({});
     }
     report(state, kYear, frames);

@@ -4,18 +4,18 @@
 
 #include "bridge/HostShell.h"
 #include "bridge/Native.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

@@ -23,7 +23,7 @@
 
 #include "ConsoleColour.h"
 #include "UnderDisplay.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniVm.h"
 
 extern char** environ;
 
@@ -119,7 +119,8 @@ void BM_ColdStartToTitle(benchmark::State& state) {
         state.SkipWithError("no display");
         return;
     }
-    const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, engine::JniVm::findLibjvm(), POMUTA_HOST_JAR, "0.5"};
+    const std::vector<std::string> bare = {POMUTA_COLDSTART_BARE, engine::JniVm::findLibjvm(),
+                                           POMUTA_HOST_JAR, "0.5"};
     const std::vector<std::string> game = {POMUTA_PROGRAM,
                                            "--scale",
                                            "0.5",

@@ -29,10 +29,14 @@ inline to_chars_result put(char* first, char* last, const char* text, int length
 
 inline char conversion(chars_format fmt) {
     switch (fmt) {
-        case chars_format::fixed: return 'f';
-        case chars_format::scientific: return 'e';
-        case chars_format::hex: return 'a';
-        default: return 'g';
+        case chars_format::fixed:
+            return 'f';
+        case chars_format::scientific:
+            return 'e';
+        case chars_format::hex:
+            return 'a';
+        default:
+            return 'g';
     }
 }
 

@@ -51,7 +51,7 @@ std::string usageError(std::string_view program, const std::string& fault);
 struct ParseOutcome {
     bool parsed = false;  ///< false: nothing to run; show `output`, exit with `exitCode`
     int exitCode = 0;
-    std::string output;   ///< the help, the version or the usage error
+    std::string output;  ///< the help, the version or the usage error
 };
 
 /// Parses `args` (args[0] is the program's name, skipped). Help and version give exit 0 and

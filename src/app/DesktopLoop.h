@@ -8,8 +8,8 @@
 // the pictures folder and says where; the keys are named over the first scene (the title).
 // The game steps 60 times a second, paced by vsync or a precise sleep, and a frame is drawn only
 // when the picture changed; every store event (saving off and why, a file set aside) is shown
-// as a notice, and while saving is off the notice comes back; in the background the loop sleeps in the event queue and costs no
-// CPU.
+// as a notice, and while saving is off the notice comes back; in the background the loop sleeps in the event
+// queue and costs no CPU.
 //
 // With a start time the game's clock starts there and follows real time; without one the game
 // reads the wall clock. Main thread only.

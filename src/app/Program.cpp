@@ -7,8 +7,6 @@
 #include <optional>
 #include <thread>
 
-#include <jni.h>
-
 #include "app/DesktopLoop.h"
 #include "app/DesktopSettings.h"
 #include "app/Lifecycle.h"
@@ -19,11 +17,11 @@
 #include "bridge/HostShell.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
 #include "engine/backend/null/NullBackend.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/jni/JniHelper.h"
 #include "game/GameManager.h"
 #include "persistence/DataFolderLock.h"
 
@@ -70,7 +68,8 @@ std::optional<std::string> bundledFont() {
                  "pomuta: the game's pictures and sounds are missing (no %s under %s; looked beside the "
                  "program and in %s/assets). Build the project ('make play' generates them), or pass "
                  "--assets DIR.\n",
-                 kBundledFont, files->getResourceRoot().c_str(), engine::FileUtils::installedDataDir().c_str());
+                 kBundledFont, files->getResourceRoot().c_str(),
+                 engine::FileUtils::installedDataDir().c_str());
     return std::nullopt;
 }
 

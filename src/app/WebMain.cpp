@@ -34,7 +34,9 @@
 
 #include <nlohmann/json.hpp>
 
-// The loader's side of the page API (host/web/pomuta-loader.js installs these on Module).
+// The loader's side of the page API (host/web/pomuta-loader.js installs these on Module). The
+// bodies are JavaScript, which clang-format would take for C++.
+// clang-format off
 EM_JS(void, pomuta_js_first_frame, (), { if (Module.pomutaFirstFrame) Module.pomutaFirstFrame(); });
 EM_JS(void, pomuta_js_failed, (const char* message), {
     if (Module.pomutaFailed) Module.pomutaFailed(UTF8ToString(message));
@@ -42,6 +44,7 @@ EM_JS(void, pomuta_js_failed, (const char* message), {
 EM_JS(void, pomuta_js_saved, (), { if (Module.pomutaSaved) Module.pomutaSaved(); });
 // --host none: the page's host shell answers nothing, as no JVM does on the desktop.
 EM_JS(void, pomuta_js_drop_host, (), { delete Module.pomutaHost; });
+// clang-format on
 
 namespace {
 
@@ -169,7 +172,9 @@ EMSCRIPTEN_KEEPALIVE double pomuta_frame_cost(int frames) {
     for (int i = 0; i < frames; ++i) {
         director->runFrame(1.0f / 60.0f);
         director->drawFrame();
+        // clang-format off
         EM_ASM({ if (typeof GLctx !== 'undefined' && GLctx) GLctx.finish(); });
+        // clang-format on
     }
     return frames > 0 ? (emscripten_get_now() - start) / frames : 0.0;
 }

@@ -1,24 +1,22 @@
 #include "bridge/Callbacks.h"
 
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <iterator>
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveCallbackJni(JNIEnv*, jobject,
-                                                                                  jint value) {
+                                                                                   jint value) {
     PendingCallbacks::instance().raiseAdRewarded(static_cast<int32_t>(value));
 }
 
-JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveClosedCallbackJni(JNIEnv*,
-                                                                                        jobject) {
+JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveClosedCallbackJni(JNIEnv*, jobject) {
     PendingCallbacks::instance().raiseAdClosed();
 }
 
-JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(JNIEnv*,
-                                                                                         jobject) {
+JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(JNIEnv*, jobject) {
     PendingCallbacks::instance().raiseAdFailed();
 }
 
@@ -26,8 +24,7 @@ JNIEXPORT void JNICALL Java_tarvek_ulmora_util_AlertUtils_alert0CallbackJni(JNIE
     PendingCallbacks::instance().raiseAlertSingle();
 }
 
-JNIEXPORT void JNICALL Java_tarvek_ulmora_util_AlertUtils_alertCallbackJni(JNIEnv*, jobject,
-                                                                          jint index) {
+JNIEXPORT void JNICALL Java_tarvek_ulmora_util_AlertUtils_alertCallbackJni(JNIEnv*, jobject, jint index) {
     PendingCallbacks::instance().raiseAlertIndexed(static_cast<int32_t>(index));
 }
 
@@ -52,10 +49,16 @@ JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareAlwaysCallbackJ
 namespace {
 
 // JNINativeMethod wants char*, not const char*.
-char* jniName(const char* s) { return const_cast<char*>(s); }
+char* jniName(const char* s) {
+    return const_cast<char*>(s);
+}
 
-void* fn(void (*f)(JNIEnv*, jobject)) { return reinterpret_cast<void*>(f); }
-void* fn(void (*f)(JNIEnv*, jobject, jint)) { return reinterpret_cast<void*>(f); }
+void* fn(void (*f)(JNIEnv*, jobject)) {
+    return reinterpret_cast<void*>(f);
+}
+void* fn(void (*f)(JNIEnv*, jobject, jint)) {
+    return reinterpret_cast<void*>(f);
+}
 
 bool bind(const char* className, JNINativeMethod* methods, jint count) {
     JNIEnv* env = engine::JniHelper::getEnv();

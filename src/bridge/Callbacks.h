@@ -8,24 +8,21 @@
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveCallbackJni(JNIEnv* env,
-                                                                                  jobject self,
-                                                                                  jint value);
+JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveCallbackJni(JNIEnv* env, jobject self,
+                                                                                   jint value);
 JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveClosedCallbackJni(JNIEnv* env,
-                                                                                        jobject self);
-JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(JNIEnv* env,
                                                                                          jobject self);
+JNIEXPORT void JNICALL Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(JNIEnv* env,
+                                                                                          jobject self);
 JNIEXPORT void JNICALL Java_tarvek_ulmora_util_AlertUtils_alert0CallbackJni(JNIEnv* env, jobject self);
 JNIEXPORT void JNICALL Java_tarvek_ulmora_util_AlertUtils_alertCallbackJni(JNIEnv* env, jobject self,
-                                                                          jint index);
+                                                                           jint index);
 JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareSuccessCallbackJni(JNIEnv* env,
-                                                                                   jobject self);
+                                                                                    jobject self);
 JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareFailureCallbackJni(JNIEnv* env,
-                                                                                   jobject self);
-JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareCancelCallbackJni(JNIEnv* env,
-                                                                                  jobject self);
-JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareAlwaysCallbackJni(JNIEnv* env,
-                                                                                  jobject self);
+                                                                                    jobject self);
+JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareCancelCallbackJni(JNIEnv* env, jobject self);
+JNIEXPORT void JNICALL Java_tarvek_ulmora_util_TwitterUtils_shareAlwaysCallbackJni(JNIEnv* env, jobject self);
 
 }  // extern "C"
 

@@ -1,8 +1,8 @@
 #pragma once
-// The JNI transport of HostCall.h (desktop JVM, phone). The one call convention of every Native_ operation: look the static method up through the JNI
-// helper, convert the arguments (strings through UTF-16), call with the typed JNI call, describe
-// and clear a pending exception, convert the result and delete every local reference on every
-// path. Internal to the bridge; main thread.
+// The JNI transport of HostCall.h (desktop JVM, phone). The one call convention of every Native_ operation:
+// look the static method up through the JNI helper, convert the arguments (strings through UTF-16), call with
+// the typed JNI call, describe and clear a pending exception, convert the result and delete every local
+// reference on every path. Internal to the bridge; main thread.
 //
 // hostCall<R>(class, method, signature, args...) answers std::nullopt when there is no JVM, the
 // class or method is missing, an argument cannot be converted, or the host threw. R is void
@@ -10,7 +10,7 @@
 // hostCall<R>(failure, method, args...) takes a call site's own engine::JniStaticMethod (for the
 // per-frame calls) and says in `failure` why there was no answer.
 
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <jni.h>
 
@@ -87,14 +87,19 @@ enum class HostCallFailure { None, NoMethod, BadArgument, Threw, BadAnswer };
 using HostMethod = engine::JniStaticMethod;
 
 /// Whether a host shell can answer at all (a JVM is in the process).
-inline bool hostAvailable() { return engine::JniHelper::getJavaVM() != nullptr; }
+inline bool hostAvailable() {
+    return engine::JniHelper::getJavaVM() != nullptr;
+}
 
 /// One line of the bridge's log.
-inline void hostLog(std::string_view line) { engine::JniHelper::log(line); }
+inline void hostLog(std::string_view line) {
+    engine::JniHelper::log(line);
+}
 
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    HostCallFailure& failure, engine::JniStaticMethod& method, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(HostCallFailure& failure,
+                                                                           engine::JniStaticMethod& method,
+                                                                           const Args&... args) {
     using engine::JniHelper;
     failure = HostCallFailure::None;
     engine::JniMethodInfo info;
@@ -160,8 +165,10 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
 
 /// The same with a lookup in the helper's shared cache (for calls that are not per frame).
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    const char* className, const char* methodName, const char* signature, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(const char* className,
+                                                                           const char* methodName,
+                                                                           const char* signature,
+                                                                           const Args&... args) {
     HostCallFailure failure = HostCallFailure::None;
     engine::JniStaticMethod method(className, methodName, signature);
     return hostCall<R>(failure, method, args...);

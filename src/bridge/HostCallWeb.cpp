@@ -1,6 +1,6 @@
 #include "bridge/HostCallWeb.h"
 
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <emscripten.h>
 

@@ -65,8 +65,9 @@ nlohmann::json toJson(const T& arg) {
 }  // namespace hostweb_detail
 
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    HostCallFailure& failure, HostMethod& method, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(HostCallFailure& failure,
+                                                                           HostMethod& method,
+                                                                           const Args&... args) {
     failure = HostCallFailure::None;
     nlohmann::json argv = nlohmann::json::array();
     (argv.push_back(hostweb_detail::toJson(args)), ...);
@@ -77,7 +78,8 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
     const nlohmann::json& v = *answer;
     const auto bad = [&]() {
         failure = HostCallFailure::BadAnswer;
-        hostLog(std::string(method.methodName()) + ": the host answered " + v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ", not the expected type");
+        hostLog(std::string(method.methodName()) + ": the host answered " +
+                v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + ", not the expected type");
     };
     if constexpr (std::is_void_v<R>) {
         return HostVoid{};
@@ -112,8 +114,10 @@ std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
 }
 
 template <typename R, typename... Args>
-std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(
-    const char* className, const char* methodName, const char* signature, const Args&... args) {
+std::optional<std::conditional_t<std::is_void_v<R>, HostVoid, R>> hostCall(const char* className,
+                                                                           const char* methodName,
+                                                                           const char* signature,
+                                                                           const Args&... args) {
     HostCallFailure failure = HostCallFailure::None;
     HostMethod method(className, methodName, signature);
     return hostCall<R>(failure, method, args...);

@@ -2,10 +2,11 @@
 
 #include "bridge/Callbacks.h"
 #include "bridge/HostCall.h"
+#include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -91,9 +92,8 @@ bool attachHostShell(const HostOptions& options) {
     if (jar.empty() || JniHelper::getJavaVM() == nullptr) {
         return false;
     }
-    const std::string dataDir = options.dataDir.empty()
-                                    ? engine::FileUtils::getInstance()->getWritablePath()
-                                    : options.dataDir;
+    const std::string dataDir =
+        options.dataDir.empty() ? engine::FileUtils::getInstance()->getWritablePath() : options.dataDir;
     engine::FileUtils::createDirectories(dataDir);
     if (!JniHelper::setClassLoaderFromPaths(jar) || JniHelper::getClass(kMain) == nullptr) {
         JniHelper::log("no host shell: " + jar + " has no MainActivity");
@@ -111,7 +111,9 @@ bool attachHostShell(const HostOptions& options) {
     return true;
 }
 
-bool isHostShellRunning() { return g_running; }
+bool isHostShellRunning() {
+    return g_running;
+}
 
 bool hostSet(const std::string& key, const std::string& value, std::string* error) {
     auto fail = [error](std::string why) {
@@ -131,6 +133,8 @@ bool hostSet(const std::string& key, const std::string& value, std::string* erro
     if (!answer->empty()) {
         return fail(*answer);
     }
+    // A remote value changed: the per-frame getters ask again.
+    Native_ForgetFramePronounce();
     return true;
 }
 
@@ -147,4 +151,6 @@ void hostAdvanceClock(double seconds) {
     hostCall<void>(failure, advance, millis);
 }
 
-bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
+bool hostTakeAdEnded() {
+    return PendingCallbacks::instance().takeAdEnded();
+}

@@ -4,6 +4,7 @@
 #include "bridge/HostShell.h"
 
 #include "bridge/HostCall.h"
+#include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 
 namespace {
@@ -29,22 +30,30 @@ bool startHostShell(const HostOptions& options) {
     return true;
 }
 
-bool attachHostShell(const HostOptions& options) { return startHostShell(options); }
+bool attachHostShell(const HostOptions& options) {
+    return startHostShell(options);
+}
 
-bool isHostShellRunning() { return g_running; }
+bool isHostShellRunning() {
+    return g_running;
+}
 
-std::string defaultHostJarPath() { return {}; }
+std::string defaultHostJarPath() {
+    return {};
+}
 
 bool hostSet(const std::string& key, const std::string& value, std::string* error) {
     std::optional<std::string> answer;
     if (g_running) {
-        answer = hostCall<std::string>(kMain, "hostSet", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;",
-                                       key, value);
+        answer = hostCall<std::string>(
+            kMain, "hostSet", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key, value);
     }
     const std::string why = !g_running ? "no host shell is running"
                             : !answer  ? "the host shell did not answer"
                                        : *answer;
     if (why.empty()) {
+        // A remote value changed: the per-frame getters ask again.
+        Native_ForgetFramePronounce();
         return true;
     }
     if (error != nullptr) {
@@ -55,4 +64,6 @@ bool hostSet(const std::string& key, const std::string& value, std::string* erro
 
 void hostAdvanceClock(double) {}
 
-bool hostTakeAdEnded() { return PendingCallbacks::instance().takeAdEnded(); }
+bool hostTakeAdEnded() {
+    return PendingCallbacks::instance().takeAdEnded();
+}

@@ -5,8 +5,11 @@
 #include "engine/FileUtils.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,8 +44,8 @@ T remoteValue(const char* method, const char* sig, const std::string& key, const
     }
     // A missing method was logged once by the lookup; a throw is logged every time it happens.
     if (failure == HostCallFailure::Threw || failure == HostCallFailure::BadAnswer) {
-        hostLog(std::string("remote value \"") + key + "\": no answer from " +
-                               method + ", using the default");
+        hostLog(std::string("remote value \"") + key + "\": no answer from " + method +
+                ", using the default");
     }
     return def;
 }
@@ -81,8 +84,7 @@ void ensureShareImage(const std::string& imageFile) {
     }
     if (ec) {
         fs::remove(partial, ec);
-        hostLog("cannot copy the share image to " + target.string() + ": " +
-                               ec.message());
+        hostLog("cannot copy the share image to " + target.string() + ": " + ec.message());
     }
 }
 
@@ -91,20 +93,32 @@ void ensureShareImage(const std::string& imageFile) {
 // --- Polling ---
 
 void Native_CheckPollingAll() {
+    Native_ForgetFramePronounce();
     Native_CheckSNSCallback();
     Native_CheckAlertViewCallback();
     Native_CheckAdCallback();
 }
 
-void Native_CheckSNSCallback() { PendingCallbacks::instance().pollPost(); }
-void Native_CheckAlertViewCallback() { PendingCallbacks::instance().pollAlert(); }
-void Native_CheckAdCallback() { PendingCallbacks::instance().pollAd(); }
+void Native_CheckSNSCallback() {
+    PendingCallbacks::instance().pollPost();
+}
+void Native_CheckAlertViewCallback() {
+    PendingCallbacks::instance().pollAlert();
+}
+void Native_CheckAdCallback() {
+    PendingCallbacks::instance().pollAd();
+}
 
-void Native_Print(const std::string& text) { callVoid(kMain, "Native_Print", kString, text); }
+void Native_Print(const std::string& text) {
+    callVoid(kMain, "Native_Print", kString, text);
+}
 
 // --- Remote values ---
 
-void Native_InitPronounce() { hostCall<bool>(kHttp, "Native_InitPronounce", kBool); }
+void Native_InitPronounce() {
+    Native_ForgetFramePronounce();
+    hostCall<bool>(kHttp, "Native_InitPronounce", kBool);
+}
 
 int Native_GetIntPronounce(const std::string& key, int def) {
     return remoteValue<int>("Native_GetIntPronounce", "(Ljava/lang/String;I)I", key, def);
@@ -120,8 +134,50 @@ bool Native_GetBoolPronounce(const std::string& key, bool def) {
 
 std::string Native_GetStringPronounce(const std::string& key, const std::string& def) {
     return remoteValue<std::string>("Native_GetStringPronounce",
-                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key,
-                                    def);
+                                    "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", key, def);
+}
+
+namespace {
+
+// What the per-frame getters have read since the last forget. The rules read three keys, so a
+// short list searched in order is enough; the default is part of the key, as the host answers it.
+struct FrameValue {
+    std::string key;
+    bool isDouble = false;
+    double def = 0.0;
+    double value = 0.0;
+};
+
+std::vector<FrameValue>& frameValues() {
+    static std::vector<FrameValue> values;
+    return values;
+}
+
+template <typename T, typename Read>
+T frameValue(const char* key, T def, Read read) {
+    constexpr bool isDouble = std::is_same_v<T, double>;
+    std::vector<FrameValue>& values = frameValues();
+    for (const FrameValue& v : values) {
+        if (v.isDouble == isDouble && v.def == static_cast<double>(def) && v.key == key)
+            return static_cast<T>(v.value);
+    }
+    const T value = read(std::string(key), def);
+    values.push_back({key, isDouble, static_cast<double>(def), static_cast<double>(value)});
+    return value;
+}
+
+}  // namespace
+
+int Native_GetFrameIntPronounce(const char* key, int def) {
+    return frameValue<int>(key, def, &Native_GetIntPronounce);
+}
+
+double Native_GetFrameDoublePronounce(const char* key, double def) {
+    return frameValue<double>(key, def, &Native_GetDoublePronounce);
+}
+
+void Native_ForgetFramePronounce() {
+    frameValues().clear();
 }
 
 void Native_ShowPronounceLaunchAlertView(bool show) {
@@ -130,12 +186,24 @@ void Native_ShowPronounceLaunchAlertView(bool show) {
 
 // --- Ads and screen ---
 
-void Native_AdRegister() { callVoid(kMain, "Native_AdRegister", kVoid); }
-void Native_AdBannerShow() { callVoid(kMain, "Native_AdBannerShow", kVoid); }
-void Native_AdBannerHide() { callVoid(kMain, "Native_AdBannerHide", kVoid); }
-void Native_AdIconShow() { callVoid(kMain, "Native_AdIconShow", kVoid); }
-void Native_AdIconHide() { callVoid(kMain, "Native_AdIconHide", kVoid); }
-void Native_AdInterstitialShow() { callVoid(kMain, "Native_AdInterstitialShow", kVoid); }
+void Native_AdRegister() {
+    callVoid(kMain, "Native_AdRegister", kVoid);
+}
+void Native_AdBannerShow() {
+    callVoid(kMain, "Native_AdBannerShow", kVoid);
+}
+void Native_AdBannerHide() {
+    callVoid(kMain, "Native_AdBannerHide", kVoid);
+}
+void Native_AdIconShow() {
+    callVoid(kMain, "Native_AdIconShow", kVoid);
+}
+void Native_AdIconHide() {
+    callVoid(kMain, "Native_AdIconHide", kVoid);
+}
+void Native_AdInterstitialShow() {
+    callVoid(kMain, "Native_AdInterstitialShow", kVoid);
+}
 
 bool Native_AdCanGetInsentive() {
     return hostCall<bool>(kMain, "Native_AdCanGetInsentive", kBool).value_or(false);
@@ -152,13 +220,17 @@ void Native_AdInsentiveShow(std::function<void(int)> onRewarded, std::function<v
     callVoid(kMain, "Native_AdInsentiveShow", kVoid);
 }
 
-void Native_SleepableMode() { callVoid(kMain, "Native_SleepableMode", kVoid); }
-void Native_KeepScreenMode() { callVoid(kMain, "Native_KeepScreenMode", kVoid); }
+void Native_SleepableMode() {
+    callVoid(kMain, "Native_SleepableMode", kVoid);
+}
+void Native_KeepScreenMode() {
+    callVoid(kMain, "Native_KeepScreenMode", kVoid);
+}
 
 // --- Alert ---
 
-void Native_AlertView(const std::string& title, const std::string& message,
-                      const std::string& button, std::function<void()> onPressed) {
+void Native_AlertView(const std::string& title, const std::string& message, const std::string& button,
+                      std::function<void()> onPressed) {
     auto& pending = PendingCallbacks::instance();
     // Lowered before the call so that only answers to this alert count, even a fast one. An
     // alert that the host never showed replaces nothing: the earlier alert keeps its answer.
@@ -175,9 +247,15 @@ void Native_AlertView(const std::string& title, const std::string& message,
 void Native_AnalyticsCustom(const std::string& a, const std::string& b, const std::string& c) {
     callVoid(kAnalytics, "Native_AnalyticsCustom", kString3, a, b, c);
 }
-void Native_AnalyticsTutorialBegin() { callVoid(kAnalytics, "Native_AnalyticsTutorialBegin", kVoid); }
-void Native_AnalyticsTutorialEnded() { callVoid(kAnalytics, "Native_AnalyticsTutorialEnded", kVoid); }
-void Native_AnalyticsAppOpen() { callVoid(kAnalytics, "Native_AnalyticsAppOpen", kVoid); }
+void Native_AnalyticsTutorialBegin() {
+    callVoid(kAnalytics, "Native_AnalyticsTutorialBegin", kVoid);
+}
+void Native_AnalyticsTutorialEnded() {
+    callVoid(kAnalytics, "Native_AnalyticsTutorialEnded", kVoid);
+}
+void Native_AnalyticsAppOpen() {
+    callVoid(kAnalytics, "Native_AnalyticsAppOpen", kVoid);
+}
 void Native_AnalyticsShareTwitter(const std::string& where) {
     callVoid(kAnalytics, "Native_AnalyticsShareTwitter", kString, where);
 }
@@ -212,10 +290,9 @@ void Native_UnscheduleAllLocalNotifications() {
 
 // --- Posting ---
 
-void Native_TwitterPost(const std::string& text, const std::string& imageFile,
-                        const std::string& link, std::function<void()> onSuccess,
-                        std::function<void()> onFailure, std::function<void()> onCancel,
-                        std::function<void()> onAlways) {
+void Native_TwitterPost(const std::string& text, const std::string& imageFile, const std::string& link,
+                        std::function<void()> onSuccess, std::function<void()> onFailure,
+                        std::function<void()> onCancel, std::function<void()> onAlways) {
     PendingCallbacks::instance().setPostClosures(std::move(onSuccess), std::move(onFailure),
                                                  std::move(onCancel), std::move(onAlways));
     if (!hostAvailable()) {
@@ -239,4 +316,6 @@ void Native_OpenWebView(const char* url) {
     }
 }
 
-void Native_CloseWebView() { callVoid(kWebView, "Native_CloseWebView", kVoid); }
+void Native_CloseWebView() {
+    callVoid(kWebView, "Native_CloseWebView", kVoid);
+}

@@ -36,6 +36,14 @@ double Native_GetDoublePronounce(const std::string& key, double def);
 bool Native_GetBoolPronounce(const std::string& key, bool def);
 /// As above; a host that answers null gives the empty string.
 std::string Native_GetStringPronounce(const std::string& key, const std::string& def);
+/// The same values for the per-frame rules, asked of the host once per frame at most: a key's
+/// first read after Native_CheckPollingAll() (the start of a frame) asks, later reads answer
+/// the same. A new fetch (Native_InitPronounce) or a value set through the desktop host shell
+/// (hostSet) is read afresh at once. The program hands these to the rules (game/RemoteValues.h).
+int Native_GetFrameIntPronounce(const char* key, int def);
+double Native_GetFrameDoublePronounce(const char* key, double def);
+/// Forgets what the per-frame getters hold.
+void Native_ForgetFramePronounce();
 void Native_ShowPronounceLaunchAlertView(bool show);
 
 // --- Ads and screen modes (host class MainActivity) ---
@@ -61,8 +69,8 @@ void Native_KeepScreenMode();
 
 /// Shows a one-button alert; once the host has taken it, `onPressed` waits for the answer (and
 /// any earlier alert's closure is dropped).
-void Native_AlertView(const std::string& title, const std::string& message,
-                      const std::string& button, std::function<void()> onPressed);
+void Native_AlertView(const std::string& title, const std::string& message, const std::string& button,
+                      std::function<void()> onPressed);
 
 // --- Analytics (host class AnalyticsUtils) ---
 
@@ -90,10 +98,9 @@ void Native_UnscheduleAllLocalNotifications();
 /// Stores the four closures (replacing earlier ones), then hands the post to the host.
 /// `imageFile` names a file in the writable directory; when it is not there yet, the bundled
 /// resource of that name is copied there first, so the host always gets an image that exists.
-void Native_TwitterPost(const std::string& text, const std::string& imageFile,
-                        const std::string& link, std::function<void()> onSuccess,
-                        std::function<void()> onFailure = {}, std::function<void()> onCancel = {},
-                        std::function<void()> onAlways = {});
+void Native_TwitterPost(const std::string& text, const std::string& imageFile, const std::string& link,
+                        std::function<void()> onSuccess, std::function<void()> onFailure = {},
+                        std::function<void()> onCancel = {}, std::function<void()> onAlways = {});
 
 // --- Web pages and the in-app web view (host class WebViewUtils) ---
 

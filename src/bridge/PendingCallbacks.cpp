@@ -10,8 +10,7 @@ PendingCallbacks& PendingCallbacks::instance() {
 bool PendingCallbacks::take(Flag& flag) {
     // The plain load keeps the common case (nothing arrived) free of a read-modify-write; the
     // exchange makes sure a callback raised between the load and the lowering is not lost.
-    return flag.load(std::memory_order_acquire) != 0 &&
-           flag.exchange(0, std::memory_order_acq_rel) != 0;
+    return flag.load(std::memory_order_acquire) != 0 && flag.exchange(0, std::memory_order_acq_rel) != 0;
 }
 
 void PendingCallbacks::raiseAdRewarded(int32_t value) {
@@ -29,20 +28,29 @@ void PendingCallbacks::raiseAdFailed() {
     raise(adEnded_);
 }
 
-void PendingCallbacks::raiseAlertSingle() { raise(alertSingle_); }
+void PendingCallbacks::raiseAlertSingle() {
+    raise(alertSingle_);
+}
 
 void PendingCallbacks::raiseAlertIndexed(int32_t index) {
     alertIndex_.store(index, std::memory_order_relaxed);
     raise(alertIndexed_);
 }
 
-void PendingCallbacks::raisePostSuccess() { raise(postSuccess_); }
-void PendingCallbacks::raisePostFailure() { raise(postFailure_); }
-void PendingCallbacks::raisePostCancel() { raise(postCancel_); }
-void PendingCallbacks::raisePostAlways() { raise(postAlways_); }
+void PendingCallbacks::raisePostSuccess() {
+    raise(postSuccess_);
+}
+void PendingCallbacks::raisePostFailure() {
+    raise(postFailure_);
+}
+void PendingCallbacks::raisePostCancel() {
+    raise(postCancel_);
+}
+void PendingCallbacks::raisePostAlways() {
+    raise(postAlways_);
+}
 
-void PendingCallbacks::setAdClosures(std::function<void(int)> onRewarded,
-                                     std::function<void()> onClosed,
+void PendingCallbacks::setAdClosures(std::function<void(int)> onRewarded, std::function<void()> onClosed,
                                      std::function<void()> onFailed) {
     adRewarded_.store(0, std::memory_order_relaxed);
     adClosed_.store(0, std::memory_order_relaxed);
@@ -86,10 +94,8 @@ void PendingCallbacks::setAlertIndexedClosure(std::function<void(int)> onPressed
     auto oldSingle = std::exchange(onAlertSingle_, nullptr);
 }
 
-void PendingCallbacks::setPostClosures(std::function<void()> onSuccess,
-                                       std::function<void()> onFailure,
-                                       std::function<void()> onCancel,
-                                       std::function<void()> onAlways) {
+void PendingCallbacks::setPostClosures(std::function<void()> onSuccess, std::function<void()> onFailure,
+                                       std::function<void()> onCancel, std::function<void()> onAlways) {
     postSuccess_.store(0, std::memory_order_relaxed);
     postFailure_.store(0, std::memory_order_relaxed);
     postCancel_.store(0, std::memory_order_relaxed);
@@ -156,7 +162,9 @@ void PendingCallbacks::pollAd() {
     }
 }
 
-bool PendingCallbacks::takeAdEnded() { return take(adEnded_); }
+bool PendingCallbacks::takeAdEnded() {
+    return take(adEnded_);
+}
 
 void PendingCallbacks::reset() {
     setAdClosures(nullptr, nullptr, nullptr);

@@ -25,8 +25,6 @@ public:
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
-    /// Nodes with at least one action.
-    size_t getTargetCount() const { return index_.size(); }
 
     void update(float dt);
 

@@ -17,16 +17,6 @@ Animation* Animation::create() {
     return a;
 }
 
-Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops) {
-    Animation* a = create();
-    for (SpriteFrame* f : frames)
-        a->addSpriteFrame(f);
-    a->delay_ = delayPerUnit;
-    a->loops_ = loops;
-    return a;
-}
-
 Animation::~Animation() {
     for (SpriteFrame* f : frames_)
         f->release();
@@ -43,14 +33,6 @@ bool Animation::addSpriteFrameWithName(const std::string& name) {
     SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
     addSpriteFrame(f);
     return f != nullptr;
-}
-
-bool Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture* t = Director::getInstance()->getTextureCache()->addImage(filename);
-    if (!t)
-        return false;
-    addSpriteFrame(SpriteFrame::createWithTexture(t));
-    return true;
 }
 
 float Animation::getDuration() const {

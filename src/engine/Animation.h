@@ -18,18 +18,12 @@ class SpriteFrame;
 class Animation : public Ref {
 public:
     static Animation* create();
-    static Animation* createWithSpriteFrames(const std::vector<SpriteFrame*>& frames, float delayPerUnit,
-                                             unsigned loops = 1);
     ~Animation() override;
 
     void addSpriteFrame(SpriteFrame* frame);
     /// Adds the frame of that name from the cache; false (nothing added) when missing.
     bool addSpriteFrameWithName(const std::string& name);
-    /// Adds a whole image file as a frame; false when missing.
-    bool addSpriteFrameWithFile(const std::string& filename);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
-    float getDelayPerUnit() const { return delay_; }
-    void setLoops(unsigned loops) { loops_ = loops; }
     unsigned getLoops() const { return loops_; }
     void setRestoreOriginalFrame(bool restore) { restore_ = restore; }
     bool getRestoreOriginalFrame() const { return restore_; }
@@ -51,7 +45,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    Animation* getAnimation() const { return animation_; }
 
 private:
     Animation* animation_ = nullptr;

@@ -21,10 +21,6 @@ std::string AudioEngine::resolve(const std::string& file) {
     return path;
 }
 
-void AudioEngine::preloadBackgroundMusic(const std::string& file) {
-    resolve(file);
-}
-
 void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
     Backend* b = Director::getInstance()->getBackend();
     musicFile_ = file;

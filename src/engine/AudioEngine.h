@@ -12,7 +12,6 @@ class AudioEngine {
 public:
     static AudioEngine* getInstance();
 
-    void preloadBackgroundMusic(const std::string& file);
     /// Starts the track from its beginning, replacing the one playing.
     void playBackgroundMusic(const std::string& file, bool loop);
     /// `releaseData` is accepted for callers; decoded data stays with the backend either way.
@@ -25,7 +24,6 @@ public:
     /// The file of the last track started.
     const std::string& getBackgroundMusicFile() const { return musicFile_; }
     void setBackgroundMusicVolume(float volume);
-    float getBackgroundMusicVolume() const { return musicVolume_; }
 
     void preloadEffect(const std::string& file);
     /// Plays an effect; pitch 1 is unchanged, pan -1..1, gain 0..1. Returns its id (never 0).
@@ -36,7 +34,6 @@ public:
     void resumeAllEffects();
     void stopAllEffects();
     void setEffectsVolume(float volume);
-    float getEffectsVolume() const { return effectsVolume_; }
     bool areEffectsPaused() const { return effectsPaused_; }
 
 private:

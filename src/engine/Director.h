@@ -50,13 +50,8 @@ public:
     /// The design resolution: 640 x 1136 unless changed; exact fit onto the frame.
     void setDesignResolutionSize(const Size& size);
     const Size& getDesignSize() const { return designSize_; }
-    /// The design area as the screens see it (same as the design size under exact fit).
-    Size getVisibleSize() const { return designSize_; }
-    Vec2 getVisibleOrigin() const { return {0, 0}; }
-    Size getWinSize() const { return designSize_; }
     /// The output's size in pixels, for converting pointer positions.
     void setFrameSize(const Size& pixels) { frameSize_ = pixels; }
-    const Size& getFrameSize() const { return frameSize_; }
     /// A pointer position in frame pixels (origin top left) as design points (origin lower left).
     Vec2 convertFrameToDesign(const Vec2& pixel) const;
 
@@ -125,7 +120,6 @@ public:
     ActionManager* getActionManager() const { return actionManager_.get(); }
     EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
     TextureCache* getTextureCache() const { return textureCache_.get(); }
-    Renderer* getRenderer() const { return renderer_.get(); }
     /// Changes whenever a backend is installed; resources loaded through an older one reload.
     uint32_t getBackendGeneration() const { return backendGeneration_; }
 

@@ -29,7 +29,6 @@ class EventListener : public Ref {
 public:
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    bool isRegistered() const { return registered_; }
     /// The node of a scene-graph listener; null for fixed-priority listeners.
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }

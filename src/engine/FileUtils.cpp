@@ -75,7 +75,9 @@ const std::string& FileUtils::getWritablePath() {
     return writablePath_;
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writablePath_ = withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writablePath_ = withSlash(dir);
+}
 
 const std::string& FileUtils::getResourceRoot() {
     if (resourceRoot_.empty()) {
@@ -90,7 +92,9 @@ const std::string& FileUtils::getResourceRoot() {
     return resourceRoot_;
 }
 
-void FileUtils::setResourceRoot(const std::string& dir) { resourceRoot_ = withSlash(dir); }
+void FileUtils::setResourceRoot(const std::string& dir) {
+    resourceRoot_ = withSlash(dir);
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& name) {
     if (name.empty()) {

@@ -37,12 +37,9 @@ public:
     void setShrinkToWidth(float width);
     float getShrinkToWidth() const { return shrinkToWidth_; }
     void setDimensions(float width, float height);
-    void setWidth(float width) { setDimensions(width, style_.height); }
     Size getDimensions() const { return {style_.width, style_.height}; }
     void setAlignment(TextHAlignment h);
     void setAlignment(TextHAlignment h, TextVAlignment v);
-    void setHorizontalAlignment(TextHAlignment h) { setAlignment(h, style_.vAlign); }
-    void setVerticalAlignment(TextVAlignment v) { setAlignment(style_.hAlign, v); }
     TextHAlignment getHorizontalAlignment() const { return style_.hAlign; }
     TextVAlignment getVerticalAlignment() const { return style_.vAlign; }
     /// Same as setColor (the opacity stays the node's).

@@ -13,9 +13,6 @@ public:
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction);
     bool initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction);
 
-    void setStartColor(const Color4B& c) { start_ = c; }
-    void setEndColor(const Color4B& c) { end_ = c; }
-    void setVector(const Vec2& v) { direction_ = v; }
     const Color4B& getStartColor() const { return start_; }
     const Color4B& getEndColor() const { return end_; }
     const Vec2& getVector() const { return direction_; }

@@ -1,8 +1,8 @@
 #pragma once
 // The one log of the program: engine, store and app messages, one line each. By default a line
-// goes to stderr as "pomuta: ..." (detail lines only when asked for); a sink set by setLogSink() takes every line instead (tests
-// capture them). A once-per-key variant serves faults that would otherwise repeat every frame (a
-// missing image, a missing sound). Any thread; the sink is called under a lock, one line at a time.
+// goes to stderr as "pomuta: ..." (detail lines only when asked for); a sink set by setLogSink() takes every
+// line instead (tests capture them). A once-per-key variant serves faults that would otherwise repeat every
+// frame (a missing image, a missing sound). Any thread; the sink is called under a lock, one line at a time.
 
 #include <functional>
 #include <string>

@@ -27,10 +27,6 @@ public:
     /// Lines the items up left to right, centred on the menu's origin, `padding` apart.
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVerticallyWithPadding(float padding);
-    void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
-    void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
-    /// The item selected by the touch that is down, if any.
-    MenuItem* getSelectedItem() const { return selectedItem_; }
 
 private:
     Menu() = default;

@@ -64,7 +64,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, Callback callbac
     return create(normal, "", "", std::move(callback));
 }
 
-MenuItemImage* MenuItemImage::createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback) {
+MenuItemImage* MenuItemImage::createWithNodes(Node* normal, Node* selected, Node* disabled,
+                                              Callback callback) {
     if (normal == nullptr)
         return nullptr;
     auto* m = new MenuItemImage();

@@ -281,13 +281,6 @@ void Node::setScale(float sx, float sy) {
     transformDirty_ = true;
 }
 
-void Node::setScaleX(float sx) {
-    setScale(sx, scaleY_);
-}
-void Node::setScaleY(float sy) {
-    setScale(scaleX_, sy);
-}
-
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
     transformDirty_ = true;
@@ -344,14 +337,6 @@ Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
 
 Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
-}
-
-Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
-    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
-}
-
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
-    return convertToNodeSpace(touch->getLocation());
 }
 
 Rect Node::getBoundingBox() const {
@@ -442,13 +427,6 @@ void Node::cleanup() {
         c->cleanup();
 }
 
-Scene* Node::getScene() const {
-    const Node* n = this;
-    while (n->parent_)
-        n = n->parent_;
-    return dynamic_cast<Scene*>(const_cast<Node*>(n));
-}
-
 // --- Frame callbacks and actions ------------------------------------------------------------------
 
 void Node::scheduleUpdate() {
@@ -485,10 +463,6 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() {
     Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
-}
-
-void Node::stopAction(Action* action) {
-    Director::getInstance()->getActionManager()->removeAction(action);
 }
 
 void Node::stopActionByTag(int tag) {

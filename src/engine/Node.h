@@ -77,18 +77,14 @@ public:
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
     Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setScale(float scale);
     void setScale(float sx, float sy);
-    virtual void setScaleX(float sx);
-    virtual void setScaleY(float sy);
     /// The x scale; meaningful as "the" scale when both axes agree.
     float getScale() const { return scaleX_; }
     float getScaleX() const { return scaleX_; }
@@ -105,8 +101,6 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Relative to the anchor point rather than the lower-left corner.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
-    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
-    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
     /// The content rectangle transformed into the parent's space (axis-aligned box).
     Rect getBoundingBox() const;
     /// The same in world (design screen) space.
@@ -126,7 +120,6 @@ public:
     Color3B getDisplayedColor() const;
     /// Whether this node's opacity / colour multiplies into its children's (default on).
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
@@ -154,7 +147,6 @@ public:
     /// Stops actions and schedules of the node and its subtree.
     virtual void cleanup();
     bool isRunning() const { return running_; }
-    Scene* getScene() const;
 
     // --- Frame callbacks and actions --------------------------------------------------------
     /// Calls update(dt) every frame while the node runs and is not paused.
@@ -172,7 +164,6 @@ public:
     /// scene wait until it enters.
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     size_t getNumberOfRunningActions() const;

@@ -47,16 +47,6 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
         compact();
 }
 
-bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
-    for (const auto* list : {&timers_, &pendingTimers_}) {
-        for (const Timer& t : *list) {
-            if (!t.dead && t.target == target && t.key == key)
-                return true;
-        }
-    }
-    return false;
-}
-
 void Scheduler::scheduleUpdate(Node* target) {
     for (const auto* list : {&updates_, &pendingUpdates_}) {
         for (const Update& u : *list) {

@@ -25,7 +25,6 @@ public:
                   const std::string& key);
     void unschedule(const std::string& key, Node* target);
     void unscheduleAllForTarget(Node* target);
-    bool isScheduled(const std::string& key, const Node* target) const;
 
     /// The target's update(dt) each frame.
     void scheduleUpdate(Node* target);

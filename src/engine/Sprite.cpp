@@ -52,11 +52,6 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return finishCreate(s, s->initWithSpriteFrameName(frameName));
 }
 
-Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* s = new Sprite();
-    return finishCreate(s, s->initWithSpriteFrame(frame));
-}
-
 Sprite* Sprite::createWithTexture(Texture* texture) {
     auto* s = new Sprite();
     return finishCreate(s, texture && s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)));
@@ -123,13 +118,6 @@ void Sprite::setFlippedX(bool flipped) {
     if (flippedX_ == flipped)
         return;
     flippedX_ = flipped;
-    quadDirty_ = true;
-}
-
-void Sprite::setFlippedY(bool flipped) {
-    if (flippedY_ == flipped)
-        return;
-    flippedY_ = flipped;
     quadDirty_ = true;
 }
 

@@ -25,7 +25,6 @@ public:
     static Sprite* create();
     static Sprite* create(const std::string& filename);
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
-    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
     static Sprite* createWithTexture(Texture* texture);
 
     bool init() override;
@@ -43,9 +42,7 @@ public:
     SpriteFrame* getSpriteFrame() const { return frame_; }
 
     void setFlippedX(bool flipped);
-    void setFlippedY(bool flipped);
     bool isFlippedX() const { return flippedX_; }
-    bool isFlippedY() const { return flippedY_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               const Color3B& color) override;

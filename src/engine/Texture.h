@@ -18,7 +18,6 @@ public:
     ~Texture() override;
 
     const std::string& getName() const { return name_; }
-    const std::string& getPath() const { return path_; }
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     /// Size in design points (one point per pixel).

@@ -29,24 +29,8 @@ Texture* TextureCache::addImage(const std::string& name) {
     return t;
 }
 
-Texture* TextureCache::getTextureForKey(const std::string& name) const {
-    auto it = textures_.find(name);
-    return it == textures_.end() ? nullptr : it->second;
-}
-
 bool TextureCache::imageExists(const std::string& name) {
     return !name.empty() && !FileUtils::getInstance()->fullPathForFilename(name).empty();
-}
-
-void TextureCache::removeUnusedTextures() {
-    for (auto it = textures_.begin(); it != textures_.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
-            it = textures_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void TextureCache::removeAllTextures() {

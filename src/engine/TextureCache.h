@@ -15,11 +15,8 @@ public:
     ~TextureCache();
 
     Texture* addImage(const std::string& name);
-    Texture* getTextureForKey(const std::string& name) const;
     /// Whether the name is an image file that exists (without loading it).
     static bool imageExists(const std::string& name);
-    /// Drops the cache's reference to textures nothing else holds.
-    void removeUnusedTextures();
     void removeAllTextures();
     size_t size() const { return textures_.size(); }
 

@@ -11,11 +11,7 @@ class Touch : public Ref {
 public:
     static Touch* create(int id, const Vec2& location);
 
-    int getID() const { return id_; }
     Vec2 getLocation() const { return location_; }
-    Vec2 getPreviousLocation() const { return previous_; }
-    Vec2 getStartLocation() const { return start_; }
-    Vec2 getDelta() const { return location_ - previous_; }
     void setLocation(const Vec2& location) {
         previous_ = location_;
         location_ = location;

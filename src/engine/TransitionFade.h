@@ -17,8 +17,6 @@ public:
     static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::black());
     ~TransitionFade() override;
 
-    Scene* getInScene() const { return in_; }
-    Scene* getOutScene() const { return out_; }
     /// The scene drawn under the colour right now.
     Scene* getShownScene() const;
     float getDuration() const { return duration_; }

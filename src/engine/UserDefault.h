@@ -159,7 +159,7 @@ private:
     void close();
 
     bool loaded_ = false;
-    bool unreadFile_ = false;  // the file existed but could not be opened at first use
+    bool unreadFile_ = false;    // the file existed but could not be opened at first use
     bool offForTheRun_ = false;  // locked or newer at start: nothing is written in this run
     std::string offReason_;      // empty while saving works
     std::string keepCopyTag_;

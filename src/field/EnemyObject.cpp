@@ -10,7 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteFrameCache.h"
-#include "field/HomeLayer.h"
+#include "field/EnemyContext.h"
 #include "game/GameManager.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"

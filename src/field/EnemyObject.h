@@ -27,7 +27,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
-class HomeLayer;
+class EnemyContext;
 
 class EnemyObject : public engine::Layer {
 public:
@@ -38,7 +38,7 @@ public:
     /// Builds the transparent sprite, its two animations and its tap listener.
     bool initWithEnemyType(EnemyType type);
     EnemyType getEnemyType() const { return enemyType_; }
-    void setContext(HomeLayer* context) { context_ = context; }
+    void setContext(EnemyContext* context) { context_ = context; }
     void setMoveRect(const engine::Rect& rect) { moveRect_ = rect; }
     const engine::Rect& getMoveRect() const { return moveRect_; }
     void setWalkDistance(float distance) { walkDistance_ = distance; }
@@ -79,7 +79,7 @@ private:
     engine::Sprite* sprite_ = nullptr;
     engine::Animation* walkAnimation_ = nullptr;
     engine::Animation* attackAnimation_ = nullptr;
-    HomeLayer* context_ = nullptr;
+    EnemyContext* context_ = nullptr;
     engine::Rect moveRect_;
     float walkDistance_ = 0;
     engine::EventListenerTouchOneByOne* touchListener_ = nullptr;

@@ -17,10 +17,11 @@
 #include "game/CountMath.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
-#include "scenes/SceneManager.h"
+#include "tabs/TabContext.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -83,7 +84,7 @@ HomeLayer::~HomeLayer() {
     }
 }
 
-bool HomeLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
+bool HomeLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     if (!BaseLayer::initLayer(scene, rect))
         return false;
     GameManager* gm = getGameManager();
@@ -92,7 +93,8 @@ bool HomeLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
     float y = 0;
     for (int i = 9; i >= 0; --i) {
         StageLayer* stage = StageLayer::create();
-        if (stage == nullptr || !stage->initStageLayer(scene, engine::Rect(0, y, 640, kStageViewHeight), i))
+        if (stage == nullptr ||
+            !stage->initStageLayer(scene, engine::Rect(0, y, kDesignWidth, kStageViewHeight), i))
             return false;
         container_->addChild(stage, i + 1);
         stageLayers_[static_cast<size_t>(i)] = stage;
@@ -121,7 +123,7 @@ bool HomeLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
 
     container_->setAnchorPoint(Vec2(0, 0));
     container_->setPosition(Vec2(0, 0));
-    container_->setContentSize(engine::Size(640, y));
+    container_->setContentSize(engine::Size(kDesignWidth, y));
 
     scrollView_ = engine::ScrollView::create(getContentSize(), container_);
     scrollView_->setDirection(engine::ScrollView::Direction::VERTICAL);
@@ -359,10 +361,12 @@ void HomeLayer::rareCharaButtonCallback(Node* sender) {
     getSaveManager()->saveAt("a rare hero find");
     if (got != 1)
         return;
-    if (HomeScene* home = getContext()) {
+    if (TabContext* home = getContext()) {
         home->openDialog(
-            getResourceCharaName(c), 1.0f, "レアぽむた発見！", CharaType::NONE, 0, "",
-            "ステータス画面でチェックしてみよう", ButtonType::OK,
+            {.picture = getResourceCharaName(c),
+             .title = "レアぽむた発見！",
+             .message = "ステータス画面でチェックしてみよう",
+             .buttonType = ButtonType::OK},
             [home](Node*) {
                 home->closeDialog();
                 playEffect("se_ok.mp3");
@@ -425,7 +429,7 @@ void HomeLayer::enemyAttackdCallback() {
 }
 
 void HomeLayer::enemyKillCallback() {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr)
         return;
     const uint64_t bonus = home->enemyKillCallback();
@@ -442,7 +446,7 @@ void HomeLayer::disappearEnemy() {
         enemy_->disappear();
     // The music that fits the state then: the boost that sent the enemy away has its own.
     delayedExecution(this, 0.5f, [this] {
-        if (HomeScene* home = getContext())
+        if (TabContext* home = getContext())
             home->playBgm();
     });
 }
@@ -507,7 +511,7 @@ void HomeLayer::showEnemyKillBonusHeroNumLabel(uint64_t n) {
 }
 
 void HomeLayer::showAllGreenEffects(uint64_t bonus) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home != nullptr)
         home->pauseAll();
     getSceneManager()->fadeOn(engine::Color3B::black(), 127);
@@ -526,7 +530,7 @@ void HomeLayer::showAllGreenEffects(uint64_t bonus) {
             showEnemyKillBonusHeroNumLabel(bonus);
         }),
         engine::Animate::create(animation), engine::CallFunc::create([this] {
-            if (HomeScene* scene = getContext())
+            if (TabContext* scene = getContext())
                 scene->resumeAll();
             getSceneManager()->fadeOff();
             allGreenSprite_->setScale(1.0f);

@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "engine/Geometry.h"
+#include "field/EnemyContext.h"
 #include "game/EnemyType.h"
-#include "scenes/TabFactory.h"
 #include "tabs/BaseLayer.h"
+#include "tabs/HomeFieldTab.h"
 
 namespace engine {
 class Menu;
@@ -36,7 +37,7 @@ class EnemyObject;
 class HeroObject;
 class StageLayer;
 
-class HomeLayer : public BaseLayer, public HomeFieldTab {
+class HomeLayer : public BaseLayer, public HomeFieldTab, public EnemyContext {
 public:
     /// What a new hero is for; decides its chara type and its tag.
     enum class HeroType : int32_t {
@@ -53,14 +54,14 @@ public:
 
     static HomeLayer* create();
 
-    bool initLayer(HomeScene* scene, const engine::Rect& rect) override;
+    bool initLayer(TabContext* scene, const engine::Rect& rect) override;
     void drawUpdate() override;
     void drawUpdateBg();
     void drawUpdateGenerator();
     void update(float dt) override;
     void pauseLayer() override;
     void resumeLayer() override;
-    bool isPausingLayer() const { return pausing_; }
+    bool isPausingLayer() const override { return pausing_; }
     /// Shown: jumps to the top and shows the ad icon and an interstitial; hidden: hides the icon.
     void setVisible(bool visible) override;
 
@@ -92,9 +93,9 @@ public:
     void rareCharaButtonCallback(engine::Node* sender);
 
     // --- Calls from the enemy ---
-    void enemyAttackdCallback();
-    void enemyKillCallback();
-    void enemyObjectWillReleaseCallback(EnemyObject* enemy);
+    void enemyAttackdCallback() override;
+    void enemyKillCallback() override;
+    void enemyObjectWillReleaseCallback(EnemyObject* enemy) override;
 
     // --- Floating numbers and effects ---
     void showTapAddHeroNumLabel(uint64_t n, bool emphasised);

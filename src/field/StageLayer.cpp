@@ -17,9 +17,11 @@
 #include "field/HeroObject.h"
 #include "game/GameManager.h"
 #include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
+#include "tabs/TabContext.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/Purchase.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -50,7 +52,7 @@ StageLayer* StageLayer::create() {
     return layer;
 }
 
-bool StageLayer::initStageLayer(HomeScene* scene, const engine::Rect& rect, int index) {
+bool StageLayer::initStageLayer(TabContext* scene, const engine::Rect& rect, int index) {
     if (index < 0 || index > 9 || !BaseLayer::initLayer(scene, rect))
         return false;
     stageIndex_ = index;
@@ -61,7 +63,7 @@ bool StageLayer::initStageLayer(HomeScene* scene, const engine::Rect& rect, int 
 
     cover_ = createSprite(this, "stage_locked.png", 1, Vec2(0, 0), Vec2(0, 0));
     if (cover_->getContentSize().width > 0)
-        cover_->setScale(640 / cover_->getContentSize().width);
+        cover_->setScale(kDesignWidth / cover_->getContentSize().width);
     cover_->setVisible(!isUnlocked());
 
     border_ = createSprite(this, "stage_border.png", 4, Vec2(0, 0), Vec2(0, bg.height));
@@ -210,7 +212,8 @@ void StageLayer::initIcons() {
 
 int StageLayer::getMaxHeroNumInBg() const {
     // Two heroes an item, in 64 bits: a loaded count may be anything up to INT_MAX.
-    return static_cast<int>(std::min<int64_t>(2 * int64_t{getGameManager()->getStageItemCount(stageIndex_)}, kMaxHeroes));
+    return static_cast<int>(
+        std::min<int64_t>(2 * int64_t{getGameManager()->getStageItemCount(stageIndex_)}, kMaxHeroes));
 }
 
 int StageLayer::getCurrentHeroNumInBg() const {
@@ -285,7 +288,7 @@ void StageLayer::dialogButtonCallback(Node*) {
 }
 
 void StageLayer::openOrUpdateDialog(bool open) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr)
         return;
     GameManager* gm = getGameManager();
@@ -307,29 +310,40 @@ void StageLayer::openOrUpdateDialog(bool open) {
         gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
     auto buy = [this](Node* s) { itemBuyCallback(s); };
     if (open) {
-        home->openDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy,
-                         nullptr);
+        home->openDialog({.picture = picture,
+                          .title = title,
+                          .charaType = CharaType::HERO,
+                          .price = price,
+                          .subText = subText,
+                          .message = message,
+                          .buttonType = button},
+                         buy, nullptr);
     } else {
-        home->updateDialog(picture, 1.0f, title, CharaType::HERO, price, subText, message, button, buy);
+        home->updateDialog({.picture = picture,
+                            .title = title,
+                            .charaType = CharaType::HERO,
+                            .price = price,
+                            .subText = subText,
+                            .message = message,
+                            .buttonType = button},
+                           buy);
     }
 }
 
 void StageLayer::itemBuyCallback(Node*) {
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     GameManager* gm = getGameManager();
     StageInfo* info = gm->getStageInfo(stageIndex_);
     if (home == nullptr || info == nullptr)
         return;
     const int unlockedBefore = info->getUnlockedPowerupItemNum();
     const bool photoBefore = isPhotoUnlocked();
-    if (!gm->canBuyNextStageItem(stageIndex_)) {
+    if (::buy(PurchaseItem::stageItem(stageIndex_)) != PurchaseOutcome::Bought) {
         playEffect("se_dakudaku.mp3");
         if (DialogLayer* dialog = home->getDialog())
             dialog->playAnimationOfNoMoney();
         return;
     }
-    gm->buyNextStageItem(stageIndex_);
-    getSaveManager()->saveAt("a stage item purchase");
     playEffect("se_ok.mp3");
     const int items = gm->getStageItemCount(stageIndex_);
     if (items == 1) {
@@ -341,7 +355,6 @@ void StageLayer::itemBuyCallback(Node*) {
         openOrUpdateDialog(false);
         addIcon();
     }
-    Native_AnalyticsBuyItem("stageItem_" + number(stageIndex_) + "_" + number(items));
     const int unlockedNow = info->getUnlockedPowerupItemNum();
     if (unlockedNow > unlockedBefore)
         home->showNewItemBadgeWithPowerupItem(stageIndex_, unlockedNow - 1);
@@ -370,7 +383,7 @@ void StageLayer::finishOpenAnimation() {
     // Builds every item bought so far, including any the view has not shown yet.
     initViewUnlockedStage(true);
     drawUpdate();
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home != nullptr) {
         home->resumeAll();
         openStageDialog();
@@ -388,18 +401,20 @@ void StageLayer::finishOpenAnimation() {
 
 void StageLayer::openStageDialog() {
     playEffect("se_ok.mp3");
-    HomeScene* home = getContext();
+    TabContext* home = getContext();
     if (home == nullptr || !getGameManager()->hasTutorialEnded())
         return;
     shareRewardPending_ = true;
     home->openDialog(
-        "", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
-        ButtonType::TWITTER, [this](Node* s) { snsSharedCallback(s); }, nullptr);
+        {.title = TEXT_STAGE_OPEN_NAME,
+         .message = TEXT_STAGE_OPEN_DESCRIPTION,
+         .buttonType = ButtonType::TWITTER},
+        [this](Node* s) { snsSharedCallback(s); }, nullptr);
 }
 
 void StageLayer::snsSharedCallback(Node*) {
     playEffect("se_ok.mp3");
-    if (HomeScene* home = getContext())
+    if (TabContext* home = getContext())
         home->closeDialog();
     // A second confirmed post of the same invitation pays nothing more.
     if (!shareRewardPending_)
@@ -428,7 +443,7 @@ engine::MenuItemImage* StageLayer::createPhotoButton() {
 void StageLayer::photoButtonCallback(Node*) {
     if (photoButtonMenu_ == nullptr)
         return;
-    if (HomeScene* home = getContext())
+    if (TabContext* home = getContext())
         home->showPhoto(stageIndex_);
     // The button is inside its own callback: its menu goes dead and out of sight now and leaves the
     // view on the next action step, once the callback has returned.

@@ -40,7 +40,7 @@ public:
     static StageLayer* create();
 
     /// Builds the view of stage `index` (0..9) in `rect` (the home field passes (0, y, 640, 196)).
-    bool initStageLayer(HomeScene* scene, const engine::Rect& rect, int index);
+    bool initStageLayer(TabContext* scene, const engine::Rect& rect, int index);
     bool isUnlocked() const;
     bool isPhotoUnlocked() const;
     /// Builds the open look: hero node, item pictures, heroes (fading in when animated), labels.

@@ -294,7 +294,7 @@ private:
     struct Replay;  // the state of one realizePredication
     void replayVisit(const EnemyPredicate& visit, Replay& replay);
 
-    // The data model, in its specified order.
+    // The data model, in the order the state dump writes it.
     int32_t debutDate;
     uint64_t currentHeroNum = 0;
     uint64_t totalHeroNum = 0;
@@ -338,6 +338,15 @@ private:
     int32_t latestSeenTime;
 
     // Not part of the data model, not saved.
+    struct ProdSpeedCache {
+        // What the speed came from: each stage's level and powerup items, the generator bonus.
+        std::array<uint64_t, STAGE_COUNT> stageKeys{};
+        double bonus = 0.0;
+        bool reviewed = false;
+        double speed = 0.0;
+        bool valid = false;
+    };
+    mutable ProdSpeedCache prodSpeedCache;  // getTotalHeroProdSpeedWithoutBoost
     bool shareBoostEndedWhileAway = false;  // the last replay passed a boost end; update reports it
     bool randomSeeded = false;
     RandomEngine randomEngine;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bridge/Native.h"
 #include "game/CountMath.h"
 #include "game/GameManager.h"
+#include "game/RemoteValues.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void warnUnsound(bool& warned, const char* key, const char* detail) {
 }  // namespace
 
 double g_getShareBoostCoef() {
-    const double value = Native_GetDoublePronounce("sbc", DEFAULT_SHARE_BOOST_COEF);
+    const double value = getRemoteDouble("sbc", DEFAULT_SHARE_BOOST_COEF);
     if (std::isfinite(value) && value > 0.0)
         return value;
     static bool warned = false;
@@ -33,7 +33,7 @@ double g_getShareBoostCoef() {
 }
 
 int g_getShareBoostTime() {
-    const int value = Native_GetIntPronounce("sbt", DEFAULT_SHARE_BOOST_TIME);
+    const int value = getRemoteInt("sbt", DEFAULT_SHARE_BOOST_TIME);
     if (value >= 0)
         return value;
     static bool warned = false;
@@ -42,7 +42,7 @@ int g_getShareBoostTime() {
 }
 
 int g_getShareBoostRecoverInterval() {
-    const int value = Native_GetIntPronounce("sbi", DEFAULT_SHARE_BOOST_RECOVER_INTERVAL);
+    const int value = getRemoteInt("sbi", DEFAULT_SHARE_BOOST_RECOVER_INTERVAL);
     if (value >= 0)
         return value;
     static bool warned = false;

@@ -242,12 +242,34 @@ double GameManager::getHeroProdSpeedOfStage(int i) const {
 double GameManager::getTotalHeroProdSpeedWithoutBoost() const {
     // The generator multiplier is the same for every stage; taking it once gives the same sum.
     const double bonus = getCurrentBonusValue();
+    // The sum changes only with a purchase, a new generator or the review: it is kept with the
+    // inputs it came from, compared as they are, so no way of changing them can leave it stale.
+    ProdSpeedCache& cache = prodSpeedCache;
+    // One word per stage (its level and its three powerup items), compared without branching:
+    // the usual answer is "the same", after all ten stages.
+    static_assert(POWERUP_ITEM_COUNT == 3, "a stage's key holds three powerup items");
+    std::array<uint64_t, STAGE_COUNT> keys{};
+    bool changed = !cache.valid || cache.bonus != bonus || cache.reviewed != gotReviewBonus;
+    for (size_t i = 0; i < STAGE_COUNT; ++i) {
+        const StageInfo& stage = stageInfos[i];
+        keys[i] = (uint64_t{static_cast<uint32_t>(stage.itemCount)} << 3) |
+                  (uint64_t{stage.hasPowerupItem[0]} << 2) | (uint64_t{stage.hasPowerupItem[1]} << 1) |
+                  uint64_t{stage.hasPowerupItem[2]};
+        changed |= keys[i] != cache.stageKeys[i];
+    }
+    if (!changed)
+        return cache.speed;
     double sum = 0.0;
     for (const StageInfo& stage : stageInfos) {
         if (stage.getItemCount() > 0)
             sum += stage.getProdSpeed() * bonus;
     }
-    return sum * getReviewBonusCoef();
+    cache.stageKeys = keys;
+    cache.speed = sum * getReviewBonusCoef();
+    cache.bonus = bonus;
+    cache.reviewed = gotReviewBonus;
+    cache.valid = true;
+    return cache.speed;
 }
 
 double GameManager::getTotalHeroProdSpeed() const {

@@ -38,10 +38,19 @@ uint64_t StageInfo::getNextItemPrice() const {
     if (data == nullptr)
         return countmath::MAX_COUNT;
     uint64_t price = data->firstItemPrice;
+    int32_t n = 0;
+    // The price of a level follows from the one below it: go on from the last level asked, which
+    // gives the same value as starting over (the level only ever drops when a save is loaded).
+    if (priceLevel_ >= 0 && priceLevel_ <= itemCount) {
+        n = priceLevel_;
+        price = price_;
+    }
     // Once saturated the price stays there, so the loop is short whatever the level.
-    for (int32_t n = 0; n < itemCount && price != countmath::MAX_COUNT; ++n) {
+    for (; n < itemCount && price != countmath::MAX_COUNT; ++n) {
         price = countmath::toCount(static_cast<double>(price) * data->priceRate);
     }
+    priceLevel_ = itemCount;
+    price_ = price;
     return price;
 }
 

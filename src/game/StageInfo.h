@@ -67,8 +67,13 @@ public:
 
 private:
     friend class SavedFields;  // loading overwrites the record in place
+    friend class GameManager;  // its production cache compares the records as they are
 
     int32_t stageIndex = -1;
     int32_t itemCount = 0;
     std::array<bool, POWERUP_ITEM_COUNT> hasPowerupItem{};
+
+    // Not saved: the next item's price at level priceLevel_ (-1: none yet).
+    mutable int32_t priceLevel_ = -1;
+    mutable uint64_t price_ = 0;
 };

@@ -61,14 +61,38 @@ std::string dumpGameState(const GameManager& gm) {
                            {"delegate", gm.delegate != nullptr}};
 
     // The data model's order.
-    static const char* const kOrder[] = {
-        "debutDate", "currentHeroNum", "totalHeroNum", "maxPossessHeroNum", "heroNumFraction", "rareCharaGotCount",
-        "generatorNum", "totalTapGeneratorCount", "totalHeroNumByTap", "stageInfos", "appearingEnemyType",
-        "appearingEnemyAttackCount", "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyHistories",
-        "totalEnemyAppearCount", "totalKillEnemyCount", "totalHeroNumKilledByEnemy", "enemyPredicate",
-        "enemyPredicates", "caseNum", "killerNum", "totalUsedKillerCount", "lastShareDate", "gotReviewBonus",
-        "lastUpdateTime", "latestSeenTime", "predicts", "tutorialState", "killEnemyNumInBackground", "killedHeroNumInBackground",
-        "delegate"};
+    static const char* const kOrder[] = {"debutDate",
+                                         "currentHeroNum",
+                                         "totalHeroNum",
+                                         "maxPossessHeroNum",
+                                         "heroNumFraction",
+                                         "rareCharaGotCount",
+                                         "generatorNum",
+                                         "totalTapGeneratorCount",
+                                         "totalHeroNumByTap",
+                                         "stageInfos",
+                                         "appearingEnemyType",
+                                         "appearingEnemyAttackCount",
+                                         "appearingEnemyKilledHeroNum",
+                                         "appearingEnemyAppearDate",
+                                         "enemyHistories",
+                                         "totalEnemyAppearCount",
+                                         "totalKillEnemyCount",
+                                         "totalHeroNumKilledByEnemy",
+                                         "enemyPredicate",
+                                         "enemyPredicates",
+                                         "caseNum",
+                                         "killerNum",
+                                         "totalUsedKillerCount",
+                                         "lastShareDate",
+                                         "gotReviewBonus",
+                                         "lastUpdateTime",
+                                         "latestSeenTime",
+                                         "predicts",
+                                         "tutorialState",
+                                         "killEnemyNumInBackground",
+                                         "killedHeroNumInBackground",
+                                         "delegate"};
     json state = json::object();
     for (const char* name : kOrder) {
         if (notSaved.contains(name))

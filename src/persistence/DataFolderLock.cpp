@@ -50,7 +50,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const std::string& dir, 
     // The id is a courtesy for the message above; the flock alone is the lock, so a full disk
     // that refuses the id changes nothing.
     [[maybe_unused]] const bool written =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+        ::ftruncate(fd, 0) == 0 &&
+        ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd));
 }
 

@@ -52,7 +52,8 @@ void syncDirectory(const std::string& file) {
 std::string journalMode(sqlite3* db, const char* statement) {
     sqlite3_stmt* stmt = nullptr;
     std::string mode;
-    if (sqlite3_prepare_v2(db, statement, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW) {
+    if (sqlite3_prepare_v2(db, statement, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(stmt, 0);
         mode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
@@ -69,7 +70,8 @@ bool copyDatabase(const std::string& from, int fromFlags, const std::string& to,
     bool ok = false;
     if (sqlite3_open_v2(from.c_str(), &src, fromFlags, nullptr) != SQLITE_OK) {
         *why = sqlite3_errmsg(src);
-    } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    } else if (sqlite3_open_v2(to.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+               SQLITE_OK) {
         *why = sqlite3_errmsg(dst);
     } else if (sqlite3_backup* backup = sqlite3_backup_init(dst, "main", src, "main"); backup == nullptr) {
         *why = sqlite3_errmsg(dst);
@@ -141,7 +143,8 @@ bool exportSave(const std::string& dest, std::string* error) {
         return fail(error, "no file name given");
     }
     if (!fs::exists(live, ec)) {
-        return fail(error, "there is no saved game in " + engine::FileUtils::getInstance()->getWritablePath());
+        return fail(error,
+                    "there is no saved game in " + engine::FileUtils::getInstance()->getWritablePath());
     }
     if (fs::is_directory(dest, ec)) {
         return fail(error, dest + " is a folder; give a file name");
@@ -157,9 +160,10 @@ bool exportSave(const std::string& dest, std::string* error) {
     // delete, and left in place it would be replayed into the copy.
     for (const char* suffix : {"-wal", "-journal"}) {
         if (fs::exists(dest + suffix, ec)) {
-            return fail(error, dest + suffix + " exists beside " + dest +
-                                   "; it may belong to another database, so nothing is written. Move it away or "
-                                   "choose another name");
+            return fail(error,
+                        dest + suffix + " exists beside " + dest +
+                            "; it may belong to another database, so nothing is written. Move it away or "
+                            "choose another name");
         }
     }
     std::string why;

@@ -5,16 +5,18 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "game/GameManager.h"
+#include "game/RemoteValues.h"
 #include "persistence/SaveManager.h"
 #include "scenes/TitleScene.h"
+#include "toolkit/DesignSize.h"
 
 namespace {
 
 GameApplication* g_application = nullptr;
 bool g_firstFrameAfterForeground = false;
 
-GLContextAttrs& contextAttrs() {
-    static GLContextAttrs attrs;
+engine::GLContextAttrs& contextAttrs() {
+    static engine::GLContextAttrs attrs;
     return attrs;
 }
 
@@ -36,10 +38,10 @@ GameApplication* GameApplication::getInstance() {
 }
 
 void GameApplication::initGLContextAttrs() {
-    contextAttrs() = GLContextAttrs{8, 8, 8, 8, 24, 8};
+    contextAttrs() = engine::GLContextAttrs{8, 8, 8, 8, 24, 8};
 }
 
-const GLContextAttrs& GameApplication::getGLContextAttrs() {
+const engine::GLContextAttrs& GameApplication::getGLContextAttrs() {
     return contextAttrs();
 }
 
@@ -56,10 +58,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The view is the backend that the app shell (the desktop program) installed before this.
     engine::Director* director = engine::Director::getInstance();
     director->setAnimationInterval(1.0 / 60.0);
-    director->setDesignResolutionSize(engine::Size(640, 1136));
+    director->setDesignResolutionSize(kDesignSize);
 
     getGameManager();
     getSaveManager();
+    setRemoteValueSource({&Native_GetFrameIntPronounce, &Native_GetFrameDoublePronounce});
     Native_InitPronounce();
     Native_AdRegister();
     Native_RegisterLocalNotification();
@@ -115,10 +118,4 @@ void GameApplication::resumeEngineAndSound() {
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
     engine::AudioEngine::getInstance()->resumeAllEffects();
     g_firstFrameAfterForeground = true;
-}
-
-void applicationNativeInit(JNIEnv* /*env*/) {
-    engine::logDetail("[main] native side initialised");
-    // Lives until the process ends, like the app shell's own activity.
-    new GameApplication();  // NOLINT(cppcoreguidelines-owning-memory)
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The application: what the game does when the engine has launched it, when it goes to the
 // background and when it comes back. The app shell (on the desktop, the program standing in for
-// it) creates exactly one GameApplication after the host is reachable and calls the three
-// sequences; the instance lives until the process ends.
+// it; on the phone, the native entry hook of app/NativeEntry.h) creates exactly one
+// GameApplication after the host is reachable and calls the three sequences; the instance lives
+// until the process ends.
 //
 // Start-up order matters: the singletons exist before the save is loaded, and the save is loaded
 // before the game state replays the time since the last run. The background and foreground
@@ -15,17 +16,7 @@
 //
 // Main thread only.
 
-#include <jni.h>
-
-/// What the engine asks for before the view exists.
-struct GLContextAttrs {
-    int redBits = 8;
-    int greenBits = 8;
-    int blueBits = 8;
-    int alphaBits = 8;
-    int depthBits = 24;
-    int stencilBits = 8;
-};
+#include "engine/GLContextAttrs.h"
 
 class GameApplication {
 public:
@@ -40,7 +31,7 @@ public:
 
     /// The graphics context attributes (8-bit colour channels, 24-bit depth, 8-bit stencil).
     void initGLContextAttrs();
-    static const GLContextAttrs& getGLContextAttrs();
+    static const engine::GLContextAttrs& getGLContextAttrs();
 
     /// Display settings, the singletons, host start-up, the saved game, the replay, the title.
     bool applicationDidFinishLaunching();
@@ -66,8 +57,3 @@ private:
     bool inBackground_ = false;
     bool heldByVideoAd_ = false;
 };
-
-/// The native entry hook that the phone's start-up code calls when it initialises the native side:
-/// one debug line to the log under the tag "main", then the application object. The hook keeps
-/// no pointer to it; it lives until the process ends.
-void applicationNativeInit(JNIEnv* env);

@@ -8,19 +8,19 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
-#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "persistence/SaveManager.h"
-#include "scenes/GameApplication.h"
-#include "scenes/SceneManager.h"
 #include "scenes/TabFactory.h"
-#include "toolkit/Format.h"
+#include "tabs/HomeFieldTab.h"
+#include "tabs/PowerupTab.h"
+#include "tabs/StatusTab.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -29,11 +29,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kFont = "fonts/yasashisa_gothic_bold_font.ttf";
-// The plate behind the hero count in header.png is 380 points wide, less a margin at each end.
-constexpr float kHeroPlateTextWidth = 348;
-// The speed's plate is 260 points wide; the boost pulses the label to 1.2 times its size.
-constexpr float kSpeedPlateTextWidth = 260 / 1.2f;
 const Vec2 kMiddle{0.5f, 0.5f};
 
 }  // namespace
@@ -62,9 +57,6 @@ HomeScene::~HomeScene() {
         engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener_);
         touchListener_->release();
     }
-    // The delegate must never point at a scene that is gone.
-    if (getGameManager()->getDelegate() == this)
-        getGameManager()->setDelegate(nullptr);
 }
 
 bool HomeScene::init() {
@@ -72,8 +64,6 @@ bool HomeScene::init() {
         return false;
     GameManager* gm = getGameManager();
 
-    dialogMainCallback_ = nullptr;
-    dialogCloseCallback_ = nullptr;
     getSceneManager()->registerFade(this, 3);
 
     touchListener_ = createSingleTouchListener(
@@ -87,57 +77,20 @@ bool HomeScene::init() {
 
     createSprite(this, "bg.png", 0, Vec2(0, 0), Vec2(0, 210));
 
-    header_ = createSprite(this, "header.png", 4, Vec2(0, 1), Vec2(0, 1136));
-    header_->setGlobalZOrder(1.0f);
-    const engine::Size hs = header_->getContentSize();
+    header_.build(this);
+    const engine::Size hs = header_.getHeader()->getContentSize();
 
-    heroLabel_ = createTTFLabel(header_, kFont, TEXT_UNIT, 28, engine::TextHAlignment::CENTER, 5, kMiddle,
-                                Vec2(hs.width * 0.5f, hs.height * 0.7f));
-    heroLabel_->setGlobalZOrder(2.0f);
-    heroLabel_->setColor(engine::Color3B::white());
-    heroLabel_->setShrinkToWidth(kHeroPlateTextWidth);
-    speedLabel_ = createTTFLabel(header_, kFont, "/秒", 20, engine::TextHAlignment::CENTER, 5, kMiddle,
-                                 Vec2(hs.width * 0.5f, hs.height * 0.25f));
-    speedLabel_->setGlobalZOrder(2.0f);
-    speedLabel_->setColor(engine::Color3B::white());
-    speedLabel_->setShrinkToWidth(kSpeedPlateTextWidth);
-    savingOffLabel_ = createTTFLabel(header_, kFont, "", 18, engine::TextHAlignment::LEFT, 2, Vec2(0, 1),
-                                     Vec2(8, hs.height - 4));
-    savingOffLabel_->setName("saving_off");
-    savingOffLabel_->setGlobalZOrder(2.0f);
-    savingOffLabel_->setColor(engine::Color3B(255, 96, 96));
-
-    footer_ = createSprite(this, "footer.png", 7, Vec2(0, 0), Vec2(0, 0));
-    const engine::Size fs = footer_->getContentSize();
-    homeTabItem_ = createMenuItemImage(
-        "home_tab.png", [this](Node* s) { tabHomeCallback(s); }, kMiddle,
-        Vec2(fs.width / 8, fs.height * 0.5f));
-    powerupTabItem_ = createMenuItemImage(
-        "powerup_tab.png", [this](Node* s) { tabPowerupCallback(s); }, kMiddle,
-        Vec2(fs.width * 3 / 8, fs.height * 0.5f));
-    statusTabItem_ = createMenuItemImage(
-        "status_tab.png", [this](Node* s) { tabStatusCallback(s); }, kMiddle,
-        Vec2(fs.width * 5 / 8, fs.height * 0.5f));
-    footerMenu_ =
-        createMenu(footer_, std::vector<engine::MenuItem*>{homeTabItem_, powerupTabItem_, statusTabItem_}, 8,
-                   Vec2(0, 0), Vec2(0, 0));
+    footer_.build(
+        this, [this](Node* s) { tabHomeCallback(s); }, [this](Node* s) { tabPowerupCallback(s); },
+        [this](Node* s) { tabStatusCallback(s); });
+    const engine::Size fs = footer_.getFooter()->getContentSize();
 
     createSprite(this, "logo_banner.png", 2, Vec2(0.5f, 0), Vec2(320, 110));
 
-    auto badgeOn = [](engine::MenuItemImage* item, const std::string& image) {
-        Node* normal = item->getNormalImage();
-        const engine::Size is = item->getContentSize();
-        engine::Sprite* badge =
-            createSprite(normal, image, 9, kMiddle, Vec2(is.width * 0.8f, is.height * 0.8f));
-        badge->setOpacity(0);
-        return badge;
-    };
-    enemyBadge_ = badgeOn(homeTabItem_, "enemy_badge.png");
-    newBadge_ = badgeOn(powerupTabItem_, "new_badge.png");
-
     // The rect's top edge lies one point above the header's lower edge; 100 points stay free
     // above the footer.
-    tabRect_ = engine::Rect(0, fs.height + 100, 640, 1136 - fs.height - hs.height - 100 + 1);
+    tabRect_ =
+        engine::Rect(0, fs.height + 100, kDesignWidth, kDesignHeight - fs.height - hs.height - 100 + 1);
 
     homeLayer_ = buildTab(TabType::HOME);
     powerupLayer_ = buildTab(TabType::POWERUP);
@@ -152,9 +105,6 @@ bool HomeScene::init() {
 
     initDialog();
 
-    photoListener_ = nullptr;
-    photoNode_ = nullptr;
-    enlargedPhoto_ = nullptr;
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::BACK)
@@ -168,7 +118,7 @@ bool HomeScene::init() {
     if (gm->isShareBoosting())
         prodSpeedAnimationStart();
     playBgm();
-    gm->setDelegate(this);
+    session_->start();
     delayedExecution(this, 3.0f, [this] { showAds(); });
     procDialogOnEnterForeground();
     Native_ShowPronounceLaunchAlertView(false);
@@ -191,9 +141,10 @@ BaseLayer* HomeScene::buildTab(TabType tab) {
 
 void HomeScene::initDialog() {
     dialog_ = DialogLayer::create();
+    dialog_->setClosingHandler([this](Node* s) { closeDialogCallback(s); });
     addChild(dialog_->getTopNode(), 15);
-    dimLayer_ = createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, engine::Size(640, 1136), Vec2(0, 0),
-                                 Vec2(0, 0));
+    dimLayer_ =
+        createLayerColor(this, engine::Color4B(0, 0, 0, 127), 14, kDesignSize, Vec2(0, 0), Vec2(0, 0));
     dimLayer_->setVisible(false);
     // The open dialog is modal: whatever its card does not take stops here. A hidden layer hears
     // nothing, so this only holds while the dialog is shown.
@@ -275,7 +226,7 @@ void HomeScene::tabStatusCallback(Node*) {
 }
 
 void HomeScene::pauseAll() {
-    footerMenu_->pause();
+    footer_.getMenu()->pause();
     if (BaseLayer* layer = getCurrentLayer())
         layer->pauseLayer();
     pausing_ = true;
@@ -284,12 +235,12 @@ void HomeScene::pauseAll() {
 void HomeScene::resumeAll() {
     if (BaseLayer* layer = getCurrentLayer())
         layer->resumeLayer();
-    footerMenu_->resume();
+    footer_.getMenu()->resume();
     pausing_ = false;
 }
 
 void HomeScene::setEnableFooter(bool enable) {
-    footerMenu_->setEnabled(enable);
+    footer_.getMenu()->setEnabled(enable);
 }
 
 void HomeScene::drawUpdate() {
@@ -301,59 +252,26 @@ void HomeScene::drawUpdate() {
 }
 
 void HomeScene::updateViews() {
-    GameManager* gm = getGameManager();
-    const bool saving = getSaveManager()->isSaving();
-    if (saving != shownSaving_) {
-        savingOffLabel_->setString(saving ? "" : "セーブ オフ");
-        shownSaving_ = saving;
-    }
-    // Runs every frame: the texts are rebuilt only when the numbers behind them change.
-    const uint64_t heroes = gm->getCurrentHeroNum();
-    if (!shownValid_ || heroes != shownHeroNum_) {
-        heroLabel_->setString(getCommaStringFromNumber(heroes) + " " + TEXT_UNIT);
-        shownHeroNum_ = heroes;
-    }
-    const double speed = gm->getTotalHeroProdSpeed();
-    if (!shownValid_ || speed != shownSpeed_) {
-        speedLabel_->setString(formatText("%s /秒", getCommaStringFromNumber(speed)));
-        shownSpeed_ = speed;
-    }
-    shownValid_ = true;
+    header_.update();
 }
 
 // --- Dialog wrappers ---------------------------------------------------------------------------
 
-void HomeScene::openDialog(const std::string& picture, float pictureScale, const std::string& title,
-                           CharaType charaType, uint64_t price, const std::string& subText,
-                           const std::string& message, ButtonType buttonType, Callback mainCallback,
+void HomeScene::openDialog(const DialogLayer::Content& content, Callback mainCallback,
                            Callback closeCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = std::move(closeCallback);
-    dialog_->open(
-        picture, pictureScale, title, charaType, price, subText, message, buttonType,
-        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+    dialog_->open(content, std::move(mainCallback), std::move(closeCallback));
     dimLayer_->setVisible(true);
     pauseAll();
 }
 
 void HomeScene::openWallDialog(const std::string& picture, ButtonType buttonType, Callback mainCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = nullptr;
-    dialog_->openWall(
-        picture, buttonType, [this](Node* s) { execDialogCallback(s); },
-        [this](Node* s) { closeDialogCallback(s); });
+    dialog_->openWall(picture, buttonType, std::move(mainCallback), nullptr);
     dimLayer_->setVisible(true);
     pauseAll();
 }
 
-void HomeScene::updateDialog(const std::string& picture, float pictureScale, const std::string& title,
-                             CharaType charaType, uint64_t price, const std::string& subText,
-                             const std::string& message, ButtonType buttonType, Callback mainCallback) {
-    dialogMainCallback_ = std::move(mainCallback);
-    dialogCloseCallback_ = nullptr;
-    dialog_->updateView(
-        picture, pictureScale, title, charaType, price, subText, message, buttonType,
-        [this](Node* s) { execDialogCallback(s); }, [this](Node* s) { closeDialogCallback(s); });
+void HomeScene::updateDialog(const DialogLayer::Content& content, Callback mainCallback) {
+    dialog_->updateView(content, std::move(mainCallback), nullptr);
 }
 
 void HomeScene::closeDialog() {
@@ -362,17 +280,12 @@ void HomeScene::closeDialog() {
 }
 
 void HomeScene::execDialogCallback(Node* sender) {
-    Callback cb = dialogMainCallback_;  // the callback may replace the dialog and with it this one
-    if (cb)
-        cb(sender);
+    dialog_->callMainCallback(sender);
 }
 
-void HomeScene::closeDialogCallback(Node* sender) {
+void HomeScene::closeDialogCallback(Node*) {
     resumeAll();
     dimLayer_->setVisible(false);
-    Callback cb = dialogCloseCallback_;
-    if (cb)
-        cb(sender);
 }
 
 void HomeScene::onBackKey() {
@@ -382,64 +295,40 @@ void HomeScene::onBackKey() {
 
 // --- Events from the field and the tabs --------------------------------------------------------
 
-void HomeScene::save() {
-    getSaveManager()->saveAt("an event of the home scene");
-}
-
 uint64_t HomeScene::enemyAttackdCallback() {
-    return getGameManager()->killHeroByEnemy();
+    return session_->enemyAttacked();
 }
 
 uint64_t HomeScene::enemyKillCallback() {
-    uint64_t bonus = 0;
-    getGameManager()->killEnemy(&bonus);
-    save();
-    enemyAttackTimer_ = 0;
-    hideEnemyBadge();
-    return bonus;
+    return session_->enemyKilled();
 }
 
 void HomeScene::startShareBoostCallback() {
-    GameManager* gm = getGameManager();
-    gm->shareBoost();
-    save();
-    prodSpeedAnimationStart();
-    updateViews();
-    startFeverEffects();
-    if (gm->isScountManAppearing())
-        gm->disappearEnemy();
-}
-
-void HomeScene::fadeBadge(engine::Sprite* badge, bool in) {
-    if (!getGameManager()->hasTutorialEnded() || badge == nullptr)
-        return;
-    badge->stopAllActions();
-    badge->runAction(in ? static_cast<engine::Action*>(engine::FadeIn::create(1.0f))
-                        : static_cast<engine::Action*>(engine::FadeOut::create(1.0f)));
+    session_->shareBoostGranted();
 }
 
 void HomeScene::showNewItemBadgeWithGenerator(int generator) {
-    fadeBadge(newBadge_, true);
+    footer_.fadeNewBadge(true);
     if (PowerupTab* tab = powerupTab())
         tab->setNewBadgeWithGenerator(generator);
 }
 
 void HomeScene::showNewItemBadgeWithPowerupItem(int stage, int item) {
-    fadeBadge(newBadge_, true);
+    footer_.fadeNewBadge(true);
     if (PowerupTab* tab = powerupTab())
         tab->setNewBadgeWithPowerupItem(stage, item);
 }
 
 void HomeScene::hideNewItemBadge() {
-    fadeBadge(newBadge_, false);
+    footer_.fadeNewBadge(false);
 }
 
 void HomeScene::showEnemyBadge() {
-    fadeBadge(enemyBadge_, true);
+    footer_.fadeEnemyBadge(true);
 }
 
 void HomeScene::hideEnemyBadge() {
-    fadeBadge(enemyBadge_, false);
+    footer_.fadeEnemyBadge(false);
 }
 
 void HomeScene::playBgm() {
@@ -454,16 +343,11 @@ void HomeScene::playBgm() {
 }
 
 void HomeScene::prodSpeedAnimationStart() {
-    speedLabel_->stopAllActions();
-    speedLabel_->setColor(engine::Color3B::yellow());
-    speedLabel_->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(0.25f, 1.2f), engine::ScaleTo::create(0.25f, 1.0f))));
+    header_.prodSpeedAnimationStart();
 }
 
 void HomeScene::prodSpeedAnimationEnd() {
-    speedLabel_->stopAllActions();
-    speedLabel_->setColor(engine::Color3B::white());
-    speedLabel_->setScale(1.0f);
+    header_.prodSpeedAnimationEnd();
 }
 
 void HomeScene::startFeverEffects() {
@@ -486,81 +370,7 @@ void HomeScene::hideAds() {
     Native_AdBannerHide();
 }
 
-// --- GameManagerDelegate -----------------------------------------------------------------------
-
-void HomeScene::appearEnemy(EnemyType type) {
-    save();
-    if (HomeFieldTab* field = homeField())
-        field->appearEnemy(type);
-    enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
-    showEnemyBadge();
-}
-
-void HomeScene::disappearEnemy() {
-    save();
-    if (HomeFieldTab* field = homeField())
-        field->disappearEnemy();
-    hideEnemyBadge();
-}
-
-void HomeScene::shareBoostEnded() {
-    save();
-    prodSpeedAnimationEnd();
-    endFeverEffects();
-    playBgm();
-}
-
-void HomeScene::predicated() {}
-
-void HomeScene::predicateRealized() {
-    drawUpdate();
-}
-
-void HomeScene::onEnterBackground(GameManager* manager) {
-    Native_UnscheduleAllLocalNotifications();
-    // Nothing is scheduled while the tutorial runs (there is no forecast yet).
-    if (manager->hasTutorialEnded())
-        scheduleLocalNotifications();
-}
-
-void HomeScene::onEnterForeground(GameManager*) {
-    Native_AnalyticsAppOpen();
-}
-
-// --- Per frame ---------------------------------------------------------------------------------
-
-void HomeScene::update(float dt) {
-    // The time away has been replayed by the foreground sequence; it is not credited again.
-    if (GameApplication::takeFirstFrameAfterForeground())
-        dt = 0;
-
-    Native_CheckPollingAll();
-    if (dialog_->isOpen())
-        pauseAll();
-    getGameManager()->update(static_cast<double>(dt));
-    // A callback of one tab may remove another (the status tab), so each is read afresh.
-    if (homeLayer_ != nullptr)
-        homeLayer_->update(dt);
-    if (powerupLayer_ != nullptr)
-        powerupLayer_->update(dt);
-    if (statusLayer_ != nullptr)
-        statusLayer_->update(dt);
-    updateEnemy(dt);
-    updateViews();
-    if (!getGameManager()->hasTutorialEnded())
-        updateTutorial(dt);
-}
-
-void HomeScene::updateEnemy(float dt) {
-    if (!getGameManager()->isScountManAppearing())
-        return;
-    enemyAttackTimer_ -= dt;
-    if (enemyAttackTimer_ < 0) {
-        if (HomeFieldTab* field = homeField())
-            field->enemyTryAttack();
-        enemyAttackTimer_ += GameManager::getEnemyAttackInterval();
-    }
-}
+// --- Touches ----------------------------------------------------------------------------------
 
 bool HomeScene::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     BaseLayer* layer = getCurrentLayer();

@@ -2,19 +2,20 @@
 
 #include "engine/Menu.h"
 #include "engine/ScrollView.h"
+#include "toolkit/DesignSize.h"
 
-bool BaseLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
-    setContext(scene);
+bool BaseLayer::initLayer(TabContext* context, const engine::Rect& rect) {
+    setContext(context);
     setPosition(rect.origin);
     setContentSize(rect.size);
     return true;
 }
 
-void BaseLayer::setContext(HomeScene* scene) {
-    context_ = scene;
+void BaseLayer::setContext(TabContext* context) {
+    context_ = context;
 }
 
-HomeScene* BaseLayer::getContext() const {
+TabContext* BaseLayer::getContext() const {
     return context_;
 }
 
@@ -46,7 +47,7 @@ void BaseLayer::setControlsTouchable(engine::ScrollView* scrollView,
 engine::ScrollView* BaseLayer::addScrollPage(engine::Node* container, float height) {
     container->setAnchorPoint(engine::Vec2(0, 0));
     container->setPosition(0, 0);
-    container->setContentSize(engine::Size(640, height));
+    container->setContentSize(engine::Size(kDesignWidth, height));
     engine::ScrollView* scrollView = engine::ScrollView::create(getContentSize(), container);
     scrollView->setDirection(engine::ScrollView::Direction::VERTICAL);
     scrollView->setAnchorPoint(engine::Vec2(0, 0));

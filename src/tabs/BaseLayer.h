@@ -4,9 +4,9 @@
 // home scene hands to initLayer.
 //
 // Ownership: the home scene adds each tab layer to itself (the scene graph owns it) and keeps a
-// non-owning pointer; the tab keeps a non-owning pointer back to its home scene (the context),
-// which outlives it. Tab layers are not scheduled by the engine: the home scene calls their
-// update(dt) once per frame, whether they are shown or not.
+// non-owning pointer; the tab keeps a non-owning pointer back to its host (the context,
+// tabs/TabContext.h), which outlives it. Tab layers are not scheduled by the engine: the home scene calls
+// their update(dt) once per frame, whether they are shown or not.
 //
 // Main thread only.
 
@@ -21,7 +21,7 @@ class Menu;
 class ScrollView;
 }  // namespace engine
 
-class HomeScene;
+class TabContext;
 
 enum class TabType : int32_t {
     HOME = 1,     // the home field with the ten stage views
@@ -32,9 +32,9 @@ enum class TabType : int32_t {
 class BaseLayer : public engine::Layer {
 public:
     /// Sets the context and takes the rectangle (home-scene points) as position and size.
-    virtual bool initLayer(HomeScene* scene, const engine::Rect& rect);
-    virtual void setContext(HomeScene* scene);
-    virtual HomeScene* getContext() const;
+    virtual bool initLayer(TabContext* context, const engine::Rect& rect);
+    virtual void setContext(TabContext* context);
+    virtual TabContext* getContext() const;
     /// Redraws the tab from the game state.
     virtual void drawUpdate();
     /// Freezes the layer node itself: its actions, callbacks and touch listeners.
@@ -69,5 +69,5 @@ protected:
     static float gridHeight(int count);
 
 private:
-    HomeScene* context_ = nullptr;
+    TabContext* context_ = nullptr;
 };

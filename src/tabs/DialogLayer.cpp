@@ -11,9 +11,9 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
-#include "scenes/SceneManager.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -57,82 +57,55 @@ bool DialogLayer::init() {
     return true;
 }
 
-DialogLayer::Content DialogLayer::normalContent(const std::string& picture, float pictureScale,
-                                                const std::string& title, CharaType charaType, uint64_t price,
-                                                const std::string& subText, const std::string& message,
-                                                ButtonType buttonType, bool animate) {
-    Content c;
-    c.type = DialogType::NORMAL;
-    c.card = "dialog_bg.png";
-    c.cardScale = 1.0f;
-    c.withCloseButton = true;
-    c.picture = picture;
-    c.pictureScale = pictureScale;
-    c.title = title;
-    c.charaType = charaType;
-    c.price = price;
-    c.subText = subText;
-    c.message = message;
-    c.buttonType = buttonType;
-    c.animate = animate;
-    return c;
-}
-
-Node* DialogLayer::open(const std::string& picture, float pictureScale, const std::string& title,
-                        CharaType charaType, uint64_t price, const std::string& subText,
-                        const std::string& message, ButtonType buttonType, Callback mainCallback,
-                        Callback closeCallback) {
-    build(normalContent(picture, pictureScale, title, charaType, price, subText, message, buttonType, true),
-          std::move(mainCallback), std::move(closeCallback));
+Node* DialogLayer::open(const Content& content, Callback mainCallback, Callback closeCallback) {
+    build(Frame{}, content, std::move(mainCallback), std::move(closeCallback));
     return getTopNode();
 }
 
-void DialogLayer::updateView(const std::string& picture, float pictureScale, const std::string& title,
-                             CharaType charaType, uint64_t price, const std::string& subText,
-                             const std::string& message, ButtonType buttonType, Callback mainCallback,
-                             Callback closeCallback) {
-    build(normalContent(picture, pictureScale, title, charaType, price, subText, message, buttonType, false),
-          std::move(mainCallback), std::move(closeCallback));
+void DialogLayer::updateView(const Content& content, Callback mainCallback, Callback closeCallback) {
+    Frame frame;
+    frame.animate = false;
+    build(frame, content, std::move(mainCallback), std::move(closeCallback));
 }
 
 Node* DialogLayer::openWall(const std::string& picture, ButtonType /*buttonType*/, Callback mainCallback,
                             Callback closeCallback) {
-    Content c;
-    c.type = DialogType::WALL;
-    c.card = picture;
-    c.cardScale = 1.3f;
-    c.withCloseButton = false;
-    c.buttonType = ButtonType::OK;  // a wall always offers OK, whatever the caller asks
-    c.animate = true;
-    build(c, std::move(mainCallback), std::move(closeCallback));
+    Frame frame;
+    frame.type = DialogType::WALL;
+    frame.card = picture;
+    frame.cardScale = 1.3f;
+    frame.withCloseButton = false;
+    Content content;
+    content.buttonType = ButtonType::OK;  // a wall always offers OK, whatever the caller asks
+    build(frame, content, std::move(mainCallback), std::move(closeCallback));
     return getTopNode();
 }
 
-void DialogLayer::build(const Content& c, Callback mainCallback, Callback closeCallback) {
+void DialogLayer::build(const Frame& f, const Content& c, Callback mainCallback, Callback closeCallback) {
     procClose();
-    dialogType_ = c.type;
+    dialogType_ = f.type;
 
     // The pop animations scale the card to fixed sizes (ending at 1.0); a card shown larger sits
     // in a frame of its own scale, so that it settles at that size instead of falling back to 1.0.
     Node* cardParent = this;
     Vec2 cardPosition = kScreenCentre;
-    if (c.cardScale != 1.0f) {
+    if (f.cardScale != 1.0f) {
         cardFrame_ = Node::create();
         cardFrame_->setPosition(kScreenCentre);
-        cardFrame_->setScale(c.cardScale);
+        cardFrame_->setScale(f.cardScale);
         addChild(cardFrame_, 0);
         cardParent = cardFrame_;
         cardPosition = Vec2(0, 0);
     }
-    background_ = createSprite(cardParent, c.card, 0, kMiddle, cardPosition);
+    background_ = createSprite(cardParent, f.card, 0, kMiddle, cardPosition);
     if (background_ == nullptr) {
-        engine::log("dialog: no card image \"" + c.card + "\"; the dialog stays closed");
+        engine::log("dialog: no card image \"" + f.card + "\"; the dialog stays closed");
         return;
     }
     const float w = background_->getContentSize().width;
     const float h = background_->getContentSize().height;
 
-    if (c.withCloseButton) {
+    if (f.withCloseButton) {
         MenuItem* item = createMenuItemImage(
             "dialog_close_button.png", [this](Node*) { closeButtonPressed(); }, kMiddle, Vec2(w, h));
         closeButtonMenu_ = createMenu(background_, item, nullptr, nullptr, 3, Vec2(0, 0), Vec2(0, 0));
@@ -188,7 +161,7 @@ void DialogLayer::build(const Content& c, Callback mainCallback, Callback closeC
     setVisible(true);
     open_ = true;
 
-    if (c.animate) {
+    if (f.animate) {
         background_->runAction(getSceneManager()->getDialogOpenScaleAction(background_));
     }
 }
@@ -234,6 +207,8 @@ void DialogLayer::close(bool callCloseCallback) {
     const uint64_t serial = contentSerial_;
     if (callCloseCallback) {
         Callback cb = std::exchange(closeCallback_, nullptr);
+        if (Callback closing = closingHandler_)
+            closing(getTopNode());
         if (cb)
             cb(getTopNode());
     }
@@ -278,11 +253,14 @@ void DialogLayer::procClose() {
 }
 
 void DialogLayer::mainButtonPressed() {
-    if (!open_)
-        return;
-    Callback cb = mainCallback_;
+    if (open_)
+        callMainCallback(getTopNode());
+}
+
+void DialogLayer::callMainCallback(Node* sender) {
+    Callback cb = mainCallback_;  // the callback may rebuild the dialog and with it this one
     if (cb)
-        cb(getTopNode());
+        cb(sender);
 }
 
 void DialogLayer::closeButtonPressed() {

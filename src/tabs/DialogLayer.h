@@ -43,28 +43,40 @@ public:
     /// Called with the dialog's top node; an empty callback is never called.
     using Callback = std::function<void(engine::Node*)>;
 
+    /// What a NORMAL dialog shows. An empty picture or sub-text is left out; the price line is
+    /// shown for CharaType::HERO only.
+    struct Content {
+        std::string picture;
+        float pictureScale = 1.0f;
+        std::string title;
+        CharaType charaType = CharaType::NONE;
+        uint64_t price = 0;
+        std::string subText;
+        std::string message;
+        ButtonType buttonType = ButtonType::NONE;
+    };
+
     static DialogLayer* create();
     bool init() override;
 
+    /// Told just before a close callback runs (the host lifts its pause and dimming there).
+    void setClosingHandler(Callback handler) { closingHandler_ = std::move(handler); }
+
     /// Opens a NORMAL dialog (card "dialog_bg.png", close button) with the pop-in animation.
     /// Whatever was shown is removed first; its close callback is dropped without being called.
-    engine::Node* open(const std::string& picture, float pictureScale, const std::string& title,
-                       CharaType charaType, uint64_t price, const std::string& subText,
-                       const std::string& message, ButtonType buttonType, Callback mainCallback,
-                       Callback closeCallback);
+    engine::Node* open(const Content& content, Callback mainCallback, Callback closeCallback);
     /// Rebuilds the dialog at once as a NORMAL dialog with the new content, without animation and
     /// without calling any callback (a price refreshed after a purchase).
-    void updateView(const std::string& picture, float pictureScale, const std::string& title,
-                    CharaType charaType, uint64_t price, const std::string& subText,
-                    const std::string& message, ButtonType buttonType, Callback mainCallback,
-                    Callback closeCallback);
+    void updateView(const Content& content, Callback mainCallback, Callback closeCallback);
     /// Opens a WALL dialog: the caller's picture at scale 1.3 (also after the pop-in), no close
     /// button, and always the OK button whatever type is passed.
     engine::Node* openWall(const std::string& picture, ButtonType buttonType, Callback mainCallback,
                            Callback closeCallback);
-    /// With callCloseCallback, calls the close callback (if set); then pops out. Nothing happens
-    /// while the dialog is not open.
+    /// With callCloseCallback, tells the closing handler and calls the close callback (if set);
+    /// then pops out. Nothing happens while the dialog is not open.
     void close(bool callCloseCallback);
+    /// Runs the main callback (if set) with `sender`, as the main button does.
+    void callMainCallback(engine::Node* sender);
     bool isOpen() const { return open_; }
     engine::Node* getTopNode() { return this; }
 
@@ -96,27 +108,16 @@ protected:
     DialogLayer() = default;
 
 private:
-    struct Content {
+    /// The card around the content.
+    struct Frame {
         DialogType type = DialogType::NORMAL;
-        std::string card;
+        std::string card = "dialog_bg.png";
         float cardScale = 1.0f;
         bool withCloseButton = true;
-        std::string picture;
-        float pictureScale = 1.0f;
-        std::string title;
-        CharaType charaType = CharaType::NONE;
-        uint64_t price = 0;
-        std::string subText;
-        std::string message;
-        ButtonType buttonType = ButtonType::NONE;
         bool animate = true;
     };
 
-    /// A NORMAL dialog: the card "dialog_bg.png" at its own size, with the close button.
-    static Content normalContent(const std::string& picture, float pictureScale, const std::string& title,
-                                 CharaType charaType, uint64_t price, const std::string& subText,
-                                 const std::string& message, ButtonType buttonType, bool animate);
-    void build(const Content& content, Callback mainCallback, Callback closeCallback);
+    void build(const Frame& frame, const Content& content, Callback mainCallback, Callback closeCallback);
     void buildButton(ButtonType type, float cardWidth);
     void mainButtonPressed();
     void closeButtonPressed();
@@ -135,6 +136,7 @@ private:
     engine::Node* cardFrame_ = nullptr;  // carries the card's scale when it is not 1.0 (walls)
     Callback mainCallback_;
     Callback closeCallback_;
+    Callback closingHandler_;
     DialogType dialogType_ = DialogType::NORMAL;
     CharaType charaType_ = CharaType::NONE;
     bool open_ = false;

@@ -8,11 +8,11 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
-#include "persistence/SaveManager.h"
-#include "scenes/HomeScene.h"
-#include "scenes/RemoteWebAddress.h"
+#include "tabs/TabContext.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
+#include "toolkit/Purchase.h"
+#include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
 
@@ -82,10 +82,6 @@ void renewImage(engine::MenuItemImage* button, const std::string& file) {
     button->setEnabled(true);
 }
 
-void save() {
-    getSaveManager()->saveAt("a purchase");
-}
-
 }  // namespace
 
 PowerupLayer* PowerupLayer::create() {
@@ -109,7 +105,7 @@ engine::MenuItemImage* PowerupLayer::createItemButton(const std::string& image,
     return item;
 }
 
-bool PowerupLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
+bool PowerupLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     if (!BaseLayer::initLayer(scene, rect))
         return false;
     GameManager* gm = getGameManager();
@@ -232,7 +228,7 @@ void PowerupLayer::setVisible(bool visible) {
         for (int p = 0; p < POWERUP_ITEM_COUNT; ++p)
             setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
     }
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->hideNewItemBadge();
     Native_AdInterstitialShow();
 }
@@ -352,9 +348,14 @@ void PowerupLayer::openItemDialog(Node* button, const std::string& picture, cons
                                   uint64_t price, const std::string& message, ButtonType buttonType,
                                   void (PowerupLayer::*buy)(Node*)) {
     playEffect("se_ok.mp3");
-    if (HomeScene* scene = getContext()) {
+    if (TabContext* scene = getContext()) {
         scene->openDialog(
-            picture, 1.0f, title, CharaType::HERO, price, "", message, buttonType,
+            {.picture = picture,
+             .title = title,
+             .charaType = CharaType::HERO,
+             .price = price,
+             .message = message,
+             .buttonType = buttonType},
             [this, buy](Node* s) { (this->*buy)(s); }, nullptr);
     }
     if (auto* item = dynamic_cast<engine::MenuItemImage*>(button)) {
@@ -406,7 +407,7 @@ void PowerupLayer::powerupItemButtonCallback(Node* sender) {
 }
 
 void PowerupLayer::showKillerDialog(bool refresh) {
-    HomeScene* scene = getContext();
+    TabContext* scene = getContext();
     if (scene == nullptr)
         return;
     GameManager* gm = getGameManager();
@@ -414,12 +415,22 @@ void PowerupLayer::showKillerDialog(bool refresh) {
         formatText("所持数 : %d (最大: %d個)", gm->getCurrentKillerCount(), gm->getMaxKillerCount());
     auto buy = [this](Node* s) { killerBuyCallback(s); };
     if (refresh) {
-        scene->updateDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
-                            gm->getNextKillerPrice(), holding, getTextAttackItemDescription(),
-                            ButtonType::BUY, buy);
+        scene->updateDialog({.picture = KillerImage,
+                             .title = getTextAttackItemName(),
+                             .charaType = CharaType::HERO,
+                             .price = gm->getNextKillerPrice(),
+                             .subText = holding,
+                             .message = getTextAttackItemDescription(),
+                             .buttonType = ButtonType::BUY},
+                            buy);
     } else {
-        scene->openDialog(KillerImage, 1.0f, getTextAttackItemName(), CharaType::HERO,
-                          gm->getNextKillerPrice(), holding, getTextAttackItemDescription(), ButtonType::BUY,
+        scene->openDialog({.picture = KillerImage,
+                           .title = getTextAttackItemName(),
+                           .charaType = CharaType::HERO,
+                           .price = gm->getNextKillerPrice(),
+                           .subText = holding,
+                           .message = getTextAttackItemDescription(),
+                           .buttonType = ButtonType::BUY},
                           buy, nullptr);
     }
 }
@@ -431,95 +442,76 @@ void PowerupLayer::killerButtonCallback(Node*) {
 
 // --- Buying ---------------------------------------------------------------------------------------
 
-void PowerupLayer::failedPurchase(bool fullPossess) {
-    playEffect("se_dakudaku.mp3");
-    HomeScene* scene = getContext();
-    DialogLayer* dialog = scene != nullptr ? scene->getDialog() : nullptr;
-    if (dialog == nullptr)
-        return;
-    if (fullPossess) {
-        dialog->playAnimationOfFullPossess();
-    } else {
-        dialog->playAnimationOfNoMoney();
+bool PowerupLayer::playOutcome(PurchaseOutcome outcome) {
+    if (outcome == PurchaseOutcome::Bought) {
+        playEffect("se_ok.mp3");
+        return true;
     }
+    playEffect("se_dakudaku.mp3");
+    TabContext* scene = getContext();
+    if (DialogLayer* dialog = scene != nullptr ? scene->getDialog() : nullptr) {
+        if (outcome == PurchaseOutcome::Full)
+            dialog->playAnimationOfFullPossess();
+        else
+            dialog->playAnimationOfNoMoney();
+    }
+    return false;
 }
 
 void PowerupLayer::generatorBuyCallback(Node*) {
     const int g = selectedGenerator_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyGenerator(g) || !gm->buyGenerator(g)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::generator(g))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setGeneratorButtonSold(getMenuItem(makeGeneratorTag(g)));
     if (g <= GENERATOR_COUNT - 2)
         setGeneratorButtonBuyable(getMenuItem(makeGeneratorTag(g + 1)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("generator_" + std::to_string(g));
 }
 
 void PowerupLayer::caseBuyCallback(Node*) {
     const int c = selectedCase_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyCase(c) || !gm->buyCase(c)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::caseItem(c))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setCaseButtonSold(getMenuItem(makeCaseTag(c)));
     updateKillerViews();
     if (c <= CASE_COUNT - 2)
         setCaseButtonBuyable(getMenuItem(makeCaseTag(c + 1)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("case" + std::to_string(c));
 }
 
 void PowerupLayer::powerupItemBuyCallback(Node*) {
     const int s = selectedStage_;
     const int p = selectedPhase_;
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyStagePowerupItem(s, p) || !gm->buyStagePowerupItem(s, p)) {
-        failedPurchase(false);
+    if (!playOutcome(::buy(PurchaseItem::powerup(s, p))))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     setPowerupItemButtonState(getMenuItem(makePowerupTag(s, p)));
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
-    Native_AnalyticsBuyItem("powerupItem_" + std::to_string(s) + "_" + std::to_string(p));
 }
 
 void PowerupLayer::killerBuyCallback(Node*) {
-    GameManager* gm = getGameManager();
-    if (!gm->canBuyNextKiller() || !gm->buyNextKiller()) {
-        failedPurchase(gm->getCurrentKillerCount() >= gm->getMaxKillerCount());
+    if (!playOutcome(::buy(PurchaseItem::killer())))
         return;
-    }
-    save();
-    playEffect("se_ok.mp3");
     updateKillerViews();
     // In place, so the player can buy the next one; the button pressed is replaced.
     showKillerDialog(true);
-    Native_AnalyticsBuyItem("killer" + std::to_string(gm->getCurrentKillerCount()));
 }
 
 // --- Video-ad boost and recommended apps ----------------------------------------------------------
 
 void PowerupLayer::adButtonCallback(Node*) {
     playEffect("se_ok.mp3");
-    HomeScene* scene = getContext();
+    TabContext* scene = getContext();
     if (scene == nullptr)
         return;
     GameManager* gm = getGameManager();
     if (gm->canStartShareBoost()) {
         scene->openDialog(
-            "", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", getTextAdBoostDescription(), ButtonType::OK,
+            {.title = TEXT_AD_BOOST_NAME,
+             .message = getTextAdBoostDescription(),
+             .buttonType = ButtonType::OK},
             [this](Node* s) { adWatchedCallback(s); }, nullptr);
         return;
     }
@@ -527,13 +519,12 @@ void PowerupLayer::adButtonCallback(Node*) {
     const std::string message =
         at ? formatText(TEXT_AD_BOOST_UNAVAILABLE, at->tm_hour, at->tm_min, at->tm_sec)
            : formatText(TEXT_AD_BOOST_UNAVAILABLE, 0, 0, 0);
-    scene->openDialog("", 1.0f, TEXT_AD_BOOST_NAME, CharaType::NONE, 0, "", message, ButtonType::NONE,
-                      nullptr, nullptr);
+    scene->openDialog({.title = TEXT_AD_BOOST_NAME, .message = message}, nullptr, nullptr);
 }
 
 void PowerupLayer::videoAdFailed() {
     Native_AlertView("", "動画再生に失敗しました", "OK", nullptr);
-    if (HomeScene* scene = getContext())
+    if (TabContext* scene = getContext())
         scene->closeDialog();
 }
 
@@ -547,14 +538,14 @@ void PowerupLayer::adWatchedCallback(Node*) {
         return;
     }
     const std::weak_ptr<PowerupLayer*> weak = self_;
-    const auto scene = [weak]() -> HomeScene* {
+    const auto scene = [weak]() -> TabContext* {
         const std::shared_ptr<PowerupLayer*> layer = weak.lock();
         return layer ? (*layer)->getContext() : nullptr;
     };
     Native_AdInsentiveShow(
         [scene](int) {
             Native_Print("incentive_callback_start\n");
-            if (HomeScene* home = scene()) {
+            if (TabContext* home = scene()) {
                 home->closeDialog();
                 home->startShareBoostCallback();
             }
@@ -562,7 +553,7 @@ void PowerupLayer::adWatchedCallback(Node*) {
         },
         [scene] {
             Native_Print("incentive_closed_callback_start\n");
-            if (HomeScene* home = scene())
+            if (TabContext* home = scene())
                 home->closeDialog();
             Native_Print("incentive_closed_callback_end\n");
         },

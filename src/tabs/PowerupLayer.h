@@ -3,8 +3,8 @@
 // special items (the video-ad boost and, when the remote switch "eal" is on, the recommended
 // apps), the killers (coins thrown at enemies) and a grid of 40 item buttons: the five generators,
 // the five cases and the thirty powerup items of the ten stages. Every purchase goes through the
-// home scene's dialog: the rule is asked first (GameManager's canBuy...), the dialog shows the
-// price, its buy button buys, saves, plays a sound and reports the purchase to analytics.
+// host's dialog: it shows the price, and its buy button buys through toolkit/Purchase.h (check,
+// buy, save, report) and plays the outcome.
 //
 // Ownership: built once by the home scene, which owns it through the scene graph and keeps it
 // for the scene's lifetime; the node pointers below are non-owning. Closures handed to the host
@@ -17,9 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "scenes/TabFactory.h"
 #include "tabs/BaseLayer.h"
 #include "tabs/DialogLayer.h"
+#include "tabs/PowerupTab.h"
+#include "toolkit/PurchaseItem.h"
 
 namespace engine {
 class Label;
@@ -46,7 +47,7 @@ public:
     static PowerupLayer* create();
     ~PowerupLayer() override;
 
-    bool initLayer(HomeScene* scene, const engine::Rect& rect) override;
+    bool initLayer(TabContext* scene, const engine::Rect& rect) override;
     /// The ad label, then the killer labels.
     void drawUpdate() override;
     void pauseLayer() override;
@@ -122,7 +123,9 @@ private:
     void showKillerDialog(bool refresh);
     /// Pauses or resumes the scroll view and the item, killer and ad menus.
     void setTouchable(bool on);
-    void failedPurchase(bool fullPossess);
+    /// The sound of the outcome, and on a refusal the dialog's shortage animation; whether it
+    /// was bought.
+    bool playOutcome(PurchaseOutcome outcome);
     void videoAdFailed();
 
     // The fields of the powerup tab.

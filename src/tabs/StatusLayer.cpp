@@ -9,7 +9,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
 #include "game/GameManager.h"
-#include "scenes/HomeScene.h"
+#include "tabs/TabContext.h"
 #include "toolkit/Format.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
@@ -69,7 +69,7 @@ engine::Menu* StatusLayer::buildGrid(int count, float h, bool (*isOpen)(int), st
     return createMenu(container_, items, 2, kBottomLeft, Vec2(0, 0));
 }
 
-bool StatusLayer::initLayer(HomeScene* scene, const engine::Rect& rect) {
+bool StatusLayer::initLayer(TabContext* scene, const engine::Rect& rect) {
     if (!BaseLayer::initLayer(scene, rect))
         return false;
     GameManager* gm = getGameManager();
@@ -291,7 +291,7 @@ bool StatusLayer::isPhotoItemOpen(int index) {
 
 void StatusLayer::motifButtonCallback(Node*) {
     playEffect("se_ok.mp3");
-    if (HomeScene* scene = getContext()) {
+    if (TabContext* scene = getContext()) {
         scene->openWallDialog("dialog_motif_bg.png", ButtonType::OK, [scene](Node*) {
             scene->closeDialog();
             playEffect("se_ok.mp3");
@@ -309,9 +309,11 @@ void StatusLayer::enemyButtonCallback(Node* sender) {
     if (e == ENEMY_TYPE_NONE)
         return;
     playEffect("se_ok.mp3");
-    if (HomeScene* scene = getContext()) {
-        scene->openDialog(getResourceEnemyStandName(e), 1.0f, getTextEnemyName(e), CharaType::NONE, 0, "",
-                          getTextEnemyDescription(e), ButtonType::NONE, nullptr, nullptr);
+    if (TabContext* scene = getContext()) {
+        scene->openDialog({.picture = getResourceEnemyStandName(e),
+                           .title = getTextEnemyName(e),
+                           .message = getTextEnemyDescription(e)},
+                          nullptr, nullptr);
     }
     Native_AnalyticsSelectContent("enemy", static_cast<int>(e));
 }
@@ -327,13 +329,16 @@ void StatusLayer::charaButtonCallback(Node* sender) {
     const int i = getCharaIndexFromTag(sender->getTag());
     playEffect("se_ok.mp3");
     const bool open = isCharaItemOpen(i);
-    if (HomeScene* scene = getContext()) {
+    if (TabContext* scene = getContext()) {
         if (open) {
-            scene->openDialog(getStatusCharaItemName(i), 1.0f, getTextCharaName(i), CharaType::NONE, 0, "",
-                              getTextCharaDescription(i), ButtonType::NONE, nullptr, nullptr);
+            scene->openDialog({.picture = getStatusCharaItemName(i),
+                               .title = getTextCharaName(i),
+                               .message = getTextCharaDescription(i)},
+                              nullptr, nullptr);
         } else {
-            scene->openDialog(getStatusCharaItemLockedName(i), 1.0f, getTextCharaHiddenName(i),
-                              CharaType::NONE, 0, "", getTextCharaHiddenDescription(i), ButtonType::NONE,
+            scene->openDialog({.picture = getStatusCharaItemLockedName(i),
+                               .title = getTextCharaHiddenName(i),
+                               .message = getTextCharaHiddenDescription(i)},
                               nullptr, nullptr);
         }
     }
@@ -344,12 +349,13 @@ void StatusLayer::photoButtonCallback(Node* sender) {
     const int i = getPhotoIndexFromTag(sender->getTag());
     playEffect("se_ok.mp3");
     const bool open = isPhotoItemOpen(i);
-    if (HomeScene* scene = getContext()) {
+    if (TabContext* scene = getContext()) {
         if (open) {
             scene->showPhoto(i);
         } else {
-            scene->openDialog(getStatusPhotoItemLockedName(i), 1.0f, "", CharaType::NONE, 0, "",
-                              getTextPhotoLockedDescription(i), ButtonType::NONE, nullptr, nullptr);
+            scene->openDialog(
+                {.picture = getStatusPhotoItemLockedName(i), .message = getTextPhotoLockedDescription(i)},
+                nullptr, nullptr);
         }
     }
     Native_AnalyticsSelectContent(open ? "photo_open" : "photo_locked", i);

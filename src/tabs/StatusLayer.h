@@ -17,8 +17,8 @@
 #include <string>
 
 #include "game/EnemyHistory.h"
-#include "scenes/TabFactory.h"
 #include "tabs/BaseLayer.h"
+#include "tabs/StatusTab.h"
 
 namespace engine {
 class Label;
@@ -40,7 +40,7 @@ public:
 
     static StatusLayer* create();
 
-    bool initLayer(HomeScene* scene, const engine::Rect& rect) override;
+    bool initLayer(TabContext* scene, const engine::Rect& rect) override;
     void pauseLayer() override;
     void resumeLayer() override;
     /// Per frame: the two rows that follow the game (total and most heroes).

@@ -109,7 +109,8 @@ bool parsePlaceholder(std::string_view format, std::size_t& pos, Placeholder& ou
     while (pos < format.size() && std::string_view("hlLqjzt").find(format[pos]) != std::string_view::npos) {
         ++pos;
     }
-    if (pos >= format.size() || std::string_view("diuxXocfFeEgGaAsnp").find(format[pos]) == std::string_view::npos) {
+    if (pos >= format.size() ||
+        std::string_view("diuxXocfFeEgGaAsnp").find(format[pos]) == std::string_view::npos) {
         return false;
     }
     out.conversion = format[pos++];
@@ -139,8 +140,9 @@ void appendText(std::string& out, const Placeholder& p, std::string_view text) {
         }
         text = text.substr(0, cut);
     }
-    const std::size_t pad =
-        p.width > 0 && text.size() < static_cast<std::size_t>(p.width) ? static_cast<std::size_t>(p.width) - text.size() : 0;
+    const std::size_t pad = p.width > 0 && text.size() < static_cast<std::size_t>(p.width)
+                                ? static_cast<std::size_t>(p.width) - text.size()
+                                : 0;
     const bool left = p.flags.find('-') != std::string::npos;
     if (!left) {
         out.append(pad, ' ');
@@ -178,7 +180,8 @@ bool appendPlainInteger(std::string& out, const Placeholder& p, T value) {
     }
     std::array<char, 24> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    appendPadded(out, p, std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
+    appendPadded(out, p,
+                 std::string_view(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())));
     return true;
 }
 
@@ -220,11 +223,13 @@ bool appendPlaceholder(std::string& out, const Placeholder& p, const FormatArg& 
             return false;
         case 'c':
             if (const auto* s = std::get_if<long long>(&value)) {
-                appendPrintf(out, printfDirective(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*s)));
+                appendPrintf(out, printfDirective(p, "").c_str(),
+                             static_cast<int>(static_cast<unsigned char>(*s)));
                 return true;
             }
             if (const auto* u = std::get_if<unsigned long long>(&value)) {
-                appendPrintf(out, printfDirective(p, "").c_str(), static_cast<int>(static_cast<unsigned char>(*u)));
+                appendPrintf(out, printfDirective(p, "").c_str(),
+                             static_cast<int>(static_cast<unsigned char>(*u)));
                 return true;
             }
             return false;
@@ -271,9 +276,13 @@ void logTextProblem(std::string_view where, std::string_view problem) {
 #endif
 }
 
-std::string groupedSigned(long long value) { return groupedInteger(value); }
+std::string groupedSigned(long long value) {
+    return groupedInteger(value);
+}
 
-std::string groupedUnsigned(unsigned long long value) { return groupedInteger(value); }
+std::string groupedUnsigned(unsigned long long value) {
+    return groupedInteger(value);
+}
 
 std::string groupedFixed1(long double value) {
     // to_chars always writes the C locale's digits, whatever global locale a library has set. A
@@ -281,11 +290,13 @@ std::string groupedFixed1(long double value) {
     // double conversion; both round the same exact value, so the digits are the same.
     std::array<char, 64> small{};
     const auto asDouble = static_cast<double>(value);
-    auto result = static_cast<long double>(asDouble) == value
-                      ? std::to_chars(small.data(), small.data() + small.size(), asDouble, std::chars_format::fixed, 1)
-                      : std::to_chars(small.data(), small.data() + small.size(), value, std::chars_format::fixed, 1);
+    auto result =
+        static_cast<long double>(asDouble) == value
+            ? std::to_chars(small.data(), small.data() + small.size(), asDouble, std::chars_format::fixed, 1)
+            : std::to_chars(small.data(), small.data() + small.size(), value, std::chars_format::fixed, 1);
     if (result.ec == std::errc()) {
-        return groupDigits(std::string_view(small.data(), static_cast<std::size_t>(result.ptr - small.data())));
+        return groupDigits(
+            std::string_view(small.data(), static_cast<std::size_t>(result.ptr - small.data())));
     }
     // Only values beyond 10^60 get here; the largest long double has under 5000 digits.
     std::string large(5000, '\0');
@@ -314,7 +325,8 @@ std::string formatTextFrom(std::string_view format, const FormatArg* args, std::
         }
         Placeholder placeholder;
         if (!parsePlaceholder(format, pos, placeholder)) {
-            logTextProblem("formatText", "an incomplete or refused placeholder in \"" + std::string(format) + "\"");
+            logTextProblem("formatText",
+                           "an incomplete or refused placeholder in \"" + std::string(format) + "\"");
             out.append(format.substr(percent, pos - percent));
             continue;
         }
@@ -344,9 +356,13 @@ std::string getCommaStringFromNumber(unsigned long long value) {
     return getCommaStringFromNumber<unsigned long long>(value);
 }
 
-std::string getCommaStringFromNumber(int value) { return getCommaStringFromNumber<int>(value); }
+std::string getCommaStringFromNumber(int value) {
+    return getCommaStringFromNumber<int>(value);
+}
 
-std::string getCommaStringFromNumber(long double value) { return getCommaStringFromNumber<long double>(value); }
+std::string getCommaStringFromNumber(long double value) {
+    return getCommaStringFromNumber<long double>(value);
+}
 
 std::string getShortCommaStringFromNumber(unsigned long long value) {
     struct Unit {
@@ -381,7 +397,8 @@ std::optional<std::tm> getLocalTimeFromDate(long date) {
 std::string getFullDateString(long date) {
     const std::optional<std::tm> local = getLocalTimeFromDate(date);
     if (!local) {
-        formatdetail::logTextProblem("getFullDateString", "a date beyond the calendar: " + std::to_string(date));
+        formatdetail::logTextProblem("getFullDateString",
+                                     "a date beyond the calendar: " + std::to_string(date));
         return {};
     }
     return formatText("%d/%02d/%02d %02d:%02d:%02d", static_cast<long long>(local->tm_year) + 1900,

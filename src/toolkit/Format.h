@@ -27,8 +27,7 @@ std::string groupedFixed1(long double value);
 class FormatArg {
 public:
     template <typename T>
-        requires std::is_integral_v<T>
-    FormatArg(T value) {
+    requires std::is_integral_v<T> FormatArg(T value) {
         if constexpr (std::is_signed_v<T>) {
             value_ = static_cast<long long>(value);
         } else {
@@ -36,8 +35,7 @@ public:
         }
     }
     template <typename T>
-        requires std::is_floating_point_v<T>
-    FormatArg(T value) : value_(static_cast<long double>(value)) {}
+    requires std::is_floating_point_v<T> FormatArg(T value) : value_(static_cast<long double>(value)) {}
     FormatArg(const char* text) : value_(text ? std::string_view(text) : std::string_view()) {}
     FormatArg(const std::string& text) : value_(std::string_view(text)) {}
     FormatArg(std::string_view text) : value_(text) {}
@@ -73,8 +71,7 @@ std::string formatText(std::string_view format, const Args&... args) {
 /// rounded as fixed-point output rounds (1234.56 gives 1,234.6, 2.0 gives 2.0). A minus sign stays
 /// in front of the digits ("-1,234"). One template for every arithmetic type except bool.
 template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-std::string getCommaStringFromNumber(T value) {
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) std::string getCommaStringFromNumber(T value) {
     if constexpr (std::is_floating_point_v<T>) {
         return formatdetail::groupedFixed1(static_cast<long double>(value));
     } else if constexpr (std::is_signed_v<T>) {

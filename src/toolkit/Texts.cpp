@@ -65,9 +65,12 @@ const std::array<_textData, 5>& generatorTexts() {
     static const std::array<_textData, 5> table{{
         {"巨大ぽむた", "大きな姿だがぽむたを生成する事しか出来ない", "----", "？？？"},
         {"ガチャ", "夢の広がるぽむたガチャ", "ぽむたをタップで100回発生させるとアンロック", "？？？"},
-        {"錬金術", "古来より伝わる錬金術でぽむたを生み出す", "ぽむたをタップで500回発生させるとアンロック", "？？？"},
-        {"クローン施設", "細胞をコピーすることにより圧倒的な生産力を可能にした", "ぽむたをタップで1200回発生させるとアンロック", "？？？"},
-        {"召喚魔方陣", "計り知れない「闇」の力が次々とぽむたを召喚する", "ぽむたをタップで2000回発生させるとアンロック", "？？？"},
+        {"錬金術", "古来より伝わる錬金術でぽむたを生み出す", "ぽむたをタップで500回発生させるとアンロック",
+         "？？？"},
+        {"クローン施設", "細胞をコピーすることにより圧倒的な生産力を可能にした",
+         "ぽむたをタップで1200回発生させるとアンロック", "？？？"},
+        {"召喚魔方陣", "計り知れない「闇」の力が次々とぽむたを召喚する",
+         "ぽむたをタップで2000回発生させるとアンロック", "？？？"},
     }};
     return table;
 }
@@ -143,9 +146,10 @@ const std::vector<_textData>& powerupTexts() {
         rows.reserve(kWords.size());
         for (std::size_t row = 0; row < kWords.size(); ++row) {
             const std::string& stageName = stageTexts()[row / POWERUP_ITEM_COUNT].name;
-            rows.emplace_back(kWords[row].name,
-                              std::string(kWords[row].flavour) + "。" + stageName + "の生産効率が%d倍にアップ",
-                              "Lv.%d で解放", std::string(kUnknown));
+            rows.emplace_back(
+                kWords[row].name,
+                std::string(kWords[row].flavour) + "。" + stageName + "の生産効率が%d倍にアップ",
+                "Lv.%d で解放", std::string(kUnknown));
         }
         return rows;
     }();
@@ -182,7 +186,9 @@ void logOutside(const char* where, int index) {
     formatdetail::logTextProblem(where, "index " + std::to_string(index) + " is outside the table");
 }
 
-bool inRange(int i, int count) { return i >= 0 && i < count; }
+bool inRange(int i, int count) {
+    return i >= 0 && i < count;
+}
 
 template <typename Table>
 const _textData* rowOf(const Table& table, int i, const char* where) {
@@ -205,11 +211,12 @@ const _textData* charaRow(int i, const char* where) {
 // Both parts are checked: a phase beyond 2 must not reach into the next stage's rows.
 const _textData* powerupRow(int stage, int phase, const char* where) {
     if (!inRange(stage, STAGE_COUNT) || !inRange(phase, POWERUP_ITEM_COUNT)) {
-        formatdetail::logTextProblem(where, "stage " + std::to_string(stage) + ", phase " + std::to_string(phase) +
-                                                " is outside the table");
+        formatdetail::logTextProblem(where, "stage " + std::to_string(stage) + ", phase " +
+                                                std::to_string(phase) + " is outside the table");
         return nullptr;
     }
-    return &powerupTexts()[static_cast<std::size_t>(stage) * POWERUP_ITEM_COUNT + static_cast<std::size_t>(phase)];
+    return &powerupTexts()[static_cast<std::size_t>(stage) * POWERUP_ITEM_COUNT +
+                           static_cast<std::size_t>(phase)];
 }
 
 const StagePowerupData* powerupData(int stage, int phase) {
@@ -232,7 +239,8 @@ const std::string& shownStageName(int stage) {
 }
 
 // "<prefix><i + 1><suffix>", or an empty name when i is not below count.
-std::string numberedName(std::string_view prefix, int i, int count, std::string_view suffix, const char* where) {
+std::string numberedName(std::string_view prefix, int i, int count, std::string_view suffix,
+                         const char* where) {
     if (!inRange(i, count)) {
         logOutside(where, i);
         return {};
@@ -247,14 +255,22 @@ std::string numberedName(std::string_view prefix, int i, int count, std::string_
 
 // --- Table lookups ---
 
-std::string getTextCharaName(int i) { return fieldOf(charaRow(i, __func__), &_textData::name); }
-std::string getTextCharaDescription(int i) { return fieldOf(charaRow(i, __func__), &_textData::description); }
-std::string getTextCharaHiddenName(int i) { return fieldOf(charaRow(i, __func__), &_textData::hiddenName); }
+std::string getTextCharaName(int i) {
+    return fieldOf(charaRow(i, __func__), &_textData::name);
+}
+std::string getTextCharaDescription(int i) {
+    return fieldOf(charaRow(i, __func__), &_textData::description);
+}
+std::string getTextCharaHiddenName(int i) {
+    return fieldOf(charaRow(i, __func__), &_textData::hiddenName);
+}
 std::string getTextCharaHiddenDescription(int i) {
     return fieldOf(charaRow(i, __func__), &_textData::hiddenDescription);
 }
 
-std::string getTextRareCharaName(int i) { return fieldOf(rowOf(rareCharaTexts(), i, __func__), &_textData::name); }
+std::string getTextRareCharaName(int i) {
+    return fieldOf(rowOf(rareCharaTexts(), i, __func__), &_textData::name);
+}
 std::string getTextRareCharaDescription(int i) {
     return fieldOf(rowOf(rareCharaTexts(), i, __func__), &_textData::description);
 }
@@ -265,12 +281,16 @@ std::string getTextRareCharaHiddenDescription(int i) {
     return fieldOf(rowOf(rareCharaTexts(), i, __func__), &_textData::hiddenDescription);
 }
 
-std::string getTextEnemyName(int type) { return fieldOf(rowOf(enemyTexts(), type, __func__), &_textData::name); }
+std::string getTextEnemyName(int type) {
+    return fieldOf(rowOf(enemyTexts(), type, __func__), &_textData::name);
+}
 std::string getTextEnemyDescription(int type) {
     return fieldOf(rowOf(enemyTexts(), type, __func__), &_textData::description);
 }
 
-std::string getTextGeneratorName(int i) { return fieldOf(rowOf(generatorTexts(), i, __func__), &_textData::name); }
+std::string getTextGeneratorName(int i) {
+    return fieldOf(rowOf(generatorTexts(), i, __func__), &_textData::name);
+}
 std::string getTextGeneratorDescription(int i) {
     return fieldOf(rowOf(generatorTexts(), i, __func__), &_textData::description);
 }
@@ -278,7 +298,9 @@ std::string getTextGeneratorUnlockCondition(int i) {
     return fieldOf(rowOf(generatorTexts(), i, __func__), &_textData::hiddenName);
 }
 
-std::string getTextStageName(int i) { return fieldOf(rowOf(stageTexts(), i, __func__), &_textData::name); }
+std::string getTextStageName(int i) {
+    return fieldOf(rowOf(stageTexts(), i, __func__), &_textData::name);
+}
 std::string getTextStageDescription(int i) {
     return fieldOf(rowOf(stageTexts(), i, __func__), &_textData::description);
 }
@@ -293,8 +315,12 @@ std::string getTextPowerupItemName(int stage, int phase) {
     return fieldOf(powerupRow(stage, phase, __func__), &_textData::name);
 }
 
-std::string getTextAttackItemName() { return "小銭"; }
-std::string getTextAttackItemDescription() { return "ぽむたは「小銭」が大好き。 小銭を投げてぽむたエビルを撃退しよう"; }
+std::string getTextAttackItemName() {
+    return "小銭";
+}
+std::string getTextAttackItemDescription() {
+    return "ぽむたは「小銭」が大好き。 小銭を投げてぽむたエビルを撃退しよう";
+}
 
 std::string getTextAttackCaseItemName(int i) {
     return fieldOf(rowOf(caseTexts(), i, __func__), &_textData::name);
@@ -340,13 +366,21 @@ std::string getTextPhotoLockedDescription(int i) {
     return {};
 }
 
-std::string getTextSNSHashTag() { return "#ぽむた"; }
+std::string getTextSNSHashTag() {
+    return "#ぽむた";
+}
 
-std::string getTextSNSLink() { return std::string(kStoreShortLink); }
+std::string getTextSNSLink() {
+    return std::string(kStoreShortLink);
+}
 
-std::string getTextSNSHead() { return Native_GetStringPronounce("head", ""); }
+std::string getTextSNSHead() {
+    return Native_GetStringPronounce("head", "");
+}
 
-std::string getTextSNSTail() { return Native_GetStringPronounce("tail", getTextSNSLink() + "\n" + getTextSNSHashTag()); }
+std::string getTextSNSTail() {
+    return Native_GetStringPronounce("tail", getTextSNSLink() + "\n" + getTextSNSHashTag());
+}
 
 std::string getTextShare(unsigned long long n) {
     std::string text = getTextSNSHead();
@@ -387,7 +421,8 @@ std::string getTextLocalNotificationMaxTotalCharaNum() {
 }
 
 std::string getTextLocalNotificationEnemyKilled() {
-    return std::string(kNotificationPrefix) + "\"" + TEXT_ENEMY + "\"" + "は小銭に気を取られていなくなったようです…";
+    return std::string(kNotificationPrefix) + "\"" + TEXT_ENEMY + "\"" +
+           "は小銭に気を取られていなくなったようです…";
 }
 
 std::string getTextLocalNotificationEnemyAppeared() {
@@ -400,12 +435,22 @@ std::string getTextLocalNotificationCharaNumKiriban(unsigned long long n) {
 
 // --- Resource names ---
 
-std::string getResourceTransCharaName() { return "transparent.png"; }
-std::string getResourceHomeBgName(int) { return "main_bg.png"; }
-std::string getShareImageName(int) { return "share.png"; }
-std::string getStatusPhotoItemLockedName(int) { return "item_unknown_button.png"; }
+std::string getResourceTransCharaName() {
+    return "transparent.png";
+}
+std::string getResourceHomeBgName(int) {
+    return "main_bg.png";
+}
+std::string getShareImageName(int) {
+    return "share.png";
+}
+std::string getStatusPhotoItemLockedName(int) {
+    return "item_unknown_button.png";
+}
 
-std::string getResourceCharaName(int type) { return numberedName("chara_", type, kCharaTypeCount, ".png", __func__); }
+std::string getResourceCharaName(int type) {
+    return numberedName("chara_", type, kCharaTypeCount, ".png", __func__);
+}
 std::string getResourceGeneratorName(int count) {
     return numberedName("generator_sized_", count, GENERATOR_COUNT, ".png", __func__);
 }
@@ -437,6 +482,12 @@ std::string getStatusCharaItemName(int type) {
 std::string getStatusCharaItemLockedName(int type) {
     return numberedName("chara_item_locked_", type, kCharaTypeCount, ".png", __func__);
 }
-std::string getStatusPhotoItemName(int i) { return numberedName("photo_item_", i, kPhotoCount, ".png", __func__); }
-std::string getPhotoImageName(int i) { return numberedName("photo_image_", i, kPhotoCount, ".png", __func__); }
-std::string getPhotoPortraitName(int i) { return numberedName("photo_portrait_", i, kPhotoCount, ".png", __func__); }
+std::string getStatusPhotoItemName(int i) {
+    return numberedName("photo_item_", i, kPhotoCount, ".png", __func__);
+}
+std::string getPhotoImageName(int i) {
+    return numberedName("photo_image_", i, kPhotoCount, ".png", __func__);
+}
+std::string getPhotoPortraitName(int i) {
+    return numberedName("photo_portrait_", i, kPhotoCount, ".png", __func__);
+}

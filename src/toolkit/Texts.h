@@ -18,7 +18,8 @@
 
 /// One row of a text table. Fields a row does not fill hold "？？？".
 struct _textData {  // NOLINT(bugprone-reserved-identifier): the name the game's texts are known by
-    _textData(std::string name, std::string description, std::string hiddenName, std::string hiddenDescription);
+    _textData(std::string name, std::string description, std::string hiddenName,
+              std::string hiddenDescription);
 
     std::string name;
     std::string description;
@@ -50,7 +51,8 @@ inline const std::string TEXT_DIALOG_FROM_BACKGROUND_KILL_ENEMY_NUM = TEXT_ENEMY
 inline const std::string TEXT_DIALOG_FROM_BACKGROUND_KILLED_HERO_NUM =
     "「%s" + TEXT_UNIT + "」のぽむたが" + TEXT_ENEMY + "にやられました。";
 inline const std::string TEXT_ALERT_BONUS_TUTORIAL_TITLE = "チュートリアル クリア！";
-inline const std::string TEXT_ALERT_BONUS_TUTORIAL = "ぽむたを" + std::to_string(100) + TEXT_UNIT + "プレゼント！";
+inline const std::string TEXT_ALERT_BONUS_TUTORIAL =
+    "ぽむたを" + std::to_string(100) + TEXT_UNIT + "プレゼント！";
 /// Titles of the nine statistics rows of the status tab, row 0 first.
 inline const std::array<std::string, 9> TEXT_STATUS_TITLE = {
     "総ぽむた数",

@@ -27,8 +27,8 @@ void writeLargestSave() {
     for (const char* key : {"currentHeroNum", "totalHeroNum", "maxPossessHeroNum", "totalHeroNumByTap",
                             "totalHeroNumKilledByEnemy"})
         store->setStringForKey(key, kMostHeroes);
-    for (const char* key : {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount",
-                            "totalUsedKillerCount"})
+    for (const char* key :
+         {"totalTapGeneratorCount", "totalEnemyAppearCount", "totalKillEnemyCount", "totalUsedKillerCount"})
         store->setIntegerForKey(key, INT32_MAX);
     store->setIntegerForKey("generatorNum", GENERATOR_COUNT - 1);
     store->setIntegerForKey("caseNum", CASE_COUNT);
@@ -53,8 +53,8 @@ std::vector<Shown> numberLabels() {
     std::vector<Shown> found;
     std::function<void(engine::Node*, bool)> walk = [&](engine::Node* n, bool shown) {
         shown = shown && n->isVisible();
-        if (auto* l = dynamic_cast<engine::Label*>(n); l != nullptr && shown &&
-                                                       l->getString().find_first_of("0123456789") != std::string::npos)
+        if (auto* l = dynamic_cast<engine::Label*>(n);
+            l != nullptr && shown && l->getString().find_first_of("0123456789") != std::string::npos)
             found.push_back({l, l->getWorldBoundingBox()});
         for (engine::Node* c : n->getChildren())
             walk(c, shown);

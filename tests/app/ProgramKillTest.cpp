@@ -40,8 +40,10 @@ constexpr const char* kSeed = "5";
 constexpr const char* kStartTime = "1767225600";
 
 uint32_t be32(const std::vector<char>& b, size_t at) {
-    return (uint32_t{static_cast<unsigned char>(b[at])} << 24) | (uint32_t{static_cast<unsigned char>(b[at + 1])} << 16) |
-           (uint32_t{static_cast<unsigned char>(b[at + 2])} << 8) | uint32_t{static_cast<unsigned char>(b[at + 3])};
+    return (uint32_t{static_cast<unsigned char>(b[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(b[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(b[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(b[at + 3])};
 }
 
 /// The rows after each commit of `db`'s -wal, applied in order to the file's own pages.
@@ -59,7 +61,8 @@ std::vector<Rows> committedStates(const std::string& db, const std::string& scra
         const size_t offset = size_t{be32(wal, at) - 1} * pageSize;
         if (image.size() < offset + pageSize)
             image.resize(offset + pageSize);
-        std::copy(wal.begin() + static_cast<long>(at + 24), wal.begin() + static_cast<long>(at + 24 + pageSize),
+        std::copy(wal.begin() + static_cast<long>(at + 24),
+                  wal.begin() + static_cast<long>(at + 24 + pageSize),
                   image.begin() + static_cast<long>(offset));
         if (const uint32_t pages = be32(wal, at + 4); pages != 0) {
             image.resize(size_t{pages} * pageSize);
@@ -99,8 +102,9 @@ Child start(const std::string& script, const std::string& dataDir) {
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::vector<std::string> args = {POMUTA_PROGRAM, "--headless", "--script", script, "--host", "none",
-                                           "--seed", kSeed, "--start-time", kStartTime, "--data-dir", dataDir};
+    const std::vector<std::string> args = {POMUTA_PROGRAM, "--headless", "--script",   script,
+                                           "--host",       "none",       "--seed",     kSeed,
+                                           "--start-time", kStartTime,   "--data-dir", dataDir};
     std::vector<char*> argv;
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -267,9 +271,10 @@ TEST_F(ProgramKill, EverySurvivorLoadsAsOneWholeSavedState) {
     std::string spread;
     for (const auto& [state, n] : reached)
         spread += " " + std::to_string(state) + ":" + std::to_string(n);
-    std::printf("kill loop: %d kills (%d inside the run), %d survivors, %d lost, %d mixed; %zu saved states; "
-                "survivors by state:%s\n",
-                kills, insideRun, survivors, lost, mixed, states_.size(), spread.c_str());
+    std::printf(
+        "kill loop: %d kills (%d inside the run), %d survivors, %d lost, %d mixed; %zu saved states; "
+        "survivors by state:%s\n",
+        kills, insideRun, survivors, lost, mixed, states_.size(), spread.c_str());
     RecordProperty("kills", kills);
     RecordProperty("survivors", survivors);
     EXPECT_EQ(lost + mixed, 0);

@@ -64,7 +64,8 @@ protected:
         return p;
     }
     std::string headless(const std::string& scriptPath) const {
-        return "--headless --host none --seed 1 --start-time 1767225600 --data-dir " + data_ + " --script " + scriptPath;
+        return "--headless --host none --seed 1 --start-time 1767225600 --data-dir " + data_ + " --script " +
+               scriptPath;
     }
 
     testsupport::TempDir tmp_;
@@ -123,7 +124,8 @@ TEST_F(StoreProcessTest, ASecondGameOnTheFolderSaysWhoHasItAndExitsWhileExportSt
         const ProgramRun second = runPomuta(headless(play));
         EXPECT_NE(second.exitCode, 0) << second.output;
         EXPECT_NE(second.output.find("already running"), std::string::npos) << second.output;
-        EXPECT_NE(second.output.find("process " + std::to_string(other.pid())), std::string::npos) << second.output;
+        EXPECT_NE(second.output.find("process " + std::to_string(other.pid())), std::string::npos)
+            << second.output;
 
         const std::string copy = tmp_.str() + "/copy.save";
         const ProgramRun exported = runPomuta("--data-dir " + data_ + " save export " + copy);

@@ -3,8 +3,8 @@
 #include "bridge/Callbacks.h"
 #include "bridge/HostCall.h"
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include <mutex>
 
@@ -44,7 +44,9 @@ void useHost(Host host) {
     registerHostCallbacks();
 }
 
-int callCount() { return hostCall<int>(kTestHost, "callCount", "()I").value_or(-1); }
+int callCount() {
+    return hostCall<int>(kTestHost, "callCount", "()I").value_or(-1);
+}
 
 std::string call(int index) {
     return hostCall<std::string>(kTestHost, "call", "(I)Ljava/lang/String;", index).value_or("?");
@@ -60,13 +62,12 @@ std::vector<std::string> calls() {
 }
 
 std::string argUnits(int index, int arg) {
-    return hostCall<std::string>(kTestHost, "argUnits", "(II)Ljava/lang/String;", index, arg)
-        .value_or("?");
+    return hostCall<std::string>(kTestHost, "argUnits", "(II)Ljava/lang/String;", index, arg).value_or("?");
 }
 
 void answer(const std::string& method, const std::string& value) {
-    ASSERT_TRUE(hostCall<void>(kTestHost, "answer", "(Ljava/lang/String;Ljava/lang/String;)V",
-                               method, value));
+    ASSERT_TRUE(
+        hostCall<void>(kTestHost, "answer", "(Ljava/lang/String;Ljava/lang/String;)V", method, value));
 }
 
 void answerNull(const std::string& method) {
@@ -81,19 +82,29 @@ void fireRound(int threads, int value) {
     ASSERT_TRUE(hostCall<void>(kTestHost, "fireRound", "(II)V", threads, value));
 }
 
-bool roundFinished() { return hostCall<bool>(kTestHost, "roundFinished", "()Z").value_or(true); }
+bool roundFinished() {
+    return hostCall<bool>(kTestHost, "roundFinished", "()Z").value_or(true);
+}
 
-void joinRound() { ASSERT_TRUE(hostCall<void>(kTestHost, "joinRound", "()V")); }
+void joinRound() {
+    ASSERT_TRUE(hostCall<void>(kTestHost, "joinRound", "()V"));
+}
 
 void fireOne(const std::string& which, int value) {
     ASSERT_TRUE(hostCall<void>(kTestHost, "fireOne", "(Ljava/lang/String;I)V", which, value));
 }
 
-int liveTracked() { return hostCall<int>(kTestHost, "liveTracked", "()I").value_or(-1); }
+int liveTracked() {
+    return hostCall<int>(kTestHost, "liveTracked", "()I").value_or(-1);
+}
 
-int trackedCount() { return hostCall<int>(kTestHost, "trackedCount", "()I").value_or(-1); }
+int trackedCount() {
+    return hostCall<int>(kTestHost, "trackedCount", "()I").value_or(-1);
+}
 
-const std::vector<std::string>& bridgeLog() { return g_log; }
+const std::vector<std::string>& bridgeLog() {
+    return g_log;
+}
 
 void JvmTest::SetUp() {
     std::string error;

@@ -37,8 +37,12 @@ struct CallbackCase {
     void* function;
 };
 
-void* fn(void (*f)(JNIEnv*, jobject)) { return reinterpret_cast<void*>(f); }
-void* fn(void (*f)(JNIEnv*, jobject, jint)) { return reinterpret_cast<void*>(f); }
+void* fn(void (*f)(JNIEnv*, jobject)) {
+    return reinterpret_cast<void*>(f);
+}
+void* fn(void (*f)(JNIEnv*, jobject, jint)) {
+    return reinterpret_cast<void*>(f);
+}
 
 TEST(Callbacks, AreExportedUnderTheNamesTheJvmLooksUp) {
     const CallbackCase cases[] = {

@@ -138,8 +138,7 @@ TEST_F(DesktopHost, SameStepsGiveTheSameFramesOnEveryRun) {
         for (; frame < 600; ++frame) {
             if (frame == 200) {
                 ASSERT_TRUE(Native_AdCanGetInsentive());
-                Native_AdInsentiveShow([&rewardedAt, &frame](int) { rewardedAt = frame; }, nullptr,
-                                       nullptr);
+                Native_AdInsentiveShow([&rewardedAt, &frame](int) { rewardedAt = frame; }, nullptr, nullptr);
             }
             hostAdvanceClock(kFrame);
             Native_CheckPollingAll();
@@ -156,8 +155,9 @@ struct BadSetting {
 
 TEST_F(DesktopHost, HostSetRejectsUnknownKeysAndBadValuesWithAReason) {
     const BadSetting cases[] = {
-        {"ad.readiness", "true"}, {"ad.ready", "yes"},        {"ad.outcome", "skipped"},
-        {"post.outcome", "maybe"}, {"alert.answer", "-1"},     {"alert.answer", "first"},
+        {"ad.readiness", "true"},  {"ad.ready", "yes"},
+        {"ad.outcome", "skipped"}, {"post.outcome", "maybe"},
+        {"alert.answer", "-1"},    {"alert.answer", "first"},
         {"tuning.", "1"},          {"", ""},
     };
     for (const auto& c : cases) {
@@ -214,19 +214,19 @@ TEST_F(DesktopHost, AnalyticsAndNotificationsAreJsonLinesInTheHostLog) {
 }
 
 TEST_F(DesktopHost, PostIsLoggedAndAnswersWithTheSetOutcomeThenAlways) {
-    {
-        std::ofstream(data_.path() / "share.png") << "png";
-    }
-    Native_TwitterPost("100ぽむた", "share.png", "", [this] { events.push_back("success"); },
-                       [this] { events.push_back("failure"); }, [this] { events.push_back("cancel"); },
-                       [this] { events.push_back("always"); });
+    { std::ofstream(data_.path() / "share.png") << "png"; }
+    Native_TwitterPost(
+        "100ぽむた", "share.png", "", [this] { events.push_back("success"); },
+        [this] { events.push_back("failure"); }, [this] { events.push_back("cancel"); },
+        [this] { events.push_back("always"); });
     EXPECT_TRUE(events.empty());
     frames(1);
     EXPECT_EQ(events, (Strings{"success", "always"}));
     set("post.outcome", "cancel");
     events.clear();
-    Native_TwitterPost("t", "none.png", "", [this] { events.push_back("success"); }, nullptr,
-                       [this] { events.push_back("cancel"); }, [this] { events.push_back("always"); });
+    Native_TwitterPost(
+        "t", "none.png", "", [this] { events.push_back("success"); }, nullptr,
+        [this] { events.push_back("cancel"); }, [this] { events.push_back("always"); });
     frames(1);
     EXPECT_EQ(events, (Strings{"cancel", "always"}));
     const auto posts = log("post");
@@ -256,10 +256,14 @@ struct WebCase {
 
 TEST_F(DesktopHost, OnlyHttpAndHttpsAddressesMayOpenAndScriptedRunsOpenNone) {
     const WebCase cases[] = {
-        {"https://example.org/apps?x=1", true}, {"http://example.org", true},
-        {"HTTPS://EXAMPLE.ORG/", true},          {"javascript:alert(1)", false},
-        {"file:///etc/passwd", false},           {"https:///nohost", false},
-        {"https://example.org/a b", false},      {"--help", false},
+        {"https://example.org/apps?x=1", true},
+        {"http://example.org", true},
+        {"HTTPS://EXAMPLE.ORG/", true},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https:///nohost", false},
+        {"https://example.org/a b", false},
+        {"--help", false},
         {"", false},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,4 @@
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniUtf16.h"
 
 #include <gtest/gtest.h>
 

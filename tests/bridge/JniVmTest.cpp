@@ -3,8 +3,8 @@
 
 #include "BridgeJvm.h"
 
-#include "engine/JniHelper.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniVm.h"
 
 #include "support/TempDir.h"
 

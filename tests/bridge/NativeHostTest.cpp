@@ -6,8 +6,8 @@
 #include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
 #include "engine/FileUtils.h"
-#include "engine/JniHelper.h"
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniUtf16.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,9 @@ struct OperationCase {
     std::string expected;  // "class.method signature|args..." as the host recorded it
 };
 
-std::string at(const char* cls, const std::string& rest) { return std::string(cls) + rest; }
+std::string at(const char* cls, const std::string& rest) {
+    return std::string(cls) + rest;
+}
 
 std::vector<OperationCase> operations() {
     return {
@@ -54,7 +56,8 @@ std::vector<OperationCase> operations() {
         {"GetBoolPronounce", [] { Native_GetBoolPronounce("eal", false); },
          at(kHttp, "Native_GetBoolPronounce(Ljava/lang/String;Z)Z|eal|false")},
         {"GetStringPronounce", [] { Native_GetStringPronounce("head", ""); },
-         at(kHttp, "Native_GetStringPronounce(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;|head|")},
+         at(kHttp,
+            "Native_GetStringPronounce(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;|head|")},
         {"ShowPronounceLaunchAlertView", [] { Native_ShowPronounceLaunchAlertView(false); },
          at(kHttp, "Native_ShowPronounceLaunchAlertView(Z)V|false")},
         {"AdRegister", [] { Native_AdRegister(); }, at(kMain, "Native_AdRegister()V")},
@@ -62,7 +65,8 @@ std::vector<OperationCase> operations() {
         {"AdBannerHide", [] { Native_AdBannerHide(); }, at(kMain, "Native_AdBannerHide()V")},
         {"AdIconShow", [] { Native_AdIconShow(); }, at(kMain, "Native_AdIconShow()V")},
         {"AdIconHide", [] { Native_AdIconHide(); }, at(kMain, "Native_AdIconHide()V")},
-        {"AdInterstitialShow", [] { Native_AdInterstitialShow(); }, at(kMain, "Native_AdInterstitialShow()V")},
+        {"AdInterstitialShow", [] { Native_AdInterstitialShow(); },
+         at(kMain, "Native_AdInterstitialShow()V")},
         {"AdCanGetInsentive", [] { Native_AdCanGetInsentive(); }, at(kMain, "Native_AdCanGetInsentive()Z")},
         {"AdMovieIsPlaying", [] { Native_AdMovieIsPlaying(); }, at(kMain, "Native_AdMovieIsPlaying()Z")},
         {"AdInsentiveShow", [] { Native_AdInsentiveShow(nullptr, nullptr, nullptr); },
@@ -91,7 +95,8 @@ std::vector<OperationCase> operations() {
         {"AnalyticsSelectContent(type, int id)", [] { Native_AnalyticsSelectContent("enemy", 4); },
          at(kAnalytics, "Native_AnalyticsSelectContent(Ljava/lang/String;I)V|enemy|4")},
         {"ScheduleLocalNotification", [] { Native_ScheduleLocalNotification(3600, "ぽむたが待っています"); },
-         at(kNotification, "Native_ScheduleLocalNotification(ILjava/lang/String;)V|3600|ぽむたが待っています")},
+         at(kNotification,
+            "Native_ScheduleLocalNotification(ILjava/lang/String;)V|3600|ぽむたが待っています")},
         {"UnscheduleAllLocalNotifications", [] { Native_UnscheduleAllLocalNotifications(); },
          at(kNotification, "Native_UnscheduleAllLocalNotifications()V")},
         {"TwitterPost", [] { Native_TwitterPost("12,345ぽむた", "", "", nullptr); },
@@ -208,8 +213,8 @@ TEST_F(NativeHost, NeutralResultsWhenTheHostMethodsAreMissing) {
 TEST_F(NativeHost, NeutralResultsWhenTheHostThrows) {
     bridgetest::useHost(Host::Recording);
     for (const char* m : {"Native_AdCanGetInsentive", "Native_AdMovieIsPlaying", "Native_GetIntPronounce",
-                          "Native_GetDoublePronounce", "Native_GetBoolPronounce",
-                          "Native_GetStringPronounce", "Native_AlertView", "Native_AdBannerShow"}) {
+                          "Native_GetDoublePronounce", "Native_GetBoolPronounce", "Native_GetStringPronounce",
+                          "Native_AlertView", "Native_AdBannerShow"}) {
         bridgetest::throwIn(m);
     }
     bridgetest::answer("Native_AdCanGetInsentive", "true");
@@ -321,19 +326,16 @@ TEST_F(NativeHost, PostCopiesTheBundledShareImageIntoTheWritableFolderFirst) {
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(data.str());
     files->setResourceRoot(assets.str());
-    {
-        std::ofstream(assets.path() / "share_image.png", std::ios::binary) << "PNG bytes";
-    }
+    { std::ofstream(assets.path() / "share_image.png", std::ios::binary) << "PNG bytes"; }
     Native_TwitterPost("text", "share_image.png", "", nullptr);
     const auto copied = data.path() / "share_image.png";
     ASSERT_TRUE(std::filesystem::exists(copied));
     EXPECT_EQ(*engine::FileUtils::getStringFromFile(copied.string()), "PNG bytes");
-    EXPECT_EQ(bridgetest::call(0), std::string(kTwitter) + "Native_TwitterPost" + kS3 + "|text|share_image.png|");
+    EXPECT_EQ(bridgetest::call(0),
+              std::string(kTwitter) + "Native_TwitterPost" + kS3 + "|text|share_image.png|");
 
     // An image already in the writable folder is left as it is.
-    {
-        std::ofstream(copied, std::ios::binary | std::ios::trunc) << "newer";
-    }
+    { std::ofstream(copied, std::ios::binary | std::ios::trunc) << "newer"; }
     Native_TwitterPost("text", "share_image.png", "", nullptr);
     EXPECT_EQ(*engine::FileUtils::getStringFromFile(copied.string()), "newer");
 
@@ -353,9 +355,7 @@ TEST_F(NativeHost, PostCopiesNoShareImageOutsideTheWritableFolder) {
     auto* files = engine::FileUtils::getInstance();
     files->setWritablePath(data.string());
     files->setResourceRoot(assets.string());
-    {
-        std::ofstream(root.path() / "assets" / "escape.png", std::ios::binary) << "PNG bytes";
-    }
+    { std::ofstream(root.path() / "assets" / "escape.png", std::ios::binary) << "PNG bytes"; }
     Native_TwitterPost("text", "../escape.png", "", nullptr);
     EXPECT_FALSE(std::filesystem::exists(root.path() / "data" / "escape.png"));
     EXPECT_EQ(bridgetest::callCount(), 1) << "the post itself still reaches the host";
@@ -373,9 +373,15 @@ TEST_F(NativeHost, CallbacksFromEightJavaThreadsWhileTheMainThreadPolls) {
         int successes = 0;
         int always = 0;
         int value = 0;
-        Native_AdInsentiveShow([&](int v) { ++rewards; value = v; }, [&] { ++closes; }, nullptr);
+        Native_AdInsentiveShow(
+            [&](int v) {
+                ++rewards;
+                value = v;
+            },
+            [&] { ++closes; }, nullptr);
         Native_AlertView("", "m", "OK", [&] { ++alerts; });
-        Native_TwitterPost("", "", "", [&] { ++successes; }, nullptr, nullptr, [&] { ++always; });
+        Native_TwitterPost(
+            "", "", "", [&] { ++successes; }, nullptr, nullptr, [&] { ++always; });
         bridgetest::fireRound(8, round + 10);
         while (!bridgetest::roundFinished()) {
             Native_CheckPollingAll();
@@ -389,6 +395,39 @@ TEST_F(NativeHost, CallbacksFromEightJavaThreadsWhileTheMainThreadPolls) {
         ASSERT_EQ(successes, 1) << "round " << round;
         ASSERT_EQ(always, 1) << "round " << round;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The per-frame getters ask the host for a key once until the next frame starts, a new fetch
+// starts or a value is set; each key and default is a value of its own.
+TEST_F(NativeHost, FrameRemoteValuesAskTheHostOncePerFrame) {
+    bridgetest::useHost(Host::Recording);
+    Native_ForgetFramePronounce();
+    bridgetest::answer("Native_GetDoublePronounce", "3.5");
+    bridgetest::answer("Native_GetIntPronounce", "90");
+    const int before = bridgetest::callCount();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5);
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbt", 60), 90);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbt", 60), 90);
+    EXPECT_EQ(bridgetest::callCount() - before, 2);
+
+    bridgetest::answer("Native_GetDoublePronounce", "1.5");
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 3.5) << "the same frame answers the same";
+    Native_CheckPollingAll();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 1.5) << "the next frame asks again";
+
+    const int polled = bridgetest::callCount();
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbi", 3600), 90);
+    EXPECT_EQ(Native_GetFrameIntPronounce("sbi", 3600), 90);
+    EXPECT_EQ(bridgetest::callCount() - polled, 1) << "another key is asked once of its own";
+
+    bridgetest::answer("Native_GetDoublePronounce", "4.0");
+    Native_InitPronounce();
+    EXPECT_EQ(Native_GetFrameDoublePronounce("sbc", 2.0), 4.0) << "a new fetch is read at once";
 }
 
 }  // namespace

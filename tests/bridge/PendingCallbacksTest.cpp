@@ -5,7 +5,7 @@
 #include "bridge/Callbacks.h"
 #include "bridge/Native.h"
 #include "bridge/PendingCallbacks.h"
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +16,33 @@
 
 namespace {
 
-void rewarded(int v) { Java_tarvek_ulmora_pomuta_MainActivity_incentiveCallbackJni(nullptr, nullptr, v); }
-void closed() { Java_tarvek_ulmora_pomuta_MainActivity_incentiveClosedCallbackJni(nullptr, nullptr); }
-void failed() { Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(nullptr, nullptr); }
-void alert0() { Java_tarvek_ulmora_util_AlertUtils_alert0CallbackJni(nullptr, nullptr); }
-void alertIndexed(int i) { Java_tarvek_ulmora_util_AlertUtils_alertCallbackJni(nullptr, nullptr, i); }
-void postSuccess() { Java_tarvek_ulmora_util_TwitterUtils_shareSuccessCallbackJni(nullptr, nullptr); }
-void postFailure() { Java_tarvek_ulmora_util_TwitterUtils_shareFailureCallbackJni(nullptr, nullptr); }
-void postCancel() { Java_tarvek_ulmora_util_TwitterUtils_shareCancelCallbackJni(nullptr, nullptr); }
-void postAlways() { Java_tarvek_ulmora_util_TwitterUtils_shareAlwaysCallbackJni(nullptr, nullptr); }
+void rewarded(int v) {
+    Java_tarvek_ulmora_pomuta_MainActivity_incentiveCallbackJni(nullptr, nullptr, v);
+}
+void closed() {
+    Java_tarvek_ulmora_pomuta_MainActivity_incentiveClosedCallbackJni(nullptr, nullptr);
+}
+void failed() {
+    Java_tarvek_ulmora_pomuta_MainActivity_incentiveFailureCallbackJni(nullptr, nullptr);
+}
+void alert0() {
+    Java_tarvek_ulmora_util_AlertUtils_alert0CallbackJni(nullptr, nullptr);
+}
+void alertIndexed(int i) {
+    Java_tarvek_ulmora_util_AlertUtils_alertCallbackJni(nullptr, nullptr, i);
+}
+void postSuccess() {
+    Java_tarvek_ulmora_util_TwitterUtils_shareSuccessCallbackJni(nullptr, nullptr);
+}
+void postFailure() {
+    Java_tarvek_ulmora_util_TwitterUtils_shareFailureCallbackJni(nullptr, nullptr);
+}
+void postCancel() {
+    Java_tarvek_ulmora_util_TwitterUtils_shareCancelCallbackJni(nullptr, nullptr);
+}
+void postAlways() {
+    Java_tarvek_ulmora_util_TwitterUtils_shareAlwaysCallbackJni(nullptr, nullptr);
+}
 
 class Polling : public ::testing::Test {
 protected:
@@ -45,10 +63,9 @@ protected:
                                [this] { events.push_back("failed"); });
     }
     void post() {
-        Native_TwitterPost("text", "", "", [this] { events.push_back("success"); },
-                           [this] { events.push_back("failure"); },
-                           [this] { events.push_back("cancel"); },
-                           [this] { events.push_back("always"); });
+        Native_TwitterPost(
+            "text", "", "", [this] { events.push_back("success"); }, [this] { events.push_back("failure"); },
+            [this] { events.push_back("cancel"); }, [this] { events.push_back("always"); });
     }
 
     std::vector<std::string> events;
@@ -183,12 +200,14 @@ TEST_F(Polling, AlertThatNeverReachedTheHostLeavesTheEarlierAlertItsAnswer) {
 
 TEST_F(Polling, ClosureThatShowsANewAdKeepsTheNewRequest) {
     int second = 0;
-    Native_AdInsentiveShow(nullptr,
-                           [&second] {
-                               // Replaces the group's closures while the poll runs this one.
-                               Native_AdInsentiveShow(nullptr, [&second] { ++second; }, nullptr);
-                           },
-                           nullptr);
+    Native_AdInsentiveShow(
+        nullptr,
+        [&second] {
+            // Replaces the group's closures while the poll runs this one.
+            Native_AdInsentiveShow(
+                nullptr, [&second] { ++second; }, nullptr);
+        },
+        nullptr);
     closed();
     Native_CheckPollingAll();
     EXPECT_EQ(second, 0);
@@ -199,9 +218,8 @@ TEST_F(Polling, ClosureThatShowsANewAdKeepsTheNewRequest) {
 
 TEST_F(Polling, ClosureThatPostsAgainFromItsAlwaysClosureKeepsTheNewPost) {
     int again = 0;
-    Native_TwitterPost("a", "", "", nullptr, nullptr, nullptr, [&again] {
-        Native_TwitterPost("b", "", "", [&again] { ++again; });
-    });
+    Native_TwitterPost("a", "", "", nullptr, nullptr, nullptr,
+                       [&again] { Native_TwitterPost("b", "", "", [&again] { ++again; }); });
     postAlways();
     Native_CheckPollingAll();
     postSuccess();
@@ -246,9 +264,15 @@ TEST_F(Polling, CallbacksFromEightThreadsWhileTheMainThreadPolls) {
         int successes = 0;
         int always = 0;
         int value = -1;
-        Native_AdInsentiveShow([&](int v) { ++rewards; value = v; }, [&] { ++closes; }, nullptr);
+        Native_AdInsentiveShow(
+            [&](int v) {
+                ++rewards;
+                value = v;
+            },
+            [&] { ++closes; }, nullptr);
         PendingCallbacks::instance().setAlertClosure([&] { ++alerts; });
-        Native_TwitterPost("", "", "", [&] { ++successes; }, nullptr, nullptr, [&] { ++always; });
+        Native_TwitterPost(
+            "", "", "", [&] { ++successes; }, nullptr, nullptr, [&] { ++always; });
 
         std::atomic<bool> go{false};
         std::atomic<int> done{0};

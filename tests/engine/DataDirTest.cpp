@@ -51,14 +51,16 @@ TEST_P(DataDirTest, ResolvesInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Order, DataDirTest,
-    ::testing::Values(
-        DataDirCase{"Option", "/opt/d", "/env/p", "/xdg", "/home/u", "/opt/d/"},
-        DataDirCase{"PomutaDataDir", std::nullopt, "/env/p/", "/xdg", "/home/u", "/env/p/"},
-        DataDirCase{"XdgDataHome", std::nullopt, std::nullopt, "/xdg", "/home/u", "/xdg/pomuta/"},
-        DataDirCase{"Home", std::nullopt, std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/pomuta/"},
-        DataDirCase{"EmptyVariablesCountAsUnset", std::nullopt, "", "", "/home/u", "/home/u/.local/share/pomuta/"},
-        DataDirCase{"RelativeXdgDataHomeIsIgnored", std::nullopt, std::nullopt, "rel/data", "/home/u",
-                    "/home/u/.local/share/pomuta/"}),
+    ::testing::Values(DataDirCase{"Option", "/opt/d", "/env/p", "/xdg", "/home/u", "/opt/d/"},
+                      DataDirCase{"PomutaDataDir", std::nullopt, "/env/p/", "/xdg", "/home/u", "/env/p/"},
+                      DataDirCase{"XdgDataHome", std::nullopt, std::nullopt, "/xdg", "/home/u",
+                                  "/xdg/pomuta/"},
+                      DataDirCase{"Home", std::nullopt, std::nullopt, std::nullopt, "/home/u",
+                                  "/home/u/.local/share/pomuta/"},
+                      DataDirCase{"EmptyVariablesCountAsUnset", std::nullopt, "", "", "/home/u",
+                                  "/home/u/.local/share/pomuta/"},
+                      DataDirCase{"RelativeXdgDataHomeIsIgnored", std::nullopt, std::nullopt, "rel/data",
+                                  "/home/u", "/home/u/.local/share/pomuta/"}),
     [](const ::testing::TestParamInfo<DataDirCase>& p) { return std::string{p.param.name}; });
 
 // The store reads POMUTA_DATA_DIR when it is first used, not before.

@@ -76,20 +76,32 @@ TEST_F(UserDefaultTest, EachTypeRoundTripsThroughTheFileWithItsSqlType) {
         RawValue stored;
     };
     const std::vector<Case> cases = {
-        {"flagOn", [](UserDefault* s) { s->setBoolForKey("flagOn", true); },
-         [](UserDefault* s) { return s->getBoolForKey("flagOn", false); }, {"integer", "1"}},
-        {"flagOff", [](UserDefault* s) { s->setBoolForKey("flagOff", false); },
-         [](UserDefault* s) { return !s->getBoolForKey("flagOff", true); }, {"integer", "0"}},
-        {"minInt", [](UserDefault* s) { s->setIntegerForKey("minInt", INT_MIN); },
-         [](UserDefault* s) { return s->getIntegerForKey("minInt", 0) == INT_MIN; }, {"integer", "-2147483648"}},
-        {"real", [](UserDefault* s) { s->setDoubleForKey("real", 0.1); },
-         [](UserDefault* s) { return s->getDoubleForKey("real", 0.0) == 0.1; }, {"real", "0.1"}},
-        {"big", [](UserDefault* s) { s->setStringForKey("big", "18446744073709551615"); },
+        {"flagOn",
+         [](UserDefault* s) { s->setBoolForKey("flagOn", true); },
+         [](UserDefault* s) { return s->getBoolForKey("flagOn", false); },
+         {"integer", "1"}},
+        {"flagOff",
+         [](UserDefault* s) { s->setBoolForKey("flagOff", false); },
+         [](UserDefault* s) { return !s->getBoolForKey("flagOff", true); },
+         {"integer", "0"}},
+        {"minInt",
+         [](UserDefault* s) { s->setIntegerForKey("minInt", INT_MIN); },
+         [](UserDefault* s) { return s->getIntegerForKey("minInt", 0) == INT_MIN; },
+         {"integer", "-2147483648"}},
+        {"real",
+         [](UserDefault* s) { s->setDoubleForKey("real", 0.1); },
+         [](UserDefault* s) { return s->getDoubleForKey("real", 0.0) == 0.1; },
+         {"real", "0.1"}},
+        {"big",
+         [](UserDefault* s) { s->setStringForKey("big", "18446744073709551615"); },
          [](UserDefault* s) { return s->getStringForKey("big", "") == "18446744073709551615"; },
          {"text", "18446744073709551615"}},
-        {"japanese", [](UserDefault* s) { s->setStringForKey("japanese", "ぽむた"); },
-         [](UserDefault* s) { return s->getStringForKey("japanese", "") == "ぽむた"; }, {"text", "ぽむた"}},
-        {"empty", [](UserDefault* s) { s->setStringForKey("empty", ""); },
+        {"japanese",
+         [](UserDefault* s) { s->setStringForKey("japanese", "ぽむた"); },
+         [](UserDefault* s) { return s->getStringForKey("japanese", "") == "ぽむた"; },
+         {"text", "ぽむた"}},
+        {"empty",
+         [](UserDefault* s) { s->setStringForKey("empty", ""); },
          [](UserDefault* s) { return s->hasKey("empty") && s->getStringForKey("empty", "x").empty(); },
          {"text", ""}},
     };
@@ -221,7 +233,8 @@ TEST_F(UserDefaultTest, ASaveOutOfReachAtStartIsKeptAsideBeforeTheFirstFlush) {
     EXPECT_FALSE(store()->isOpen());
     EXPECT_TRUE(logged("cannot open")) << allLogs();
     EXPECT_EQ(store()->getIntegerForKey("old", -1), -1);
-    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "not damaged: left alone";
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty())
+        << "not damaged: left alone";
 
     store()->setIntegerForKey("mine", 2);
     vfs.disarm();
@@ -257,7 +270,8 @@ TEST_F(UserDefaultTest, ASaveThatOpensOnlyForReadingAtStartIsReadAndLaterWritten
     const auto rows = testsupport::readKv(path());
     EXPECT_EQ(rows.at("old").text, "1");
     EXPECT_EQ(rows.at("mine").text, "2") << "the newer value in memory wins over the file's";
-    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "the game saw it: nothing aside";
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty())
+        << "the game saw it: nothing aside";
 }
 
 TEST_F(UserDefaultTest, AStoreThatCannotOpenKeepsChangesUntilItCan) {
@@ -271,7 +285,8 @@ TEST_F(UserDefaultTest, AStoreThatCannotOpenKeepsChangesUntilItCan) {
     EXPECT_TRUE(store()->flush());
     UserDefault::destroyInstance();
     EXPECT_EQ(testsupport::readKv(path()).at("x").text, "5");
-    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "there was no file to keep";
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty())
+        << "there was no file to keep";
 }
 
 TEST_F(UserDefaultTest, ANewFileHasTheSchemaVersionRowAndTheWalJournal) {
@@ -286,8 +301,9 @@ TEST_F(UserDefaultTest, ANewFileHasTheSchemaVersionRowAndTheWalJournal) {
 
 TEST_F(UserDefaultTest, AFileWithoutVersionIsMigratedWithItsValues) {
     std::filesystem::create_directories(dataDir_);
-    testsupport::execSql(path(), "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                                 "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '123')");
+    testsupport::execSql(path(),
+                         "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                         "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '123')");
     EXPECT_EQ(store()->getIntegerForKey("tutorialState", 0), 4);
     EXPECT_EQ(store()->getStringForKey("currentHeroNum", ""), "123");
     EXPECT_EQ(testsupport::querySql(path(), "SELECT value FROM meta WHERE name = 'schema_version'"),
@@ -304,9 +320,10 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         const char* reason;
     };
     auto corruptPage = [](const std::string& p) {
-        testsupport::execSql(p, "PRAGMA journal_mode = DELETE; CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
-                                "INSERT INTO kv SELECT 'key' || i, printf('%.200c', 'x') FROM n");
+        testsupport::execSql(p,
+                             "PRAGMA journal_mode = DELETE; CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                             "INSERT INTO kv SELECT 'key' || i, printf('%.200c', 'x') FROM n");
         auto bytes = testsupport::readFileBytes(p);
         ASSERT_GT(bytes.size(), 3u * 4096u);
         for (size_t i = 2 * 4096; i < 2 * 4096 + 64; ++i) {
@@ -315,7 +332,10 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         testsupport::writeFileBytes(p, bytes);
     };
     const std::vector<Case> cases = {
-        {"text file", [](const std::string& p) { testsupport::writeFileBytes(p, {'h', 'e', 'l', 'l', 'o', '\n'}); },
+        {"text file",
+         [](const std::string& p) {
+             testsupport::writeFileBytes(p, {'h', 'e', 'l', 'l', 'o', '\n'});
+         },
          "not a database"},
         {"text file with a log beside it",
          [](const std::string& p) {
@@ -332,16 +352,18 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
          },
          ""},
         {"damaged page", corruptPage, ""},
-        {"another database", [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE photos(id INTEGER)"); },
+        {"another database",
+         [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE photos(id INTEGER)"); },
          "no kv table"},
         {"kv of another layout",
          [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE kv(name TEXT, data BLOB)"); },
          "another layout"},
         {"schema version that is no number",
          [](const std::string& p) {
-             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                                     "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-                                     "INSERT INTO meta VALUES('schema_version', 'one')");
+             testsupport::execSql(p,
+                                  "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                  "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                  "INSERT INTO meta VALUES('schema_version', 'one')");
          },
          "schema version"},
     };
@@ -365,7 +387,8 @@ TEST_F(UserDefaultTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
         ASSERT_GE(aside.size(), logOfOriginal.empty() ? 1u : 2u) << "the log goes along";
         EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0]), original) << "kept as it was";
         if (!logOfOriginal.empty()) {
-            EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0] + "-wal"), logOfOriginal) << "the log goes along";
+            EXPECT_EQ(testsupport::readFileBytes(dataDir_ + "/" + aside[0] + "-wal"), logOfOriginal)
+                << "the log goes along";
         }
 
         store()->setIntegerForKey("fresh", 1);
@@ -407,7 +430,8 @@ TEST_F(UserDefaultTest, ASaveLockedByAnotherProcessIsWaitedForAndNeverSetAside) 
             close(ready[0]);
             sqlite3* db = nullptr;
             sqlite3_open_v2(path().c_str(), &db, SQLITE_OPEN_READWRITE, "unix");
-            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            const int rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr,
+                                        nullptr, nullptr);
             char ok = rc == SQLITE_OK ? 'y' : 'n';
             [[maybe_unused]] ssize_t w = write(ready[1], &ok, 1);
             usleep(2'000'000);  // the other program's real hold
@@ -455,7 +479,8 @@ TEST_F(UserDefaultTest, ASaveOfANewerVersionIsReadWhenItsLayoutAllowsAndNeverWri
         bool readable;
     };
     const Case cases[] = {
-        {"same kv layout", "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 7)", true},
+        {"same kv layout", "CREATE TABLE kv(key TEXT PRIMARY KEY, value); INSERT INTO kv VALUES('a', 7)",
+         true},
         {"another kv layout", "CREATE TABLE kv(id INTEGER PRIMARY KEY, key TEXT, value, at TEXT)", false},
         {"no kv table", "CREATE TABLE things(x)", false},
     };
@@ -527,14 +552,16 @@ TEST_F(UserDefaultTest, LeftoversAndOtherToolsSpellingsAreHandled) {
     // A killed import's part file is removed at the next start.
     testsupport::writeFileBytes(path() + ".import-part", {'p', 'a', 'r', 't'});
     // A schema version written as text by another tool is still version 1.
-    testsupport::execSql(path(), "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
-                                 "CREATE TABLE meta(name TEXT PRIMARY KEY, value) WITHOUT ROWID;"
-                                 "INSERT INTO meta VALUES('schema_version', '1'); INSERT INTO kv VALUES('a', 3)");
+    testsupport::execSql(path(),
+                         "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                         "CREATE TABLE meta(name TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                         "INSERT INTO meta VALUES('schema_version', '1'); INSERT INTO kv VALUES('a', 3)");
     EXPECT_EQ(store()->getIntegerForKey("a", 0), 3) << allLogs();
     EXPECT_TRUE(store()->status().saving);
     EXPECT_FALSE(std::filesystem::exists(path() + ".import-part"));
     EXPECT_TRUE(logged("import-part")) << allLogs();
-    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "healthy: nothing aside";
+    EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty())
+        << "healthy: nothing aside";
 }
 
 // Triggers, views or indexes on kv would act on every later save (a delete trigger empties the
@@ -553,7 +580,8 @@ TEST_F(UserDefaultTest, ASaveWithTriggersViewsOrIndexesIsSetAsideAndItsRowsCarri
         std::filesystem::remove_all(dataDir_);
         std::filesystem::create_directories(dataDir_);
         testsupport::execSql(path(), std::string("CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                                                 "INSERT INTO kv VALUES('a', 1), ('b', 2);") + sql);
+                                                 "INSERT INTO kv VALUES('a', 1), ('b', 2);") +
+                                         sql);
         EXPECT_EQ(store()->getIntegerForKey("a", 0), 1) << allLogs();
         store()->setIntegerForKey("a", 2);
         store()->setIntegerForKey("c", 2);
@@ -570,13 +598,15 @@ TEST_F(UserDefaultTest, ASaveWithTriggersViewsOrIndexesIsSetAsideAndItsRowsCarri
 // file is kept aside as found and every row that reads goes into the fresh one.
 TEST_F(UserDefaultTest, APageDamagedOutsideTheGameDataLosesNoRow) {
     std::filesystem::create_directories(dataDir_);
-    testsupport::execSql(path(), "PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096;"
-                                 "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
-                                 "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '10000000');"
-                                 "CREATE TABLE notes(x);"
-                                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
-                                 "INSERT INTO notes SELECT printf('%.3000c', 'n') FROM n");
-    const auto pages = testsupport::querySql(path(), "SELECT rootpage FROM sqlite_schema WHERE name = 'notes'");
+    testsupport::execSql(path(),
+                         "PRAGMA journal_mode = DELETE; PRAGMA page_size = 4096;"
+                         "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
+                         "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '10000000');"
+                         "CREATE TABLE notes(x);"
+                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) "
+                         "INSERT INTO notes SELECT printf('%.3000c', 'n') FROM n");
+    const auto pages =
+        testsupport::querySql(path(), "SELECT rootpage FROM sqlite_schema WHERE name = 'notes'");
     ASSERT_EQ(pages.size(), 1u);
     auto bytes = testsupport::readFileBytes(path());
     const size_t at = (std::stoul(pages[0]) - 1) * 4096;  // the root page of the other table
@@ -601,7 +631,7 @@ TEST_F(UserDefaultTest, APageDamagedOutsideTheGameDataLosesNoRow) {
 TEST_F(UserDefaultTest, ValuesOfAnotherTypeConvertOnlyWhenClean) {
     struct Case {
         const char* sqlValue;
-        int asInt;  // default -1
+        int asInt;             // default -1
         std::string asString;  // default "?"
         bool asBool;           // default true
     };

@@ -322,9 +322,9 @@ TEST_F(BackgroundTest, FramesAndReplaysRaiseTheLatestMomentSeenAndLeavingDoesNot
         int32_t latest;
     };
     const Step steps[] = {
-        {"update", START + 50, START + 50},       {"leave", START + 90, START + 50},
-        {"return", START + 700, START + 700},     {"update", START - 5000, START + 700},
-        {"leave", START - 4000, START + 700},     {"return", START + 800, START + 800},
+        {"update", START + 50, START + 50},   {"leave", START + 90, START + 50},
+        {"return", START + 700, START + 700}, {"update", START - 5000, START + 700},
+        {"leave", START - 4000, START + 700}, {"return", START + 800, START + 800},
         {"launch", START + 900, START + 900},
     };
     for (const Step& step : steps) {

@@ -114,7 +114,8 @@ TEST_F(SaveClockTest, ADamagedScheduledVisitDateIsNotReplayedAsDecades) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
         restartStore();
         testsupport::writeFileBytes(path(), goodFile);
-        testsupport::execSql(path(), "UPDATE kv SET value = " + std::string(c.value) + " WHERE key = '" + c.key + "'");
+        testsupport::execSql(
+            path(), "UPDATE kv SET value = " + std::string(c.value) + " WHERE key = '" + c.key + "'");
         const nlohmann::json back = loadAndLaunch(kStart + 600);
         EXPECT_EQ(back["totalEnemyAppearCount"], 0);
         EXPECT_EQ(killersOf(back), 4);
@@ -125,7 +126,8 @@ TEST_F(SaveClockTest, ADamagedScheduledVisitDateIsNotReplayedAsDecades) {
 TEST_F(SaveClockTest, NoTimeBeforeTheDebutIsReplayed) {
     // Both bases of the span damaged to the same early date: only the time since the debut counts.
     saveAGameAtStart();
-    testsupport::execSql(path(), "UPDATE kv SET value = '100' WHERE key IN ('lastUpdateTime', 'latestSeenTime')");
+    testsupport::execSql(path(),
+                         "UPDATE kv SET value = '100' WHERE key IN ('lastUpdateTime', 'latestSeenTime')");
     const nlohmann::json back = loadAndLaunch(kStart + 600);
     EXPECT_EQ(back["totalEnemyAppearCount"], 0);
     EXPECT_EQ(back["currentHeroNum"].get<uint64_t>(), kHeroes + 600 * 4);

@@ -104,7 +104,8 @@ TEST_F(SaveCrash, AKilledSaverLeavesExactlyOneWholeSavedState) {
     int killedInsideSave = 0;
 
     int round = 0;
-    for (; round < kills && (round < minimumKills || std::chrono::steady_clock::now() - started < budget); ++round) {
+    for (; round < kills && (round < minimumKills || std::chrono::steady_clock::now() - started < budget);
+         ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         restartStore();  // no SQLite connection may cross fork()
         int fds[2];
@@ -156,7 +157,8 @@ TEST_F(SaveCrash, AKilledSaverLeavesExactlyOneWholeSavedState) {
             EXPECT_EQ(savedPart(*game.gm), expected(s)) << "state " << s << " is whole, not mixed";
         }
         EXPECT_TRUE(logs_.empty()) << allLogs();
-        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty()) << "nothing moved aside";
+        EXPECT_TRUE(testsupport::filesStartingWith(dataDir_, "save.sqlite3.").empty())
+            << "nothing moved aside";
         if (HasFailure()) {
             break;
         }

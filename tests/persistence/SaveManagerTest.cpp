@@ -51,7 +51,8 @@ std::vector<KeyCase> keyTable(int histories, int predicates) {
         const std::string s = "/stageInfos/" + std::to_string(i);
         t.push_back({p + "itemCount", "integer", s + "/itemCount"});
         for (int j = 0; j < 3; ++j) {
-            t.push_back({p + std::to_string(j) + "_hasPowerupItem", "integer", s + "/hasPowerupItem/" + std::to_string(j)});
+            t.push_back({p + std::to_string(j) + "_hasPowerupItem", "integer",
+                         s + "/hasPowerupItem/" + std::to_string(j)});
         }
     }
     t.push_back({"enemy_history_size", "integer", ""});
@@ -80,7 +81,8 @@ std::vector<KeyCase> keyTable(int histories, int predicates) {
     t.push_back({"lastShareDate", "text", "/lastShareDate"});
     t.push_back({"gotReviewBonus", "integer", "/gotReviewBonus"});
     for (int i = 0; i < 10; ++i) {
-        t.push_back({"rareCharaGotCount" + std::to_string(i), "integer", "/rareCharaGotCount/" + std::to_string(i)});
+        t.push_back(
+            {"rareCharaGotCount" + std::to_string(i), "integer", "/rareCharaGotCount/" + std::to_string(i)});
     }
     t.push_back({"lastUpdateTime", "text", "/lastUpdateTime"});
     t.push_back({"latestSeenTime", "text", "/latestSeenTime"});
@@ -328,9 +330,10 @@ TEST_F(SaveManagerTest, DamagedValuesLoadAsDefaultsOrIntoRangeAndAreLoggedOnce) 
         restartStore();
         testsupport::writeFileBytes(path(), goodFile);
         const std::string k = std::string("'") + c.key + "'";
-        testsupport::execSql(path(), c.sqlValue == nullptr
-                                         ? "DELETE FROM kv WHERE key = " + k
-                                         : "UPDATE kv SET value = " + std::string(c.sqlValue) + " WHERE key = " + k);
+        testsupport::execSql(path(),
+                             c.sqlValue == nullptr
+                                 ? "DELETE FROM kv WHERE key = " + k
+                                 : "UPDATE kv SET value = " + std::string(c.sqlValue) + " WHERE key = " + k);
         logs_.clear();
         Game game;
         const bool loaded = game.saver.load();
@@ -389,7 +392,8 @@ TEST_F(SaveManagerTest, ALastUpdateNotAfterTheEpochLoadsAsNowAndTheReturnReplays
         SCOPED_TRACE(stored);
         restartStore();
         testsupport::writeFileBytes(path(), goodFile);
-        testsupport::execSql(path(), std::string("UPDATE kv SET value = ") + stored + " WHERE key = 'lastUpdateTime'");
+        testsupport::execSql(
+            path(), std::string("UPDATE kv SET value = ") + stored + " WHERE key = 'lastUpdateTime'");
         logs_.clear();
         now_ = kStart + 60;
         Game game;
@@ -398,7 +402,8 @@ TEST_F(SaveManagerTest, ALastUpdateNotAfterTheEpochLoadsAsNowAndTheReturnReplays
         EXPECT_EQ(logsMentioning("\"lastUpdateTime\""), 1) << allLogs();
         game.gm->onEnterForeground();
         EXPECT_EQ(game.gm->getTotalEnemyAppearCount(), 0) << "no visit was due";
-        EXPECT_EQ(game.gm->getCurrentHeroNum(), base_["currentHeroNum"].get<uint64_t>()) << "no time was away";
+        EXPECT_EQ(game.gm->getCurrentHeroNum(), base_["currentHeroNum"].get<uint64_t>())
+            << "no time was away";
     }
 }
 
@@ -429,9 +434,10 @@ TEST_F(SaveManagerTest, AScheduledVisitWithoutAUsableDateIsDroppedNotReplayedFro
         restartStore();
         testsupport::writeFileBytes(path(), goodFile);
         const std::string k = std::string("'") + c.key + "'";
-        testsupport::execSql(path(), c.sqlValue == nullptr
-                                         ? "DELETE FROM kv WHERE key = " + k
-                                         : "UPDATE kv SET value = " + std::string(c.sqlValue) + " WHERE key = " + k);
+        testsupport::execSql(path(),
+                             c.sqlValue == nullptr
+                                 ? "DELETE FROM kv WHERE key = " + k
+                                 : "UPDATE kv SET value = " + std::string(c.sqlValue) + " WHERE key = " + k);
         logs_.clear();
         now_ = kStart + 600;
         Game game;
@@ -497,7 +503,8 @@ TEST_F(SaveManagerTest, AFailedOpenWriteOrSyncKeepsThePreviousSaveWhole) {
             vfs.disarm();
 
             EXPECT_EQ(dump(*game.gm), inMemory) << "the state in memory is kept";
-            EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+            EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"),
+                      std::vector<std::string>{"ok"});
             const auto onDisk = testsupport::readKv(path());
             if (!fired) {
                 EXPECT_TRUE(saved);
@@ -516,10 +523,12 @@ TEST_F(SaveManagerTest, AFailedOpenWriteOrSyncKeepsThePreviousSaveWhole) {
                           std::to_string(game.gm->getCurrentHeroNum()));
             }
             restartStore();
-            EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+            EXPECT_EQ(testsupport::querySql(path(), "PRAGMA integrity_check"),
+                      std::vector<std::string>{"ok"});
             // A file that failed to open at start is kept aside, unread, before the save goes on.
             for (const auto& name : testsupport::filesStartingWith(dataDir_, "save.sqlite3.")) {
-                ASSERT_EQ(name.rfind("save.sqlite3.unread-", 0), 0u) << "nothing is taken for damaged: " << name;
+                ASSERT_EQ(name.rfind("save.sqlite3.unread-", 0), 0u)
+                    << "nothing is taken for damaged: " << name;
                 EXPECT_EQ(testsupport::readKv(dataDir_ + "/" + name), previous);
                 std::filesystem::remove(dataDir_ + "/" + name);
             }
@@ -564,8 +573,9 @@ TEST_F(SaveManagerTest, OnAReadOnlyDiskTheSaveLoadsAndEverySaveFailsSayingWhy) {
         const unsigned long long heroes = game.gm->getCurrentHeroNum();
         game.gm->addHeroNum(5);
         const bool saved = game.saver.save();
-        std::string report = std::to_string(loaded) + " " + std::to_string(heroes) + " " + std::to_string(saved) +
-                             " " + std::to_string(game.gm->getCurrentHeroNum()) + "\n" + allLogs();
+        std::string report = std::to_string(loaded) + " " + std::to_string(heroes) + " " +
+                             std::to_string(saved) + " " + std::to_string(game.gm->getCurrentHeroNum()) +
+                             "\n" + allLogs();
         [[maybe_unused]] ssize_t n = write(fds[1], report.data(), report.size());
         _exit(0);
     }
@@ -588,7 +598,8 @@ TEST_F(SaveManagerTest, OnAReadOnlyDiskTheSaveLoadsAndEverySaveFailsSayingWhy) {
 
     int loaded = -1, saved = -1;
     unsigned long long heroes = 0, heroesAfter = 0;
-    ASSERT_EQ(std::sscanf(report.c_str(), "%d %llu %d %llu", &loaded, &heroes, &saved, &heroesAfter), 4) << report;
+    ASSERT_EQ(std::sscanf(report.c_str(), "%d %llu %d %llu", &loaded, &heroes, &saved, &heroesAfter), 4)
+        << report;
     EXPECT_EQ(loaded, 1) << "the save is read: " << report;
     EXPECT_EQ(heroes, 100u);
     EXPECT_EQ(saved, 0) << report;
@@ -631,7 +642,8 @@ TEST_F(SaveManagerTest, ADamagedKeyOnARichSaveHidesNothingAndTheSaveAsFoundIsKep
             std::filesystem::remove(dataDir_ + "/" + f);
         }
         testsupport::writeFileBytes(path(), goodFile);
-        testsupport::execSql(path(), std::string("UPDATE kv SET value = ") + damage + " WHERE key = 'tutorialState'");
+        testsupport::execSql(path(),
+                             std::string("UPDATE kv SET value = ") + damage + " WHERE key = 'tutorialState'");
         const auto damagedRows = testsupport::readKv(path());
         engine::UserDefault::takeNotices();
 
@@ -648,7 +660,8 @@ TEST_F(SaveManagerTest, ADamagedKeyOnARichSaveHidesNothingAndTheSaveAsFoundIsKep
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find(kept[0]), std::string::npos) << "the player hears where: " << notices[0];
         ASSERT_TRUE(game.saver.save());
-        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-").size(), 1u) << "one copy";
+        EXPECT_EQ(testsupport::filesStartingWith(dataDir_, "save.sqlite3.repaired-").size(), 1u)
+            << "one copy";
     }
 }
 
@@ -684,7 +697,8 @@ TEST_F(SaveManagerTest, AHugeDamagedValueMakesAShortLogLine) {
         ASSERT_TRUE(game.saver.save());
     }
     restartStore();
-    testsupport::execSql(path(), "UPDATE kv SET value = printf('%.*c', 5000000, 'x') WHERE key = 'currentHeroNum'");
+    testsupport::execSql(path(),
+                         "UPDATE kv SET value = printf('%.*c', 5000000, 'x') WHERE key = 'currentHeroNum'");
     Game game;
     ASSERT_TRUE(game.saver.load());
     EXPECT_EQ(game.gm->getCurrentHeroNum(), 0u);

@@ -23,14 +23,17 @@ namespace savetest {
 
 inline constexpr int32_t kStart = 1700000000;
 
-inline nlohmann::json dump(const GameManager& gm) { return nlohmann::json::parse(dumpGameState(gm)); }
+inline nlohmann::json dump(const GameManager& gm) {
+    return nlohmann::json::parse(dumpGameState(gm));
+}
 
 /// The fields of the dump that a save carries (the rest starts fresh in every process).
 inline nlohmann::json savedPart(const GameManager& gm) {
     nlohmann::json d = dump(gm);
-    for (const char* notSaved : {"heroNumFraction", "appearingEnemyType", "appearingEnemyAttackCount",
-                                 "appearingEnemyKilledHeroNum", "appearingEnemyAppearDate", "enemyPredicate",
-                                 "predicts", "killEnemyNumInBackground", "killedHeroNumInBackground", "delegate"}) {
+    for (const char* notSaved :
+         {"heroNumFraction", "appearingEnemyType", "appearingEnemyAttackCount", "appearingEnemyKilledHeroNum",
+          "appearingEnemyAppearDate", "enemyPredicate", "predicts", "killEnemyNumInBackground",
+          "killedHeroNumInBackground", "delegate"}) {
         d.erase(notSaved);
     }
     return d;

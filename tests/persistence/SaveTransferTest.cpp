@@ -39,7 +39,9 @@ protected:
         return game.gm->getCurrentHeroNum();
     }
 
-    std::vector<std::string> keptAside() const { return testsupport::filesStartingWith(dataDir_, "save.sqlite3."); }
+    std::vector<std::string> keptAside() const {
+        return testsupport::filesStartingWith(dataDir_, "save.sqlite3.");
+    }
 
     std::string outDir_;
 };
@@ -111,9 +113,11 @@ TEST_F(SaveTransferTest, ExportRefusesADestinationWithAJournalOrLogBesideItAndDe
         std::string error;
         EXPECT_FALSE(exportSave(file, &error));
         EXPECT_NE(error.find(std::string(suffix) + " exists beside"), std::string::npos) << error;
-        EXPECT_EQ(testsupport::readFileBytes(file + suffix), (std::vector<char>{'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
+        EXPECT_EQ(testsupport::readFileBytes(file + suffix),
+                  (std::vector<char>{'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
         EXPECT_FALSE(fs::exists(file));
-        EXPECT_TRUE(testsupport::filesStartingWith(outDir_, "other" + std::string(suffix) + ".save.part").empty());
+        EXPECT_TRUE(
+            testsupport::filesStartingWith(outDir_, "other" + std::string(suffix) + ".save.part").empty());
     }
     // A file named like the old temporary copy is someone else's too.
     const std::string file = outDir_ + "/kept.save";
@@ -161,15 +165,20 @@ TEST_F(SaveTransferTest, ImportRefusesWhatIsNotAReadableSaveAndLeavesTheSaveAlon
     };
     const std::vector<Case> cases = {
         {"a missing file", nullptr, "no such file"},
-        {"a text file", [](const std::string& p) { testsupport::writeFileBytes(p, {'x', 'y', 'z'}); },
+        {"a text file",
+         [](const std::string& p) {
+             testsupport::writeFileBytes(p, {'x', 'y', 'z'});
+         },
          "not a database"},
-        {"another database", [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE t(a)"); }, "no kv table"},
+        {"another database", [](const std::string& p) { testsupport::execSql(p, "CREATE TABLE t(a)"); },
+         "no kv table"},
         {"an empty database", [](const std::string& p) { testsupport::writeFileBytes(p, {}); }, "empty"},
         {"a newer save",
          [](const std::string& p) {
-             testsupport::execSql(p, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                                     "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
-                                     "INSERT INTO meta VALUES('schema_version', 2)");
+             testsupport::execSql(p,
+                                  "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                                  "CREATE TABLE meta(name TEXT PRIMARY KEY, value);"
+                                  "INSERT INTO meta VALUES('schema_version', 2)");
          },
          "newer version"},
     };
@@ -214,8 +223,9 @@ TEST_F(SaveTransferTest, ImportRefusesWhileAnotherProcessHasTheSaveOpen) {
 
 TEST_F(SaveTransferTest, AnOlderSaveImportsAndIsBroughtUpToDateOnUse) {
     const std::string file = outDir_ + "/old.save";
-    testsupport::execSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
-                               "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '9001')");
+    testsupport::execSql(file,
+                         "CREATE TABLE kv(key TEXT PRIMARY KEY, value);"
+                         "INSERT INTO kv VALUES('tutorialState', 4), ('currentHeroNum', '9001')");
     std::string error;
     std::string aside = "unset";
     ASSERT_TRUE(importSave(file, &error, &aside)) << error;
@@ -247,14 +257,16 @@ TEST_F(SaveTransferTest, AHostileImportBringsItsRowsOnlyAndTheSaveThenSavesAndRe
     std::string error;
     ASSERT_TRUE(exportSave(file, &error)) << error;
     restartStore();
-    testsupport::execSql(file, "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END;"
-                               "CREATE TRIGGER refuse BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
-                               "CREATE INDEX by_value ON kv(value);"
-                               "CREATE VIEW everything AS SELECT * FROM kv;"
-                               "CREATE TABLE extra(x)");
+    testsupport::execSql(file,
+                         "CREATE TRIGGER wipe AFTER UPDATE ON kv BEGIN DELETE FROM kv; END;"
+                         "CREATE TRIGGER refuse BEFORE INSERT ON kv BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                         "CREATE INDEX by_value ON kv(value);"
+                         "CREATE VIEW everything AS SELECT * FROM kv;"
+                         "CREATE TABLE extra(x)");
     ASSERT_TRUE(importSave(file, &error)) << error;
-    EXPECT_EQ(testsupport::querySql(path(), "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'meta')"),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        testsupport::querySql(path(), "SELECT name FROM sqlite_schema WHERE name NOT IN ('kv', 'meta')"),
+        std::vector<std::string>{});
     {
         Game game;
         ASSERT_TRUE(game.saver.load());

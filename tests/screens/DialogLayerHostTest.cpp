@@ -37,8 +37,10 @@ TEST_P(DialogShareWithHost, TheShareButtonPostsTheHeroCountAndOnlyAConfirmedPost
     GameManager* gm = getGameManager();
     gm->addHeroNum(12'345);
     int actions = 0;
-    home()->openDialog("", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "", TEXT_STAGE_OPEN_DESCRIPTION,
-                       ButtonType::TWITTER, [&actions](engine::Node*) { ++actions; }, {});
+    home()->openDialog({.title = TEXT_STAGE_OPEN_NAME,
+                        .message = TEXT_STAGE_OPEN_DESCRIPTION,
+                        .buttonType = ButtonType::TWITTER},
+                       [&actions](engine::Node*) { ++actions; }, {});
     play(0.3);
     const size_t postsBefore = hostLog("post").size();
     const size_t sharesBefore = analytics("shareTwitter").size();

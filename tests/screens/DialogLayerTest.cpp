@@ -38,14 +38,20 @@ protected:
         startHome();
     }
     void openPlain(ButtonType button, HomeScene::Callback main = {}, HomeScene::Callback close = {}) {
-        home()->openDialog("", 1.0f, "title", CharaType::NONE, 0, "", "message", button, std::move(main),
+        home()->openDialog({.title = "title", .message = "message", .buttonType = button}, std::move(main),
                            std::move(close));
     }
 };
 
 TEST_F(DialogTest, ABuyDialogPutsEveryPartInItsPlaceOnTheCard) {
-    home()->openDialog("chara_1.png", 1.0f, "タイトル", CharaType::HERO, 1234, "所持数: 3", "本文",
-                       ButtonType::BUY, {}, {});
+    home()->openDialog({.picture = "chara_1.png",
+                        .title = "タイトル",
+                        .charaType = CharaType::HERO,
+                        .price = 1234,
+                        .subText = "所持数: 3",
+                        .message = "本文",
+                        .buttonType = ButtonType::BUY},
+                       {}, {});
     DialogLayer* d = dialog();
     ASSERT_TRUE(d->isOpen());
     EXPECT_TRUE(d->isVisible());
@@ -109,7 +115,12 @@ class DialogMessagePlace : public DialogTest, public ::testing::WithParamInterfa
 
 TEST_P(DialogMessagePlace, TheMessageMovesDownForThePriceAndTheSubText) {
     const MessagePlace& c = GetParam();
-    home()->openDialog("", 1.0f, "t", c.chara, 0, c.subText, "m", ButtonType::OK, {}, {});
+    home()->openDialog({.title = "t",
+                        .charaType = c.chara,
+                        .subText = c.subText,
+                        .message = "m",
+                        .buttonType = ButtonType::OK},
+                       {}, {});
     if (c.subY == 0) {
         EXPECT_EQ(dialog()->getSubTextLabel(), nullptr);
     } else {
@@ -133,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DialogMessagePlace,
                          });
 
 TEST_F(DialogTest, APriceOfZeroStillShowsThePriceLine) {
-    home()->openDialog("", 1.0f, "t", CharaType::HERO, 0, "", "m", ButtonType::BUY, {}, {});
+    home()->openDialog(
+        {.title = "t", .charaType = CharaType::HERO, .message = "m", .buttonType = ButtonType::BUY}, {}, {});
     ASSERT_NE(dialog()->getPriceLabel(), nullptr);
     EXPECT_EQ(dialog()->getPriceLabel()->getString(), ": 0" + TEXT_UNIT);
 }
@@ -243,7 +255,7 @@ TEST_F(DialogTest, TheOpenAnimationStartsFromAlmostNothingAndSettlesAtFullSize) 
 TEST_F(DialogTest, OpeningOverAnOpenDialogReplacesItWithoutItsCloseCallback) {
     Counter firstClose, secondClose;
     openPlain(ButtonType::OK, {}, firstClose.fn());
-    home()->openDialog("", 1.0f, "second", CharaType::NONE, 0, "", "m", ButtonType::BUY, {},
+    home()->openDialog({.title = "second", .message = "m", .buttonType = ButtonType::BUY}, {},
                        secondClose.fn());
     EXPECT_EQ(firstClose.calls, 0);
     EXPECT_EQ(dialog()->getTitleLabel()->getString(), "second");
@@ -260,7 +272,7 @@ TEST_F(DialogTest, OpeningDuringThePopOutShowsTheNewDialogWhichTheOldCloseNeverT
     wait(0.3);
     home()->closeDialog();
     frames(3);
-    home()->openDialog("", 1.0f, "second", CharaType::NONE, 0, "", "m", ButtonType::OK, {}, {});
+    home()->openDialog({.title = "second", .message = "m", .buttonType = ButtonType::OK}, {}, {});
     wait(0.5);
     ASSERT_TRUE(dialog()->isOpen());
     EXPECT_TRUE(dialog()->isVisible());
@@ -309,10 +321,19 @@ TEST_F(DialogTest, ABuyCallbackMayRefreshTheDialogThatCalledIt) {
     buy = [&](Node*) {
         ++bought;
         // Replaces the stored callback and removes the pressed button while this runs.
-        home()->updateDialog("", 1.0f, "t", CharaType::HERO, 100u * static_cast<unsigned>(bought + 1), "",
-                             "m", ButtonType::BUY, buy);
+        home()->updateDialog({.title = "t",
+                              .charaType = CharaType::HERO,
+                              .price = 100u * static_cast<unsigned>(bought + 1),
+                              .message = "m",
+                              .buttonType = ButtonType::BUY},
+                             buy);
     };
-    home()->openDialog("", 1.0f, "t", CharaType::HERO, 100, "", "m", ButtonType::BUY, buy, {});
+    home()->openDialog({.title = "t",
+                        .charaType = CharaType::HERO,
+                        .price = 100,
+                        .message = "m",
+                        .buttonType = ButtonType::BUY},
+                       buy, {});
     wait(0.3);
     tap(onlyItem(dialog()->getMainButtonMenu()));
     EXPECT_EQ(bought, 1);
@@ -364,7 +385,13 @@ TEST_F(DialogTest, TheBackKeyClosesAnOpenDialogWithItsCloseCallback) {
 }
 
 TEST_F(DialogTest, TheShortageAnimationFlashesTheLabelRedThreeTimes) {
-    home()->openDialog("", 1.0f, "t", CharaType::HERO, 5, "sub", "m", ButtonType::BUY, {}, {});
+    home()->openDialog({.title = "t",
+                        .charaType = CharaType::HERO,
+                        .price = 5,
+                        .subText = "sub",
+                        .message = "m",
+                        .buttonType = ButtonType::BUY},
+                       {}, {});
     wait(0.3);
     engine::Label* price = dialog()->getPriceLabel();
     dialog()->playAnimationOfNoMoney();
@@ -387,7 +414,13 @@ TEST_F(DialogTest, TheShortageAnimationFlashesTheLabelRedThreeTimes) {
 }
 
 TEST_F(DialogTest, AShortageReplayedMidFlashStillEndsInTheLabelsOwnColour) {
-    home()->openDialog("", 1.0f, "t", CharaType::HERO, 5, "sub", "m", ButtonType::BUY, {}, {});
+    home()->openDialog({.title = "t",
+                        .charaType = CharaType::HERO,
+                        .price = 5,
+                        .subText = "sub",
+                        .message = "m",
+                        .buttonType = ButtonType::BUY},
+                       {}, {});
     wait(0.3);
     // A second tap on an unaffordable price while the first flash is half red.
     dialog()->playAnimationOfNoMoney();
@@ -414,8 +447,10 @@ class DialogShare : public DialogTest {
 protected:
     void share(Counter& main) {
         getGameManager()->addHeroNum(1234);
-        home()->openDialog("", 1.0f, TEXT_STAGE_OPEN_NAME, CharaType::NONE, 0, "",
-                           TEXT_STAGE_OPEN_DESCRIPTION, ButtonType::TWITTER, main.fn(), {});
+        home()->openDialog({.title = TEXT_STAGE_OPEN_NAME,
+                            .message = TEXT_STAGE_OPEN_DESCRIPTION,
+                            .buttonType = ButtonType::TWITTER},
+                           main.fn(), {});
         wait(0.3);
         tap(onlyItem(dialog()->getMainButtonMenu()));
     }
@@ -437,7 +472,12 @@ TEST_F(DialogShare, ASuccessfulShareRunsTheMainCallbackOnce) {
 TEST_F(DialogShare, ALateSuccessNeverConfirmsADialogOpenedMeanwhile) {
     Counter shared, purchase;
     share(shared);
-    home()->openDialog("", 1.0f, "buy", CharaType::HERO, 10, "", "m", ButtonType::BUY, purchase.fn(), {});
+    home()->openDialog({.title = "buy",
+                        .charaType = CharaType::HERO,
+                        .price = 10,
+                        .message = "m",
+                        .buttonType = ButtonType::BUY},
+                       purchase.fn(), {});
     hostReportsSuccess();
     frames(1);
     EXPECT_EQ(shared.calls, 0);

@@ -72,7 +72,7 @@ TEST_F(ApplicationTest, LaunchSetsTheDisplayAndRunsTheTitle) {
     EXPECT_EQ(GameApplication::getInstance(), &app_);
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(director()->getDesignSize(), engine::Size(640, 1136));
-    const GLContextAttrs& attrs = GameApplication::getGLContextAttrs();
+    const engine::GLContextAttrs& attrs = GameApplication::getGLContextAttrs();
     EXPECT_EQ(attrs.redBits + attrs.greenBits + attrs.blueBits + attrs.alphaBits, 32);
     EXPECT_EQ(attrs.depthBits, 24);
     EXPECT_EQ(attrs.stencilBits, 8);
@@ -105,7 +105,7 @@ TEST_F(ApplicationTest, ATapAnywhereOnTheTitleFadesIntoTheHomeSceneOnce) {
     ASSERT_NE(home, nullptr);
     // The title's music goes on into the home scene without a restart.
     EXPECT_EQ(audio().musicStarts, 1);
-    EXPECT_EQ(getGameManager()->getDelegate(), home);
+    EXPECT_EQ(getGameManager()->getDelegate(), home->getSession());
 }
 
 TEST_F(ApplicationTest, LaunchLoadsTheSaveBeforeReplayingTheTimeAwayAndTheHomeSceneSumsItUp) {

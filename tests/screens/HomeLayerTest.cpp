@@ -8,9 +8,9 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/UserDefault.h"
-#include "scenes/SceneManager.h"
 #include "screens/FieldTestSupport.h"
 #include "toolkit/Format.h"
+#include "toolkit/SceneManager.h"
 
 using engine::Vec2;
 using screentest::FieldTest;

@@ -107,7 +107,7 @@ TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     EXPECT_EQ(home()->getDimLayer()->getLocalZOrder(), 14);
     EXPECT_FALSE(home()->getDimLayer()->isVisible());
     EXPECT_EQ(home()->getDimLayer()->getOpacity(), 127);
-    EXPECT_EQ(getGameManager()->getDelegate(), home());
+    EXPECT_EQ(getGameManager()->getDelegate(), home()->getSession());
 }
 
 TEST_F(HomeSceneTest, TheHeaderCountsHeroesAndSpeedEveryFrame) {
@@ -129,7 +129,7 @@ TEST_F(HomeSceneTest, TheHeroCountShrinksToStayOnItsPlate) {
         frames(1);
         const engine::Rect box = label->getBoundingBox();
         EXPECT_LE(box.size.width, 348.5f);
-        EXPECT_NEAR(box.getMidX(), 320, 0.5f);  // still centred on the plate
+        EXPECT_NEAR(box.getMidX(), 320, 0.5f);     // still centred on the plate
         EXPECT_FLOAT_EQ(label->getScale(), 1.0f);  // the text is set smaller, the node keeps its scale
         if (n <= 1234) {
             EXPECT_FLOAT_EQ(label->getStyle().size, 28.0f);  // a count that fits keeps its size
@@ -178,7 +178,7 @@ TEST_F(HomeSceneTest, WithADialogOpenTheGameRunsButTheTabAndFooterStayPaused) {
     getGameManager()->addHeroNum(200'000);
     ASSERT_TRUE(getGameManager()->buyNextStageItem(0));
     startHome();
-    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, {}, {});
+    home()->openDialog({.title = "t", .message = "m", .buttonType = ButtonType::OK}, {}, {});
     const uint64_t before = getGameManager()->getCurrentHeroNum();
     // Something resumes the tab behind the dialog's back: the next frame pauses it again.
     homeTab()->resumeLayer();
@@ -336,7 +336,7 @@ TEST_F(HomeSceneTest, NewItemBadgesFadeOnlyAfterTheTutorial) {
 
 TEST_F(HomeSceneTest, TheSceneLeavesTheDelegateWhenItIsDestroyed) {
     startHome();
-    ASSERT_EQ(getGameManager()->getDelegate(), home());
+    ASSERT_EQ(getGameManager()->getDelegate(), home()->getSession());
     engine::Director::getInstance()->end();
     engine::Director::getInstance()->runFrame(0);
     EXPECT_EQ(getGameManager()->getDelegate(), nullptr);

@@ -12,10 +12,10 @@
 #include "engine/AudioEngine.h"
 #include "scenes/GameApplication.h"
 #include "scenes/HomeScene.h"
-#include "scenes/RemoteWebAddress.h"
 #include "scenes/TitleScene.h"
 #include "screens/ScreenTestSupport.h"
 #include "support/DesktopHostFixture.h"
+#include "toolkit/RemoteWebAddress.h"
 #include "toolkit/Texts.h"
 
 using engine::Vec2;
@@ -47,7 +47,9 @@ protected:
     }
 
     /// The host's log lines of one kind, in order.
-    std::vector<json> hostLog(const std::string& kind) const { return testsupport::readHostLog(dir_.path(), kind); }
+    std::vector<json> hostLog(const std::string& kind) const {
+        return testsupport::readHostLog(dir_.path(), kind);
+    }
     /// Lines of the kind since the `skip` first ones.
     std::vector<json> since(const std::string& kind, size_t skip) const {
         std::vector<json> all = hostLog(kind);

@@ -27,9 +27,7 @@ protected:
         showTab(TabType::POWERUP);
         return dynamic_cast<PowerupLayer*>(home()->getPowerupLayer());
     }
-    engine::MenuItem* dialogButton() const {
-        return firstItem(dialog()->getMainButtonMenu());
-    }
+    engine::MenuItem* dialogButton() const { return firstItem(dialog()->getMainButtonMenu()); }
     std::vector<std::string> printed() const {
         std::vector<std::string> texts;
         for (const json& j : hostLog("print"))

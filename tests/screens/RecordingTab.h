@@ -8,6 +8,9 @@
 
 #include "scenes/TabFactory.h"
 #include "tabs/BaseLayer.h"
+#include "tabs/HomeFieldTab.h"
+#include "tabs/PowerupTab.h"
+#include "tabs/StatusTab.h"
 
 namespace screentest {
 
@@ -35,7 +38,7 @@ public:
         TabFactory::setBuilder(TabType::STATUS, {});
     }
 
-    bool initLayer(HomeScene* scene, const engine::Rect& rect) override {
+    bool initLayer(TabContext* scene, const engine::Rect& rect) override {
         record("initLayer");
         return BaseLayer::initLayer(scene, rect);
     }

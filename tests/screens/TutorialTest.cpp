@@ -56,7 +56,9 @@ protected:
         gm->addHeroNum(gm->getNextStageItemPrice(0) + 1000);
         ASSERT_TRUE(gm->buyNextStageItem(0));
     }
-    int count(const std::string& line) const { return static_cast<int>(std::count(log_.begin(), log_.end(), line)); }
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(log_.begin(), log_.end(), line));
+    }
     RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
     engine::MenuItem* okButton() const {
         engine::Sprite* panel = home()->getTutorialPanel();
@@ -309,7 +311,7 @@ TEST_F(TutorialTest, NoEnemyIsBroughtBeforeStage0OpensNorWhileTheGameIsHeld) {
     EXPECT_FALSE(gm->isScountManAppearing());
 
     openStage0();
-    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, nullptr, nullptr);
+    home()->openDialog({.title = "t", .message = "m", .buttonType = ButtonType::OK}, nullptr, nullptr);
     wait(10);
     EXPECT_FALSE(gm->isScountManAppearing());
     // The wait starts over once the dialog has gone.
@@ -327,7 +329,7 @@ TEST_F(TutorialTest, APageWaitsForAnOpenDialogToClose) {
     startHome(false);
     GameManager* gm = getGameManager();
     closePagesUntil(TUTORIAL_STATE_STEP1);
-    home()->openDialog("", 1.0f, "t", CharaType::NONE, 0, "", "m", ButtonType::OK, nullptr, nullptr);
+    home()->openDialog({.title = "t", .message = "m", .buttonType = ButtonType::OK}, nullptr, nullptr);
     while (gm->getTotalHeroNumByTap() < 15)
         gm->tapGenerator();
     wait(1);

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "bridge/HostShell.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniVm.h"
 
 namespace testsupport {
 

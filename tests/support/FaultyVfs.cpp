@@ -18,10 +18,12 @@ struct ShimFile {
     sqlite3_file* real;
 };
 
-constexpr size_t kRealOffset = (sizeof(ShimFile) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
-                               alignof(std::max_align_t);
+constexpr size_t kRealOffset = (sizeof(ShimFile) + alignof(std::max_align_t) - 1) /
+                               alignof(std::max_align_t) * alignof(std::max_align_t);
 
-sqlite3_file* realOf(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f)->real;
+}
 
 int shimClose(sqlite3_file* f) {
     sqlite3_file* r = realOf(f);
@@ -41,7 +43,9 @@ int shimWrite(sqlite3_file* f, const void* buf, int amt, sqlite3_int64 off) {
     }
     return realOf(f)->pMethods->xWrite(realOf(f), buf, amt, off);
 }
-int shimTruncate(sqlite3_file* f, sqlite3_int64 size) { return realOf(f)->pMethods->xTruncate(realOf(f), size); }
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
 int shimSync(sqlite3_file* f, int flags) {
     if (g_active != nullptr) {
         g_active->countSync();
@@ -53,27 +57,45 @@ int shimSync(sqlite3_file* f, int flags) {
     }
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
-int shimFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
-int shimLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
-int shimUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int shimLock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int shimUnlock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
 int shimCheckReservedLock(sqlite3_file* f, int* out) {
     return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
 }
-int shimFileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
-int shimSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
-int shimDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int shimDeviceCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
 int shimShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return realOf(f)->pMethods->xShmMap(realOf(f), page, size, extend, out);
 }
 int shimShmLock(sqlite3_file* f, int offset, int n, int flags) {
     return realOf(f)->pMethods->xShmLock(realOf(f), offset, n, flags);
 }
-void shimShmBarrier(sqlite3_file* f) { realOf(f)->pMethods->xShmBarrier(realOf(f)); }
-int shimShmUnmap(sqlite3_file* f, int deleteFlag) { return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag); }
+void shimShmBarrier(sqlite3_file* f) {
+    realOf(f)->pMethods->xShmBarrier(realOf(f));
+}
+int shimShmUnmap(sqlite3_file* f, int deleteFlag) {
+    return realOf(f)->pMethods->xShmUnmap(realOf(f), deleteFlag);
+}
 int shimFetch(sqlite3_file* f, sqlite3_int64 off, int amt, void** pp) {
     return realOf(f)->pMethods->xFetch(realOf(f), off, amt, pp);
 }
-int shimUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) { return realOf(f)->pMethods->xUnfetch(realOf(f), off, p); }
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 off, void* p) {
+    return realOf(f)->pMethods->xUnfetch(realOf(f), off, p);
+}
 
 const sqlite3_io_methods kShimMethods = {
     3,
@@ -116,20 +138,42 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     return rc;
 }
 
-int shimDelete(sqlite3_vfs*, const char* name, int syncDir) { return g_real->xDelete(g_real, name, syncDir); }
-int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return g_real->xAccess(g_real, name, flags, out); }
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return g_real->xDelete(g_real, name, syncDir);
+}
+int shimAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return g_real->xAccess(g_real, name, flags, out);
+}
 int shimFullPathname(sqlite3_vfs*, const char* name, int n, char* out) {
     return g_real->xFullPathname(g_real, name, n, out);
 }
-void* shimDlOpen(sqlite3_vfs*, const char* name) { return g_real->xDlOpen(g_real, name); }
-void shimDlError(sqlite3_vfs*, int n, char* msg) { g_real->xDlError(g_real, n, msg); }
-void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_real->xDlSym(g_real, h, sym); }
-void shimDlClose(sqlite3_vfs*, void* h) { g_real->xDlClose(g_real, h); }
-int shimRandomness(sqlite3_vfs*, int n, char* out) { return g_real->xRandomness(g_real, n, out); }
-int shimSleep(sqlite3_vfs*, int us) { return g_real->xSleep(g_real, us); }
-int shimCurrentTime(sqlite3_vfs*, double* out) { return g_real->xCurrentTime(g_real, out); }
-int shimGetLastError(sqlite3_vfs*, int n, char* out) { return g_real->xGetLastError(g_real, n, out); }
-int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return g_real->xCurrentTimeInt64(g_real, out); }
+void* shimDlOpen(sqlite3_vfs*, const char* name) {
+    return g_real->xDlOpen(g_real, name);
+}
+void shimDlError(sqlite3_vfs*, int n, char* msg) {
+    g_real->xDlError(g_real, n, msg);
+}
+void (*shimDlSym(sqlite3_vfs*, void* h, const char* sym))(void) {
+    return g_real->xDlSym(g_real, h, sym);
+}
+void shimDlClose(sqlite3_vfs*, void* h) {
+    g_real->xDlClose(g_real, h);
+}
+int shimRandomness(sqlite3_vfs*, int n, char* out) {
+    return g_real->xRandomness(g_real, n, out);
+}
+int shimSleep(sqlite3_vfs*, int us) {
+    return g_real->xSleep(g_real, us);
+}
+int shimCurrentTime(sqlite3_vfs*, double* out) {
+    return g_real->xCurrentTime(g_real, out);
+}
+int shimGetLastError(sqlite3_vfs*, int n, char* out) {
+    return g_real->xGetLastError(g_real, n, out);
+}
+int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return g_real->xCurrentTimeInt64(g_real, out);
+}
 
 }  // namespace
 
@@ -180,7 +224,9 @@ void FaultyVfs::arm(int n, int errorCode, bool sticky) {
     operations_ = opens_ = writes_ = syncs_ = 0;
 }
 
-void FaultyVfs::disarm() { arm(0); }
+void FaultyVfs::disarm() {
+    arm(0);
+}
 
 bool FaultyVfs::shouldFail(int* errorCode) {
     ++operations_;

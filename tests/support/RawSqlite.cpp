@@ -17,7 +17,8 @@ namespace {
 class Connection {
 public:
     explicit Connection(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix") != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix") !=
+            SQLITE_OK) {
             std::string msg = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
             sqlite3_close_v2(db_);
             throw std::runtime_error("cannot open " + path + ": " + msg);
@@ -35,8 +36,9 @@ private:
 
 std::string columnText(sqlite3_stmt* stmt, int i) {
     const unsigned char* t = sqlite3_column_text(stmt, i);
-    return t == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(t),
-                                                      static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+    return t == nullptr ? std::string()
+                        : std::string(reinterpret_cast<const char*>(t),
+                                      static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
 }
 
 }  // namespace
@@ -44,8 +46,8 @@ std::string columnText(sqlite3_stmt* stmt, int i) {
 std::map<std::string, RawValue> readKv(const std::string& path) {
     Connection c(path);
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(c.get(), "SELECT key, typeof(value), CAST(value AS TEXT) FROM kv", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(c.get(), "SELECT key, typeof(value), CAST(value AS TEXT) FROM kv", -1, &stmt,
+                           nullptr) != SQLITE_OK) {
         throw std::runtime_error(std::string("cannot read kv: ") + sqlite3_errmsg(c.get()));
     }
     std::map<std::string, RawValue> rows;

@@ -48,7 +48,8 @@ TEST(Format, GroupsCountsOfEveryIntegerTypeTheCallersHold) {
     // uint64_t is unsigned long here; it must reach the same digits as unsigned long long.
     EXPECT_EQ(getCommaStringFromNumber(std::uint64_t{1234567}), "1,234,567");
     EXPECT_EQ(getCommaStringFromNumber(std::int32_t{1000}), "1,000");
-    EXPECT_EQ(getCommaStringFromNumber(std::int64_t{-9223372036854775807LL - 1}), "-9,223,372,036,854,775,808");
+    EXPECT_EQ(getCommaStringFromNumber(std::int64_t{-9223372036854775807LL - 1}),
+              "-9,223,372,036,854,775,808");
 }
 
 TEST(Format, GroupsSmallSignedCountsAndKeepsTheSignInFront) {
@@ -130,12 +131,14 @@ TEST(Format, FloatingFormsRoundLikeFixedPointStreamOutput) {
     std::uniform_int_distribution<int> exponent(-3, 15);
     for (int i = 0; i < 20000; ++i) {
         const double value = mantissa(random) * std::pow(10.0, exponent(random));
-        ASSERT_EQ(getCommaStringFromNumber<double>(value), streamRecipe(value)) << std::setprecision(20) << value;
+        ASSERT_EQ(getCommaStringFromNumber<double>(value), streamRecipe(value))
+            << std::setprecision(20) << value;
     }
     // Exact ties at the first decimal, where a different rounding rule would show.
     for (int tenths = 0; tenths < 4000; ++tenths) {
         const double value = tenths / 10.0 + 0.05;
-        ASSERT_EQ(getCommaStringFromNumber<double>(value), streamRecipe(value)) << std::setprecision(20) << value;
+        ASSERT_EQ(getCommaStringFromNumber<double>(value), streamRecipe(value))
+            << std::setprecision(20) << value;
     }
 }
 
@@ -313,7 +316,8 @@ TEST(FormatText, FillsTheTemplatesTheScreensUse) {
         {"[ 7|7 |007|ff]", formatText("[%2d|%-2d|%03d|%x]", 7, 7, 7, 255)},
         {"[-0042|-42  |  -42|-42]", formatText("[%05d|%-5d|%5d|%02d]", -42, -42, -42, -42)},
         {"[+5| 5|005|0000000012]", formatText("[%+d|% d|%.3d|%010u]", 5, 5, 5, 12U)},
-        {"[ぽ|ぽ|ぽむ]", formatText("[%.4s|%.5s|%.6s]", "ぽむた", "ぽむた", "ぽむた")},  // whole characters only
+        {"[ぽ|ぽ|ぽむ]",
+         formatText("[%.4s|%.5s|%.6s]", "ぽむた", "ぽむた", "ぽむた")},  // whole characters only
         {"no placeholders", formatText("no placeholders")},
         {"", formatText("")},
     };
@@ -335,7 +339,7 @@ TEST(FormatText, ALongTextIsNeverCut) {
 
 TEST(FormatText, LeavesMismatchedOrUnsafePlaceholdersEmpty) {
     const std::vector<TemplateCase> cases = {
-        {"a  b", formatText("a %d b", "text")},    // a text where a number belongs
+        {"a  b", formatText("a %d b", "text")},     // a text where a number belongs
         {"a  b", formatText("a %s b", 5)},          // a number where a text belongs
         {"ab", formatText("a%db")},                 // no argument at all
         {"a2b", formatText("a%d%db", 2)},           // one argument short

@@ -86,8 +86,8 @@ TEST_F(NodeHelpers, MenuItemBuildersSetTheFeedbackFlagsByTheirImages) {
 
 TEST_F(NodeHelpers, AButtonWhosePictureIsMissingIsAnEmptyButtonNotANullOne) {
     int taps = 0;
-    engine::MenuItemImage* item =
-        createMenuItemImage("missing.png", [&](engine::Node*) { ++taps; }, Vec2(0.5f, 0.5f), Vec2(7, 8));
+    engine::MenuItemImage* item = createMenuItemImage(
+        "missing.png", [&](engine::Node*) { ++taps; }, Vec2(0.5f, 0.5f), Vec2(7, 8));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getName(), "missing.png");
     EXPECT_EQ(item->getPosition(), Vec2(7, 8));

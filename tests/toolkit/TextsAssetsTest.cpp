@@ -36,19 +36,25 @@ TEST(TextsAssets, EveryResourceNameIsAGeneratedFile) {
     const fs::path assets = generatedAssets();
     ASSERT_FALSE(assets.empty()) << "no generated assets/ folder (target pomuta_assets)";
 
-    std::vector<std::string> names = {getResourceTransCharaName(), getResourceHomeBgName(0), getShareImageName(0),
-                                      getStatusPhotoItemLockedName(0)};
+    std::vector<std::string> names = {getResourceTransCharaName(), getResourceHomeBgName(0),
+                                      getShareImageName(0), getStatusPhotoItemLockedName(0)};
     struct Family {
         std::string (*name)(int);
         int count;
     };
     const std::vector<Family> families = {
-        {getResourceCharaName, 11},          {getResourceGeneratorName, 5},
-        {getResourceStageItemName, 10},      {getResourceGeneratorItemNormalName, 5},
-        {getResourceCaseItemNormalName, 5},  {getResourceEnemyItemName, 6},
-        {getResourceEnemyStandName, 6},      {getStatusCharaItemName, 11},
-        {getStatusCharaItemLockedName, 11},  {getStatusPhotoItemName, 12},
-        {getPhotoImageName, 12},             {getPhotoPortraitName, 12},
+        {getResourceCharaName, 11},
+        {getResourceGeneratorName, 5},
+        {getResourceStageItemName, 10},
+        {getResourceGeneratorItemNormalName, 5},
+        {getResourceCaseItemNormalName, 5},
+        {getResourceEnemyItemName, 6},
+        {getResourceEnemyStandName, 6},
+        {getStatusCharaItemName, 11},
+        {getStatusCharaItemLockedName, 11},
+        {getStatusPhotoItemName, 12},
+        {getPhotoImageName, 12},
+        {getPhotoPortraitName, 12},
     };
     for (const Family& family : families) {
         for (int i = 0; i < family.count; ++i) {

@@ -12,7 +12,8 @@
 namespace {
 
 const std::string kShareMiddle = "に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 ";
-const std::string kPhotoBody = "ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ";
+const std::string kPhotoBody =
+    "ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ";
 
 class TextsWithHost : public testsupport::DesktopHostTest {
 protected:
@@ -46,7 +47,7 @@ TEST_F(TextsWithHost, ALaterRemoteValueTakesEffectOnTheNextShare) {
 TEST_F(TextsWithHost, ATailWithALineBreakFromTheTuningFileIsKept) {
     {
         std::ofstream file(dir_.path() / "tuning.properties");
-        file << "head=\\u3010\\u901f\\u5831\\u3011\n"  // 【速報】
+        file << "head=\\u3010\\u901f\\u5831\\u3011\n"            // 【速報】
              << "tail=example.jp/p\\n#\\u307d\\u3080\\u305f\n";  // example.jp/p, a line break, #ぽむた
     }
     if (!startHost()) {

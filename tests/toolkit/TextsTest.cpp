@@ -229,7 +229,7 @@ TEST(Texts, IndexesOutsideATableAnswerEmptyTexts) {
         {getTextStageNameLocked(-1), ""},
         {getTextStageDescriptionLocked(10), ""},
         {getTextPowerupItemName(10, 0), ""},
-        {getTextPowerupItemName(0, 3), ""},  // not stage 1, phase 0
+        {getTextPowerupItemName(0, 3), ""},   // not stage 1, phase 0
         {getTextPowerupItemName(1, -1), ""},  // not stage 0, phase 2
         {getTextPowerupItemDescription(-1, 0), ""},
         {getTextPowerupItemDescription(INT_MAX, INT_MAX), ""},
@@ -282,7 +282,8 @@ TEST(Texts, PowerupDescriptionsCarryTheItemsMultiplier) {
     };
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(STAGE_COUNT * POWERUP_ITEM_COUNT));
     for (const Row& row : rows) {
-        EXPECT_EQ(getTextPowerupItemDescription(row.stage, row.phase), row.expected) << row.stage << "/" << row.phase;
+        EXPECT_EQ(getTextPowerupItemDescription(row.stage, row.phase), row.expected)
+            << row.stage << "/" << row.phase;
     }
 }
 
@@ -325,18 +326,39 @@ TEST(Texts, ShareTextsUseTheBuiltInHeadAndTailWithoutAHost) {
         {getTextSNSHead(), ""},
         {getTextSNSTail(), getTextSNSLink() + "\n" + getTextSNSHashTag()},
         {getTextSNSTail(), kDefaultTail},
-        {getTextShare(0), "\"ぽむた\"が" "0" "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " + kDefaultTail},
-        {getTextShare(1234567), "\"ぽむた\"が" "1,234,567" "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " + kDefaultTail},
-        {getTextShare(18446744073709551615ULL), "\"ぽむた\"が" "18,446,744,073,709,551,615" "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " + kDefaultTail},
-        {getTextPhotoShare(11), std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") + kDefaultTail},
-        {getTextPhotoShare(-1), std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") + kDefaultTail},
-        {getTextPhotoShare(12), std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") + kDefaultTail},
+        {getTextShare(0),
+         "\"ぽむた\"が"
+         "0"
+         "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " +
+             kDefaultTail},
+        {getTextShare(1234567),
+         "\"ぽむた\"が"
+         "1,234,567"
+         "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " +
+             kDefaultTail},
+        {getTextShare(18446744073709551615ULL),
+         "\"ぽむた\"が"
+         "18,446,744,073,709,551,615"
+         "匹に増殖!! 大人気ゲーム実況者アプリ「ぽむた(・ω・)ぽむぽむ」 " +
+             kDefaultTail},
+        {getTextPhotoShare(11),
+         std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") +
+             kDefaultTail},
+        {getTextPhotoShare(-1),
+         std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") +
+             kDefaultTail},
+        {getTextPhotoShare(12),
+         std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ") +
+             kDefaultTail},
     });
     EXPECT_EQ(getTextSNSLink().find("://"), std::string::npos);
 }
 
 TEST(Texts, PhotoSharesOpenWithTheirOwnQuote) {
-    const std::string body = std::string(std::string("ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ")) + kDefaultTail;
+    const std::string body =
+        std::string(std::string(
+            "ゲーム実況者「ぽむた」でお馴染み”あの”顔文字がゲームに!?「ぽむた(・ω・)ぽむぽむ」 ")) +
+        kDefaultTail;
     std::vector<std::string> quotes;
     for (int i = 0; i <= 10; ++i) {
         const std::string text = getTextPhotoShare(i);
@@ -353,7 +375,8 @@ TEST(Texts, PhotoSharesOpenWithTheirOwnQuote) {
 }
 
 TEST(Texts, AdBoostDescriptionShowsTheRemoteDefaults) {
-    EXPECT_EQ(getTextAdBoostDescription(), "動画を見ると、「60秒間」ぽむたの増殖スピードが「2.0倍」にアップ！");
+    EXPECT_EQ(getTextAdBoostDescription(),
+              "動画を見ると、「60秒間」ぽむたの増殖スピードが「2.0倍」にアップ！");
 }
 
 TEST(Texts, NotificationTextsReadExactly) {
@@ -363,8 +386,14 @@ TEST(Texts, NotificationTextsReadExactly) {
         {getTextLocalNotificationMaxTotalCharaNum(), "\"ぽむた\"が過去最大数を記録しています…"},
         {getTextLocalNotificationEnemyKilled(), "\"ぽむたエビル\"は小銭に気を取られていなくなったようです…"},
         {getTextLocalNotificationEnemyAppeared(), "\"ぽむたエビル\"にやられています！！"},
-        {getTextLocalNotificationCharaNumKiriban(1000000), "ぽむたの数が" "1,000,000" "人に到達！？"},
-        {getTextLocalNotificationCharaNumKiriban(0), "ぽむたの数が" "0" "人に到達！？"},
+        {getTextLocalNotificationCharaNumKiriban(1000000),
+         "ぽむたの数が"
+         "1,000,000"
+         "人に到達！？"},
+        {getTextLocalNotificationCharaNumKiriban(0),
+         "ぽむたの数が"
+         "0"
+         "人に到達！？"},
     });
 }
 

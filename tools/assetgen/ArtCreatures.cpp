@@ -608,7 +608,8 @@ Register appIconStyle("app_icon", [](Canvas& c, const nlohmann::json& art) {
     cairo_pattern_add_color_stop_rgb(sky, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(sky, 0.62, top.lighter(0.6).r, top.lighter(0.6).g, top.lighter(0.6).b);
     cairo_pattern_add_color_stop_rgb(sky, 0.63, bottom.r, bottom.g, bottom.b);
-    cairo_pattern_add_color_stop_rgb(sky, 1, bottom.darker(0.2).r, bottom.darker(0.2).g, bottom.darker(0.2).b);
+    cairo_pattern_add_color_stop_rgb(sky, 1, bottom.darker(0.2).r, bottom.darker(0.2).g,
+                                     bottom.darker(0.2).b);
     cairo_set_source(cr, sky);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(sky);

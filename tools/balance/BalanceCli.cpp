@@ -87,7 +87,9 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
     bool noRare = false;
     const auto aboveZero = app::cli::aboveZero();
 
-    cli.add_option("--days", c.days, "Simulated days, above 0 (default 30)")->type_name("D")->check(aboveZero);
+    cli.add_option("--days", c.days, "Simulated days, above 0 (default 30)")
+        ->type_name("D")
+        ->check(aboveZero);
     cli.add_option("--strategy", strategy,
                    "greedy: cheapest first (default); value: best production per\n"
                    "price; script: the purchases of --script")
@@ -104,10 +106,12 @@ ParseOutcome parseBalanceArgs(const std::vector<std::string>& args) {
                    "1700000000)")
         ->type_name("EPOCH")
         ->check(within(int64_t{0}, int64_t{std::numeric_limits<int32_t>::max()}));
-    cli.add_option("--sessions-per-day", c.sessionsPerDay, "Sessions in the app per day, 1 to 1440 (default 6)")
+    cli.add_option("--sessions-per-day", c.sessionsPerDay,
+                   "Sessions in the app per day, 1 to 1440 (default 6)")
         ->type_name("N")
         ->check(within(1, 1440));
-    cli.add_option("--session-minutes", c.sessionMinutes, "Length of a session in minutes, above 0 (default 5)")
+    cli.add_option("--session-minutes", c.sessionMinutes,
+                   "Length of a session in minutes, above 0 (default 5)")
         ->type_name("M")
         ->check(aboveZero);
     cli.add_option("--awake-hours", c.awakeHours,

@@ -8,54 +8,6 @@
 
 namespace balance {
 
-uint64_t PurchaseItem::price(const GameManager& gm) const {
-    switch (kind) {
-        case Kind::StageItem:
-            return gm.getNextStageItemPrice(stage);
-        case Kind::Powerup:
-            return gm.getStagePowerupItemPrice(stage, index);
-        case Kind::Generator:
-            return GameManager::getGeneratorPrice(index);
-        case Kind::Case:
-            return GameManager::getCasePrice(index);
-        case Kind::Killer:
-            return gm.getNextKillerPrice();
-    }
-    return std::numeric_limits<uint64_t>::max();
-}
-
-bool PurchaseItem::canBuy(const GameManager& gm) const {
-    switch (kind) {
-        case Kind::StageItem:
-            return gm.canBuyNextStageItem(stage);
-        case Kind::Powerup:
-            return gm.canBuyStagePowerupItem(stage, index);
-        case Kind::Generator:
-            return gm.canBuyGenerator(index);
-        case Kind::Case:
-            return gm.canBuyCase(index);
-        case Kind::Killer:
-            return gm.canBuyNextKiller();
-    }
-    return false;
-}
-
-bool PurchaseItem::buy(GameManager& gm) const {
-    switch (kind) {
-        case Kind::StageItem:
-            return gm.buyNextStageItem(stage);
-        case Kind::Powerup:
-            return gm.buyStagePowerupItem(stage, index);
-        case Kind::Generator:
-            return gm.buyGenerator(index);
-        case Kind::Case:
-            return gm.buyCase(index);
-        case Kind::Killer:
-            return gm.buyNextKiller();
-    }
-    return false;
-}
-
 bool PurchaseItem::sellable(const GameManager& gm) const {
     if (kind == Kind::StageItem)
         return gm.getTutorialState() > TUTORIAL_STATE_STEP1;

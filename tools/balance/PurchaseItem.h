@@ -1,6 +1,7 @@
 #pragma once
-// One thing the player can buy, named by kind and indexes, with the game's own tests and
-// operations behind it: every price, condition and effect comes from GameManager. Policies
+// One thing the player can buy, named by kind and indexes: the game's own item (toolkit/
+// PurchaseItem.h), bought through the game's own purchase path (tryBuy), so every price,
+// condition and effect comes from GameManager and the tool buys as the screens do. Policies
 // build lists of these; nothing here is cached.
 
 #include <cstdint>
@@ -8,27 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "toolkit/PurchaseItem.h"
+
 class GameManager;
 
 namespace balance {
 
-struct PurchaseItem {
-    enum class Kind { StageItem, Powerup, Generator, Case, Killer };
+struct PurchaseItem : ::PurchaseItem {
+    static PurchaseItem stageItem(int stage) { return {::PurchaseItem::stageItem(stage)}; }
+    static PurchaseItem powerup(int stage, int item) { return {::PurchaseItem::powerup(stage, item)}; }
+    static PurchaseItem generator(int index) { return {::PurchaseItem::generator(index)}; }
+    static PurchaseItem caseItem(int index) { return {::PurchaseItem::caseItem(index)}; }
+    static PurchaseItem killer() { return {::PurchaseItem::killer()}; }
 
-    Kind kind = Kind::StageItem;
-    int stage = 0;  // StageItem, Powerup
-    int index = 0;  // Powerup item 0..2, Generator 1..4, Case 1..4
-
-    static PurchaseItem stageItem(int stage) { return {Kind::StageItem, stage, 0}; }
-    static PurchaseItem powerup(int stage, int item) { return {Kind::Powerup, stage, item}; }
-    static PurchaseItem generator(int index) { return {Kind::Generator, 0, index}; }
-    static PurchaseItem caseItem(int index) { return {Kind::Case, 0, index}; }
-    static PurchaseItem killer() { return {Kind::Killer, 0, 0}; }
-
-    uint64_t price(const GameManager& gm) const;
-    bool canBuy(const GameManager& gm) const;
-    /// Buys through the game's operation; false when the game refuses.
-    bool buy(GameManager& gm) const;
+    uint64_t price(const GameManager& gm) const { return purchasePrice(gm, *this); }
+    bool canBuy(const GameManager& gm) const { return ::canBuy(gm, *this); }
+    /// Buys through the game's purchase path, without its save and report (the run keeps the
+    /// state in memory); false when the game refuses.
+    bool buy(GameManager& gm) const { return tryBuy(gm, *this) == PurchaseOutcome::Bought; }
     /// Whether the tab that sells it is open in the current tutorial step: the stage dialog has
     /// a buy button from step 2, the powerup tab opens when the tutorial ends.
     bool sellable(const GameManager& gm) const;

@@ -104,6 +104,9 @@ Simulation::Simulation(SimConfig config, std::unique_ptr<PurchasePolicy> policy)
     adFrames_ = framesFor(config_.adSeconds, config_.fps);
     result_.config = config_;
     result_.generatorBought[0] = {0.0, 0.0};
+    onBought_ = [this](const PurchaseItem& item) { recordPurchase(item); };
+    for (int i = 0; i < GameManager::getMaxGeneratorCount(); ++i)
+        unlockTaps_[static_cast<size_t>(i)] = GameManager::getGeneratorData(i)->unlockTapCount;
 }
 
 Simulation::~Simulation() {
@@ -208,6 +211,7 @@ void Simulation::frame() {
         sample();
         framesToSample_ = sampleFrames_;
     }
+    ++inAppFrame_;
 }
 
 void Simulation::player() {
@@ -251,7 +255,7 @@ void Simulation::player() {
         tap();
     }
 
-    policy_->act(gm, [this](const PurchaseItem& item) { recordPurchase(item); });
+    policy_->act(gm, onBought_);
 }
 
 void Simulation::grantBoost() {
@@ -266,14 +270,23 @@ void Simulation::grantBoost() {
 
 void Simulation::tap() {
     GameManager& gm = *gm_;
-    const int unlocked = gm.getUnlockedGeneratorNum();
+    const int tapsBefore = gm.getTotalTapGeneratorCount();
     gm.tapGenerator();
     // The tapped hero jumps in; it may be a rare one, which the player taps.
     const int chara = gm.getCreateCharaType();
     if (chara > 0 && config_.collectRareHeroes)
         ++gm.rareCharaGotCount[static_cast<size_t>(chara - 1)];
-    if (gm.getUnlockedGeneratorNum() != unlocked)
-        policy_->invalidate();
+    // A tap changes the unlocked generators only when the count passes one's threshold (the
+    // generators that may unlock stay those up to the one after the last bought).
+    const int taps = gm.getTotalTapGeneratorCount();
+    const int last = std::min(GameManager::getMaxGeneratorCount() - 1, gm.getCurrentGeneratorCount() + 1);
+    for (int i = 0; i <= last; ++i) {
+        const int threshold = unlockTaps_[static_cast<size_t>(i)];
+        if (tapsBefore < threshold && threshold <= taps) {
+            policy_->invalidate();
+            break;
+        }
+    }
 }
 
 void Simulation::advanceTutorial() {
@@ -309,6 +322,8 @@ void Simulation::advanceTutorial() {
 void Simulation::recordPurchase(const PurchaseItem& item) {
     GameManager& gm = *gm_;
     ++result_.purchases;
+    if (purchaseObserver_)
+        purchaseObserver_(inAppFrame_, item);
     if (item.kind == PurchaseItem::Kind::StageItem && gm.getStageItemCount(item.stage) == 1) {
         result_.stageOpened[static_cast<size_t>(item.stage)] = now();
         // The stage view brings the first enemy when stage 0 opens.

@@ -14,6 +14,7 @@
 // One run per object; the clock seam belongs to the object while it lives (restored when it
 // goes). Main thread only.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     SimResult run(const Progress& progress = {});
 
     GameManager& game() { return *gm_; }
+    /// Told of every purchase with the in-app frame it was made in (0 is the first frame of the
+    /// first session), before that frame's update.
+    using PurchaseObserver = std::function<void(int64_t frame, const PurchaseItem& item)>;
+    void setPurchaseObserver(PurchaseObserver observer) { purchaseObserver_ = std::move(observer); }
     /// Session n's start, in seconds after the start of the run.
     int64_t sessionStart(int n) const;
     int sessionCount() const;
@@ -79,6 +84,10 @@ private:
     double inAppSeconds_ = 0.0;      // in the sessions before this one
     double sessionStartTime_ = 0.0;  // seconds after the start of the run
     double dt_ = 0.0;
+    int64_t inAppFrame_ = 0;
+    PurchaseObserver purchaseObserver_;
+    PurchasePolicy::OnBought onBought_;              // made once: the policy is asked every frame
+    std::array<int, GENERATOR_COUNT> unlockTaps_{};  // each generator's tap threshold
     int sampleFrames_ = 1;
     int framesToSample_ = 0;
 

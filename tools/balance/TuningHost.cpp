@@ -7,7 +7,8 @@
 
 #include "bridge/HostShell.h"
 #include "bridge/Native.h"
-#include "engine/JniVm.h"
+#include "engine/jni/JniVm.h"
+#include "game/RemoteValues.h"
 
 namespace balance {
 
@@ -71,6 +72,8 @@ bool applyTunings(const std::vector<std::pair<std::string, std::string>>& tuning
         }
         Native_InitPronounce();
     }
+    // The rules read the host's values as the game does, once per frame at most.
+    setRemoteValueSource({&Native_GetFrameIntPronounce, &Native_GetFrameDoublePronounce});
     for (const auto& [key, value] : tunings) {
         std::string why;
         if (!hostSet("tuning." + key, value, &why)) {

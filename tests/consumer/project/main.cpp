@@ -104,8 +104,9 @@ void storeSeam(const std::string& dir) {
     expect(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
            "the save is at POMUTA_DATA_DIR/save.sqlite3");
     sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM kv WHERE key LIKE 'consumer.%' ORDER BY key", -1,
-                       &q, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT key, typeof(value), value FROM kv WHERE key LIKE 'consumer.%' ORDER BY key",
+                       -1, &q, nullptr);
     std::vector<std::string> rows;
     while (q && sqlite3_step(q) == SQLITE_ROW) {
         rows.push_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) + " " +
@@ -127,7 +128,8 @@ void stateDump() {
            "dumpGameState: 64-bit counts are exact JSON integers");
     expect(state.at("stageInfos").is_array() && state.at("stageInfos").at(0).contains("itemCount"),
            "dumpGameState: lists are arrays of objects with their field names");
-    expect(state.contains("tutorialState") && state.contains("enemyPredicates"), "dumpGameState: every field");
+    expect(state.contains("tutorialState") && state.contains("enemyPredicates"),
+           "dumpGameState: every field");
 }
 
 void callbacks() {
@@ -138,7 +140,8 @@ void callbacks() {
     Java_tarvek_ulmora_util_TwitterUtils_shareSuccessCallbackJni(nullptr, nullptr);
     Native_CheckPollingAll();
     // With no JVM in the process the remote values are the built-in defaults.
-    expect(g_getShareBoostCoef() == 2.0 && g_getShareBoostTime() == 60 && g_getShareBoostRecoverInterval() == 3600,
+    expect(g_getShareBoostCoef() == 2.0 && g_getShareBoostTime() == 60 &&
+               g_getShareBoostRecoverInterval() == 3600,
            "remote values answer their defaults without a host");
 }
 

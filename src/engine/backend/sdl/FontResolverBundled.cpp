@@ -6,6 +6,8 @@ namespace engine {
 
 void FontResolver::releaseSystemFonts() {}
 
-std::string FontResolver::findSystemFont(const std::string&) { return {}; }
+std::string FontResolver::findSystemFont(const std::string&) {
+    return {};
+}
 
 }  // namespace engine

@@ -71,7 +71,6 @@ std::string writePng(SDL_Surface* surface, const std::string& path) {
     return std::strerror(err != 0 ? err : EIO);
 }
 
-
 // Whether every pixel is fully opaque (backgrounds, bands): such pictures need no blending.
 bool isOpaque(SDL_Surface* image) {
     if (!image->format->Amask && !image->format->palette)
@@ -583,8 +582,8 @@ void SdlBackend::endFrame() {
         SDL_GetRendererOutputSize(renderer_, &w, &h);
         SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         std::string failure;
-        if (shot == nullptr ||
-            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0)
+        if (shot == nullptr || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                    shot->pixels, shot->pitch) != 0)
             failure = SDL_GetError();
         else
             failure = writePng(shot, capturePath_);

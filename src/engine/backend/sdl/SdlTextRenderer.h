@@ -3,8 +3,8 @@
 // the style's width, preferring spaces, else between any two characters as Japanese needs),
 // measures it in design points and paints it into textures with SDL2_ttf at the output's pixel
 // size, so text stays sharp when the window is scaled; where hinting makes the scaled face wider
-// than the laid-out box, it is painted a pixel size smaller, so no glyph falls outside the box. Painted texts are cached by text, font,
-// size, style, colour and scale; entries unused for a while are dropped.
+// than the laid-out box, it is painted a pixel size smaller, so no glyph falls outside the box. Painted texts
+// are cached by text, font, size, style, colour and scale; entries unused for a while are dropped.
 //
 // Fonts come from the FontResolver; a font that cannot be opened is logged once and its texts
 // are measured by an estimate and not drawn. Owned by SdlBackend; main thread only.

@@ -1,4 +1,4 @@
-#include "scenes/SceneManager.h"
+#include "toolkit/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
-#include "engine/JniUtf16.h"
 #include "engine/Log.h"
+#include "engine/jni/JniUtf16.h"
 
 #include <atomic>
 #include <cstdio>
@@ -65,8 +65,8 @@ struct State {
     std::atomic<JavaVM*> vm{nullptr};
     std::atomic<unsigned long long> generation{1};
     std::mutex mutex;
-    jobject loader = nullptr;          // global reference, or null for FindClass
-    jmethodID loadClass = nullptr;     // ClassLoader.loadClass(String)
+    jobject loader = nullptr;       // global reference, or null for FindClass
+    jmethodID loadClass = nullptr;  // ClassLoader.loadClass(String)
     std::unordered_map<std::string, jclass, StringHash, std::equal_to<>> classes;  // global refs
     std::unordered_map<MethodKey, CachedMethod, KeyHash, KeyEq> methods;
     std::mutex logMutex;
@@ -187,7 +187,9 @@ void JniHelper::setJavaVM(JavaVM* vm) {
     s.vm.store(vm);
 }
 
-JavaVM* JniHelper::getJavaVM() { return state().vm.load(std::memory_order_acquire); }
+JavaVM* JniHelper::getJavaVM() {
+    return state().vm.load(std::memory_order_acquire);
+}
 
 JNIEnv* JniHelper::getEnv() {
     JavaVM* vm = getJavaVM();
@@ -231,8 +233,7 @@ void JniHelper::setClassLoader(jobject loader) {
     if (clearException(env, "java/lang/ClassLoader") || loaderClass == nullptr) {
         return;
     }
-    jmethodID loadClass =
-        env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
     env->DeleteLocalRef(loaderClass);
     if (clearException(env, "ClassLoader.loadClass") || loadClass == nullptr) {
         return;
@@ -252,8 +253,7 @@ bool JniHelper::setClassLoaderFrom(const char* className) {
     }
     bool ok = false;
     jclass classClass = env->GetObjectClass(cls);
-    jmethodID getLoader =
-        env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    jmethodID getLoader = env->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
     if (!clearException(env, "Class.getClassLoader") && getLoader != nullptr) {
         jobject loader = env->CallObjectMethod(cls, getLoader);
         if (!clearException(env, "Class.getClassLoader") && loader != nullptr) {
@@ -303,10 +303,10 @@ bool JniHelper::setClassLoaderFromPaths(std::string_view classPath) {
         jmethodID fileInit = env->GetMethodID(fileCls, "<init>", "(Ljava/lang/String;)V");
         jmethodID toUri = env->GetMethodID(fileCls, "toURI", "()Ljava/net/URI;");
         jmethodID toUrl = env->GetMethodID(uriCls, "toURL", "()Ljava/net/URL;");
-        jmethodID platform = env->GetStaticMethodID(loaderCls, "getPlatformClassLoader",
-                                                    "()Ljava/lang/ClassLoader;");
-        jmethodID loaderInit = env->GetMethodID(urlLoaderCls, "<init>",
-                                                "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
+        jmethodID platform =
+            env->GetStaticMethodID(loaderCls, "getPlatformClassLoader", "()Ljava/lang/ClassLoader;");
+        jmethodID loaderInit =
+            env->GetMethodID(urlLoaderCls, "<init>", "([Ljava/net/URL;Ljava/lang/ClassLoader;)V");
         if (clearException(env, "class loader methods")) {
             break;
         }
@@ -374,8 +374,8 @@ jclass JniHelper::getClass(const char* className) {
     return getClassLocked(env, s, className);
 }
 
-bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className,
-                                    const char* methodName, const char* signature) {
+bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
+                                    const char* signature) {
     JNIEnv* env = getEnv();
     if (env == nullptr) {
         return false;
@@ -448,8 +448,7 @@ bool JniHelper::clearException(JNIEnv* env, const char* context) {
 jstring JniHelper::newString(JNIEnv* env, std::string_view utf8) {
     const std::u16string u16 = utf8ToUtf16(utf8);
     static_assert(sizeof(char16_t) == sizeof(jchar));
-    jstring str = env->NewString(reinterpret_cast<const jchar*>(u16.data()),
-                                 static_cast<jsize>(u16.size()));
+    jstring str = env->NewString(reinterpret_cast<const jchar*>(u16.data()), static_cast<jsize>(u16.size()));
     if (clearException(env, "NewString")) {
         return nullptr;
     }
@@ -466,8 +465,8 @@ std::string JniHelper::toUtf8(JNIEnv* env, jstring str) {
         clearException(env, "GetStringChars");
         return {};
     }
-    std::string out = utf16ToUtf8(
-        std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(len)));
+    std::string out =
+        utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(len)));
     env->ReleaseStringChars(str, chars);
     return out;
 }

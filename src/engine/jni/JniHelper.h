@@ -76,8 +76,8 @@ public:
     static jclass getClass(const char* className);
 
     /// Finds a static method; false when there is no JVM or the class or method is missing.
-    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className,
-                                    const char* methodName, const char* signature);
+    static bool getStaticMethodInfo(JniMethodInfo& info, const char* className, const char* methodName,
+                                    const char* signature);
     /// The same lookup without the cache (for measuring what the cache saves). The class in
     /// `info` is then a local reference that the caller deletes.
     static bool getStaticMethodInfoUncached(JniMethodInfo& info, const char* className,

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scenes/RemoteWebAddress.h"
+#include "toolkit/RemoteWebAddress.h"
 
 namespace {
 

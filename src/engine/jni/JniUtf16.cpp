@@ -1,4 +1,4 @@
-#include "engine/JniUtf16.h"
+#include "engine/jni/JniUtf16.h"
 
 #include <cstdint>
 
@@ -36,7 +36,9 @@ void appendUtf16(std::u16string& out, char32_t c) {
     }
 }
 
-bool isContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+bool isContinuation(uint8_t b) {
+    return (b & 0xC0) == 0x80;
+}
 
 }  // namespace
 

@@ -1,9 +1,10 @@
-#include "scenes/SceneManager.h"
+#include "toolkit/SceneManager.h"
 
 #include "engine/Actions.h"
 #include "engine/LayerColor.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
+#include "toolkit/DesignSize.h"
 #include "toolkit/NodeHelpers.h"
 
 SceneManager* SceneManager::_instance = nullptr;
@@ -19,9 +20,8 @@ SceneManager* getSceneManager() {
 }
 
 void SceneManager::registerFade(engine::Node* node, int globalZ) {
-    engine::LayerColor* layer =
-        createLayerColor(node, engine::Color4B(0, 0, 0, 255), 0, engine::Size(1280, 2272),
-                         engine::Vec2(0.5f, 0.5f), engine::Vec2(0, 0));
+    engine::LayerColor* layer = createLayerColor(node, engine::Color4B(0, 0, 0, 255), 0, kDesignSize * 2.0f,
+                                                 engine::Vec2(0.5f, 0.5f), engine::Vec2(0, 0));
     layer->setGlobalZOrder(static_cast<float>(globalZ));
     layer->setOpacity(0);
     layer->retain();

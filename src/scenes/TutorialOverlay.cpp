@@ -1,5 +1,4 @@
-// The first-run tutorial of the home scene: four pages that slide up over the screen, each one
-// waiting until the player has done what the page before asked.
+#include "scenes/TutorialOverlay.h"
 
 #include "bridge/Native.h"
 #include "engine/Actions.h"
@@ -8,7 +7,7 @@
 #include "engine/Sprite.h"
 #include "persistence/SaveManager.h"
 #include "scenes/HomeScene.h"
-#include "scenes/TabFactory.h"
+#include "tabs/HomeFieldTab.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/Sound.h"
 #include "toolkit/Texts.h"
@@ -27,16 +26,16 @@ constexpr float kEnemyReturnSeconds = 3.0f;
 
 }  // namespace
 
-void HomeScene::initTutorial() {
-    powerupTabItem_->setEnabled(false);
-    statusTabItem_->setEnabled(false);
+void TutorialOverlay::init() {
+    scene_.getPowerupTabItem()->setEnabled(false);
+    scene_.getStatusTabItem()->setEnabled(false);
 }
 
-void HomeScene::updateTutorial(float dt) {
+void TutorialOverlay::update(float dt) {
     // A page opened under the dialog would slide in behind it, and the dialog's close would give
     // the tab back its touches while the page is still up: it waits for the dialog to close.
-    if (isOpenTutorial() || dialog_->isOpen()) {
-        tutorialEnemyWait_ = 0;
+    if (isOpen() || scene_.getDialog()->isOpen()) {
+        enemyWait_ = 0;
         return;
     }
     GameManager* gm = getGameManager();
@@ -53,7 +52,7 @@ void HomeScene::updateTutorial(float dt) {
             due = gm->isScountManAppearing() && gm->getTotalHeroNumKilledByEnemy() > 0;
             break;
         case TUTORIAL_STATE_STEP3: {
-            const HomeFieldTab* field = homeField();
+            const HomeFieldTab* field = scene_.homeField();
             due = gm->getTotalEnemyAppearCount() > 0 && !gm->isScountManAppearing() && field != nullptr &&
                   field->hasAllGreenFinished();
             break;
@@ -62,11 +61,11 @@ void HomeScene::updateTutorial(float dt) {
             break;
     }
     if (due) {
-        tutorialEnemyWait_ = 0;
-        openTutorial(state);
+        enemyWait_ = 0;
+        open(state);
         return;
     }
-    bringBackTutorialEnemy(state, dt);
+    bringBackEnemy(state, dt);
 }
 
 // The tutorial's only enemy comes when stage 0 opens. If it left unbeaten (it goes on striking
@@ -74,70 +73,74 @@ void HomeScene::updateTutorial(float dt) {
 // pages again with stage 0 already open, nothing would ever bring another one: the tutorial
 // would never end and nothing would ever be saved. So an empty field at states 2 and 3 calls it
 // back, once the game has been left to itself (no page, dialog or all-green effect) for a moment.
-void HomeScene::bringBackTutorialEnemy(TutorialState state, float dt) {
+void TutorialOverlay::bringBackEnemy(TutorialState state, float dt) {
     GameManager* gm = getGameManager();
     const bool waitingForEnemy =
         (state == TUTORIAL_STATE_STEP2 && gm->getStageItemCount(0) > 0) || state == TUTORIAL_STATE_STEP3;
-    if (!waitingForEnemy || gm->isScountManAppearing() || isPausingNow()) {
-        tutorialEnemyWait_ = 0;
+    if (!waitingForEnemy || gm->isScountManAppearing() || scene_.isPausingNow()) {
+        enemyWait_ = 0;
         return;
     }
-    tutorialEnemyWait_ += dt;
-    if (tutorialEnemyWait_ < kEnemyReturnSeconds)
+    enemyWait_ += dt;
+    if (enemyWait_ < kEnemyReturnSeconds)
         return;
-    tutorialEnemyWait_ = 0;
+    enemyWait_ = 0;
     gm->forceAppearEnemy();
 }
 
-void HomeScene::openTutorial(TutorialState n) {
-    pauseAll();
+void TutorialOverlay::open(TutorialState n) {
+    scene_.pauseAll();
     const std::string picture = "tutorial" + std::to_string(static_cast<int>(n) + 1) + ".png";
-    tutorialPanel_ = createSprite(this, picture, 11, Vec2(0.5f, 0.5f), kBelowScreen);
-    const engine::Size ps = tutorialPanel_->getContentSize();
+    panel_ = createSprite(&scene_, picture, 11, Vec2(0.5f, 0.5f), kBelowScreen);
+    const engine::Size ps = panel_->getContentSize();
     engine::MenuItem* ok = createMenuItemImage(
-        "dialog_ok_button.png", [this](Node* s) { closeTutorial(s); }, Vec2(0.5f, 0.5f), Vec2(0, 0));
-    tutorialMenu_ = createMenu(tutorialPanel_, ok, nullptr, nullptr, 12, Vec2(0.5f, 0.5f),
-                               Vec2(ps.width * 0.5f, ps.height * 0.1f));
-    tutorialClosing_ = false;
-    tutorialPanel_->runAction(engine::MoveTo::create(kSlideSeconds, kScreenCentre));
+        "dialog_ok_button.png", [this](Node* s) { close(s); }, Vec2(0.5f, 0.5f), Vec2(0, 0));
+    menu_ = createMenu(panel_, ok, nullptr, nullptr, 12, Vec2(0.5f, 0.5f),
+                       Vec2(ps.width * 0.5f, ps.height * 0.1f));
+    closing_ = false;
+    panel_->runAction(engine::MoveTo::create(kSlideSeconds, kScreenCentre));
     if (n == TUTORIAL_STATE_STEP0)
         Native_AnalyticsTutorialBegin();
 }
 
-void HomeScene::closeTutorial(Node* sender) {
+void TutorialOverlay::close(Node* sender) {
     // A second tap while the page slides away would advance the tutorial twice.
-    if (tutorialPanel_ == nullptr || tutorialClosing_)
+    if (panel_ == nullptr || closing_)
         return;
-    tutorialClosing_ = true;
+    closing_ = true;
     if (auto* ok = dynamic_cast<engine::MenuItem*>(sender))
         ok->setEnabled(false);
-    tutorialMenu_->setEnabled(false);
+    menu_->setEnabled(false);
     playEffect("se_ok.mp3");
-    auto finish = [this] {
-        resumeAll();
-        tutorialPanel_->removeFromParentAndCleanup(true);
-        tutorialPanel_ = nullptr;
-        tutorialMenu_ = nullptr;
-        tutorialClosing_ = false;
+    HomeScene& scene = scene_;
+    auto finish = [this, &scene] {
+        scene.resumeAll();
+        panel_->removeFromParentAndCleanup(true);
+        panel_ = nullptr;
+        menu_ = nullptr;
+        closing_ = false;
         GameManager* gm = getGameManager();
         gm->proceedTutorialState();
         if (!gm->hasTutorialEnded())
             return;
-        powerupTabItem_->setEnabled(true);
-        statusTabItem_->setEnabled(true);
-        save();
+        scene.getPowerupTabItem()->setEnabled(true);
+        scene.getStatusTabItem()->setEnabled(true);
+        getSaveManager()->saveAt("an event of the home scene");
         Native_AnalyticsTutorialEnded();
-        openDialog(
-            "chara_1.png", 1.0f, TEXT_ALERT_BONUS_TUTORIAL_TITLE, CharaType::NONE, 0, "",
-            TEXT_ALERT_BONUS_TUTORIAL, ButtonType::OK, [this](Node*) { closeDialog(); },
-            [this](Node*) {
+        scene.openDialog(
+            {.picture = "chara_1.png",
+             .title = TEXT_ALERT_BONUS_TUTORIAL_TITLE,
+             .message = TEXT_ALERT_BONUS_TUTORIAL,
+             .buttonType = ButtonType::OK},
+            [&scene](Node*) { scene.closeDialog(); },
+            [](Node*) {
                 getGameManager()->addHeroNum(TUTORIAL_BONUS_HERO_NUM);
                 // The first save was written before the reward: without this one a crash before
                 // the next save would take the 100 heroes away again.
-                save();
+                getSaveManager()->saveAt("an event of the home scene");
                 playEffect("se_ok.mp3");
             });
     };
-    tutorialPanel_->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kBelowScreen),
-                                                       engine::CallFunc::create(finish)));
+    panel_->runAction(engine::Sequence::create(engine::MoveTo::create(kSlideSeconds, kBelowScreen),
+                                               engine::CallFunc::create(finish)));
 }

@@ -1,4 +1,4 @@
-#include "scenes/RemoteWebAddress.h"
+#include "toolkit/RemoteWebAddress.h"
 
 #include <cctype>
 #include <string_view>

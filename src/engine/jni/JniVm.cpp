@@ -1,6 +1,6 @@
-#include "engine/JniVm.h"
+#include "engine/jni/JniVm.h"
 
-#include "engine/JniHelper.h"
+#include "engine/jni/JniHelper.h"
 
 #include <jni.h>
 

@@ -1,19 +1,28 @@
-// The boost's remote values answered by the desktop host shell in a real embedded JVM: a sound
-// value takes effect on the next read, an unsound one falls back to the built-in default. Each
-// test runs in its own process, so each starts its own JVM.
+// The boost's remote values answered by the desktop host shell in a real embedded JVM, through
+// the bridge's per-frame getters that the program installs in the rules: a sound value takes
+// effect on the next read, an unsound one falls back to the built-in default. Each test runs in
+// its own process, so each starts its own JVM.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
-#include "GameTestSupport.h"
+#include "bridge/Native.h"
+#include "game/Clock.h"
+#include "game/GameManager.h"
+#include "game/RemoteValues.h"
 #include "support/DesktopHostFixture.h"
 
 namespace {
 
-using gametest::START;
+constexpr int32_t START = 1'700'000'000;
 
 class RemoteValuesWithHost : public testsupport::DesktopHostTest {
 protected:
+    RemoteValuesWithHost() {
+        setRemoteValueSource({&Native_GetFrameIntPronounce, &Native_GetFrameDoublePronounce});
+    }
+    ~RemoteValuesWithHost() override { setRemoteValueSource({}); }
     void set(const std::string& key, const std::string& value) { setTuning(key, value); }
 };
 

@@ -1,0 +1,18 @@
+# Fails when BINARY (a test of the rules, NAME) holds code of a layer the rules must not reach:
+# the engine, the store over SQLite, the JVM loader or the host bridge.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND "${NM}" -C --defined-only "${BINARY}" OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "links: cannot read the symbols of ${BINARY}")
+endif()
+set(found "")
+foreach(pattern IN ITEMS "sqlite3_[a-z_]+" "engine::[A-Za-z]+" "JNI_CreateJavaVM" "Native_[A-Za-z]+")
+  string(REGEX MATCH " [TtWw] [^\n]*${pattern}" hit "${symbols}")
+  if(hit)
+    list(APPEND found "${hit}")
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "links: ${NAME} holds code beyond the rules:${found}")
+endif()
+message(STATUS "links: ${NAME} holds the rules and the standard library only")
