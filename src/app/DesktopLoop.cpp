@@ -261,12 +261,14 @@ void DesktopLoop::showStoreNotices() {
 int DesktopLoop::sayWhyNotSavedAtClose() {
     std::vector<std::string> notices = engine::UserDefault::takeNotices();
     // Good news needs no wait.
-    notices.erase(std::remove(notices.begin(), notices.end(), engine::UserDefault::kSavingWorksAgain), notices.end());
+    notices.erase(std::remove(notices.begin(), notices.end(), engine::UserDefault::kSavingWorksAgain),
+                  notices.end());
     const engine::UserDefault::Status status = engine::UserDefault::getInstance()->status();
     if (status.saving && notices.empty())
         return 0;
     // The store has written the why to stderr already; the window says it before it goes.
-    const std::string text = !status.saving ? "セーブできませんでした: " + status.reason : "セーブ: " + notices.back();
+    const std::string text =
+        !status.saving ? "セーブできませんでした: " + status.reason : "セーブ: " + notices.back();
     backend_.showNotice(text, kCloseNoticeSeconds);
     const int code = status.saving ? 0 : 1;
     // A close by quitAfterFrames has nobody to read it.

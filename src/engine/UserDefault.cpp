@@ -2,14 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstring>
 #include <ctime>
-#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <limits>
@@ -81,7 +81,6 @@ std::string doubleText(double v) {
 
 // --- the file's layout ----------------------------------------------------------------------------
 
-
 // The content is bad, as opposed to the file being out of reach (I/O, permissions, locks).
 bool isDamage(int rc) {
     const int primary = rc & 0xff;
@@ -146,9 +145,9 @@ int queryInt(sqlite3* db, const char* sql, bool* found, int* rcOut) {
                 value = sqlite3_column_int64(stmt, 0);
             } else if (sqlite3_column_type(stmt, 0) == SQLITE_TEXT) {
                 const unsigned char* t = sqlite3_column_text(stmt, 0);
-                *found = parseWholeInt64(
-                    std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
-                    &value);
+                *found = parseWholeInt64(std::string(reinterpret_cast<const char*>(t),
+                                                     static_cast<size_t>(sqlite3_column_bytes(stmt, 0))),
+                                         &value);
             }
             rc = SQLITE_OK;
         } else if (rc == SQLITE_DONE) {
@@ -169,8 +168,9 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
     if (readable != nullptr) {
         *readable = false;
     }
-    const int tables = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
-                                &found, &rc);
+    const int tables =
+        queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+                 &found, &rc);
     if (rc != SQLITE_OK) {
         return failure(db, rc, "cannot read the tables", why);
     }
@@ -178,7 +178,8 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
         *version = -1;
         return FileStatus::Ok;
     }
-    const int hasMeta = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'", &found, &rc);
+    const int hasMeta = queryInt(
+        db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'meta'", &found, &rc);
     if (rc != SQLITE_OK) {
         return failure(db, rc, "cannot read the tables", why);
     }
@@ -193,7 +194,8 @@ FileStatus readVersion(sqlite3* db, int* version, std::string* why, bool* readab
             return FileStatus::Damaged;
         }
     }
-    const int hasKv = queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &found, &rc);
+    const int hasKv =
+        queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'kv'", &found, &rc);
     if (rc != SQLITE_OK) {
         return failure(db, rc, "cannot read the tables", why);
     }
@@ -267,7 +269,8 @@ FileStatus migrate(sqlite3* db, int version, std::string* why) {
         return status;
     };
     if (version < 0) {
-        rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID", nullptr, nullptr, nullptr);
+        rc = sqlite3_exec(db, "CREATE TABLE kv(key TEXT PRIMARY KEY, value) WITHOUT ROWID", nullptr, nullptr,
+                          nullptr);
         if (rc != SQLITE_OK) {
             return abort(rc);
         }
@@ -282,8 +285,8 @@ FileStatus migrate(sqlite3* db, int version, std::string* why) {
             return abort(rc);
         }
     }
-    const std::string setVersion = std::string("INSERT INTO meta(name, value) VALUES('") + kVersionName + "', " +
-                                   std::to_string(UserDefault::SCHEMA_VERSION) +
+    const std::string setVersion = std::string("INSERT INTO meta(name, value) VALUES('") + kVersionName +
+                                   "', " + std::to_string(UserDefault::SCHEMA_VERSION) +
                                    ") ON CONFLICT(name) DO UPDATE SET value = excluded.value";
     rc = sqlite3_exec(db, setVersion.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -338,11 +341,12 @@ FileStatus openStoreFile(const std::string& path, sqlite3** db, std::string* why
     if (mode != "wal") {
         // Still readable (a read-only file, say); every flush will fail and say why.
         engine::log("save store: " + path + " cannot use the WAL journal (" + sqlite3_errmsg(*db) +
-                         "); saving may fail");
+                    "); saving may fail");
     }
     // WAL with FULL syncs the log at every commit: a finished save survives a power cut.
-    rc = sqlite3_exec(*db, "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 256; "
-                           "PRAGMA journal_size_limit = 1048576",
+    rc = sqlite3_exec(*db,
+                      "PRAGMA synchronous = FULL; PRAGMA wal_autocheckpoint = 256; "
+                      "PRAGMA journal_size_limit = 1048576",
                       nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         return done(failure(*db, rc, "cannot set up the journal", why));
@@ -383,7 +387,8 @@ std::string utcStamp() {
 // Opens a save for reading only and checks it: integrity, then layout. A WAL-mode file needs its
 // index beside it, which a read-only folder or disk cannot take; with no log to replay the file
 // alone is the whole save, so it is then opened as immutable. On success *db is open.
-FileStatus openReadOnly(const std::string& path, sqlite3** db, std::string* why, int* version, bool* readable) {
+FileStatus openReadOnly(const std::string& path, sqlite3** db, std::string* why, int* version,
+                        bool* readable) {
     auto attempt = [&](const std::string& name, int flags) {
         *db = nullptr;
         const int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
@@ -402,7 +407,8 @@ FileStatus openReadOnly(const std::string& path, sqlite3** db, std::string* why,
     const std::string wal = path + "-wal";
     if (status == FileStatus::OutOfReach && (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
         std::string second;
-        const FileStatus again = attempt(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+        const FileStatus again =
+            attempt(fileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         if (again == FileStatus::Ok || again == FileStatus::Newer || again == FileStatus::Damaged) {
             status = again;
         }
@@ -436,19 +442,20 @@ bool readTypedRows(sqlite3* db, std::vector<Row>* rows, std::string* why) {
         row.key.assign(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         row.type = sqlite3_column_type(stmt, 1);
         switch (row.type) {
-        case SQLITE_INTEGER:
-            row.integer = sqlite3_column_int64(stmt, 1);
-            break;
-        case SQLITE_FLOAT:
-            row.real = sqlite3_column_double(stmt, 1);
-            break;
-        case SQLITE_TEXT: {
-            const unsigned char* t = sqlite3_column_text(stmt, 1);
-            row.text.assign(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
-            break;
-        }
-        default:
-            continue;  // NULL or BLOB: not a value this store writes; read as missing
+            case SQLITE_INTEGER:
+                row.integer = sqlite3_column_int64(stmt, 1);
+                break;
+            case SQLITE_FLOAT:
+                row.real = sqlite3_column_double(stmt, 1);
+                break;
+            case SQLITE_TEXT: {
+                const unsigned char* t = sqlite3_column_text(stmt, 1);
+                row.text.assign(reinterpret_cast<const char*>(t),
+                                static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+                break;
+            }
+            default:
+                continue;  // NULL or BLOB: not a value this store writes; read as missing
         }
         rows->push_back(std::move(row));
     }
@@ -543,8 +550,9 @@ bool UserDefault::copyIntoFreshSave(const std::string& from, const std::string& 
     }
     bool ok = sqlite3_exec(dst, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* upsert = nullptr;
-    ok = ok && sqlite3_prepare_v2(dst, "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
-                                       "value = excluded.value",
+    ok = ok && sqlite3_prepare_v2(dst,
+                                  "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET "
+                                  "value = excluded.value",
                                   -1, &upsert, nullptr) == SQLITE_OK;
     for (size_t i = 0; ok && i < rows.size(); ++i) {
         ok = bindRow(upsert, rows[i]);
@@ -611,20 +619,30 @@ UserDefault* UserDefault::getInstance() {
     return slot.get();
 }
 
-void UserDefault::destroyInstance() { instanceSlot().reset(); }
+void UserDefault::destroyInstance() {
+    instanceSlot().reset();
+}
 
-std::string UserDefault::getSavePath() { return FileUtils::getInstance()->getWritablePath() + FILE_NAME; }
+std::string UserDefault::getSavePath() {
+    return FileUtils::getInstance()->getWritablePath() + FILE_NAME;
+}
 
-UserDefault::~UserDefault() { close(); }
+UserDefault::~UserDefault() {
+    close();
+}
 
 void UserDefault::setOpenRetry(int attempts, int millisBetween) {
     openRetry().attempts = std::max(1, attempts);
     openRetry().millisBetween = std::max(0, millisBetween);
 }
 
-std::vector<std::string> UserDefault::takeNotices() { return std::exchange(noticeQueue(), {}); }
+std::vector<std::string> UserDefault::takeNotices() {
+    return std::exchange(noticeQueue(), {});
+}
 
-const std::vector<std::string>& UserDefault::noticeHistory() { return noticeLog(); }
+const std::vector<std::string>& UserDefault::noticeHistory() {
+    return noticeLog();
+}
 
 void UserDefault::notice(const std::string& line) {
     engine::log("save store: " + line);
@@ -645,7 +663,9 @@ std::function<void()>& flushObserver() {
 }
 }  // namespace
 
-void UserDefault::setFlushObserver(std::function<void()> observer) { flushObserver() = std::move(observer); }
+void UserDefault::setFlushObserver(std::function<void()> observer) {
+    flushObserver() = std::move(observer);
+}
 
 // --- values -------------------------------------------------------------------------------------
 
@@ -735,12 +755,22 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     return std::get<std::string>(*v);
 }
 
-bool UserDefault::hasKey(const std::string& key) { return find(key) != nullptr; }
+bool UserDefault::hasKey(const std::string& key) {
+    return find(key) != nullptr;
+}
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { set(key, int64_t{value ? 1 : 0}); }
-void UserDefault::setIntegerForKey(const std::string& key, int value) { set(key, int64_t{value}); }
-void UserDefault::setDoubleForKey(const std::string& key, double value) { set(key, value); }
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { set(key, value); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    set(key, int64_t{value ? 1 : 0});
+}
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    set(key, int64_t{value});
+}
+void UserDefault::setDoubleForKey(const std::string& key, double value) {
+    set(key, value);
+}
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    set(key, value);
+}
 
 void UserDefault::deleteValueForKey(const std::string& key) {
     ensureLoaded();
@@ -771,7 +801,8 @@ void UserDefault::ensureLoaded() {
     // can still be read: the game plays on from it, and each flush says why it cannot save.
     std::string why;
     if (readWithoutWriting(path, &why)) {
-        savingOff(path + " can only be read, not written; the game goes on from it and saves once it can", false);
+        savingOff(path + " can only be read, not written; the game goes on from it and saves once it can",
+                  false);
         return;
     }
     // A save that exists but cannot be read now must not be written over by a game that never saw
@@ -801,8 +832,9 @@ void UserDefault::recoverOrphanLog(const std::string& path) {
     // Opening a database beside this log would throw the log away: it may hold the whole save.
     std::string aside;
     if (!moveFileAside(path, "orphan-wal", &aside)) {
-        savingOff("the save's log " + wal + " has no database and cannot be moved aside; this run does not save",
-                  true);
+        savingOff(
+            "the save's log " + wal + " has no database and cannot be moved aside; this run does not save",
+            true);
         return;
     }
     // A blank first page beside the log lets SQLite read the pages the log holds (page 1 among
@@ -841,7 +873,8 @@ void UserDefault::recoverOrphanLog(const std::string& path) {
         if (fd >= 0) {
             fs::remove(aside, ec);
         }
-        notice("a save log without its database (" + wal + ") is kept at " + aside + "-wal; nothing in it reads as a save");
+        notice("a save log without its database (" + wal + ") is kept at " + aside +
+               "-wal; nothing in it reads as a save");
         return;
     }
     for (Row& row : rows) {
@@ -849,8 +882,8 @@ void UserDefault::recoverOrphanLog(const std::string& path) {
         values_.insert_or_assign(key, valueOf<Value>(std::move(row)));
         pending_.insert(key);
     }
-    notice("a save log without its database (" + wal + ") held a save: recovered " + std::to_string(rows.size()) +
-           " values from it; the log is kept at " + aside + "-wal");
+    notice("a save log without its database (" + wal + ") held a save: recovered " +
+           std::to_string(rows.size()) + " values from it; the log is kept at " + aside + "-wal");
 }
 
 FileStatus UserDefault::openWaiting(const std::string& path, std::string* why) {
@@ -870,55 +903,59 @@ FileStatus UserDefault::openWaiting(const std::string& path, std::string* why) {
 bool UserDefault::open() {
     const std::string dir = FileUtils::getInstance()->getWritablePath();
     if (!FileUtils::createDirectories(dir)) {
-        savingOff("cannot create the data folder " + dir + "; the game runs without saving until it can", false);
+        savingOff("cannot create the data folder " + dir + "; the game runs without saving until it can",
+                  false);
         return false;
     }
     const std::string path = dir + FILE_NAME;
     std::string why;
     const FileStatus status = openWaiting(path, &why);
     switch (status) {
-    case FileStatus::Ok:
-        if (!pending_.empty()) {
-            // Values recovered before the file existed go to disk at once.
-            std::string writeWhy;
-            if (writePending(&writeWhy)) {
-                pending_.clear();
-            } else {
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        case FileStatus::Ok:
+            if (!pending_.empty()) {
+                // Values recovered before the file existed go to disk at once.
+                std::string writeWhy;
+                if (writePending(&writeWhy)) {
+                    pending_.clear();
+                } else {
+                    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                }
             }
+            return true;
+        case FileStatus::Busy:
+            savingOff("the save " + path + " is locked by another program (" + why +
+                          "); this run does not save, and the file is left as it is. Close the other program "
+                          "and start the game again",
+                      true);
+            return false;
+        case FileStatus::Newer: {
+            std::string readWhy;
+            const bool read = readWithoutWriting(path, &readWhy, true);
+            savingOff("the save " + path + ": " + why +
+                          (read ? "; the game plays from it but does not save in this run"
+                                : "; it is left untouched and this run does not save"),
+                      true);
+            return false;
         }
-        return true;
-    case FileStatus::Busy:
-        savingOff("the save " + path + " is locked by another program (" + why +
-                      "); this run does not save, and the file is left as it is. Close the other program "
-                      "and start the game again",
-                  true);
-        return false;
-    case FileStatus::Newer: {
-        std::string readWhy;
-        const bool read = readWithoutWriting(path, &readWhy, true);
-        savingOff("the save " + path + ": " + why +
-                      (read ? "; the game plays from it but does not save in this run"
-                            : "; it is left untouched and this run does not save"),
-                  true);
-        return false;
-    }
-    case FileStatus::OutOfReach:
-        savingOff("cannot open " + path + ": " + why + "; the game runs without saving until it can", false);
-        return false;
-    case FileStatus::Damaged:
-        break;
+        case FileStatus::OutOfReach:
+            savingOff("cannot open " + path + ": " + why + "; the game runs without saving until it can",
+                      false);
+            return false;
+        case FileStatus::Damaged:
+            break;
     }
     std::string aside;
     if (!moveFileAside(path, "damaged", &aside)) {
-        savingOff(path + " is unusable (" + why + ") and cannot be moved aside; the game runs without saving", true);
+        savingOff(path + " is unusable (" + why + ") and cannot be moved aside; the game runs without saving",
+                  true);
         return false;
     }
     salvageInto(aside);
     const FileStatus fresh = openChecked(path, &why);
     if (fresh != FileStatus::Ok) {
-        savingOff("cannot create a fresh " + path + ": " + why + "; the game runs without saving until it can",
-                  false);
+        savingOff(
+            "cannot create a fresh " + path + ": " + why + "; the game runs without saving until it can",
+            false);
         return false;
     }
     std::string writeWhy;
@@ -929,8 +966,9 @@ bool UserDefault::open() {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
     notice(path + " was unusable (" + why + "); it is kept at " + aside + " and the game " +
-           (values_.empty() ? "starts a fresh save" : "goes on with the " + std::to_string(values_.size()) +
-                                                          " values that still read"));
+           (values_.empty()
+                ? "starts a fresh save"
+                : "goes on with the " + std::to_string(values_.size()) + " values that still read"));
     return true;
 }
 
@@ -958,7 +996,8 @@ FileStatus UserDefault::openChecked(const std::string& path, std::string* why) {
     if (status != FileStatus::Ok) {
         return status;
     }
-    const char* upsertSql = "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+    const char* upsertSql =
+        "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
     if (sqlite3_prepare_v2(db_, upsertSql, -1, &upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db_, "DELETE FROM kv WHERE key = ?1", -1, &erase_, nullptr) != SQLITE_OK) {
         *why = sqlite3_errmsg(db_);
@@ -1005,7 +1044,9 @@ bool UserDefault::readRows(std::string* why) {
     return true;
 }
 
-UserDefault::Status UserDefault::status() const { return Status{offReason_.empty(), offReason_}; }
+UserDefault::Status UserDefault::status() const {
+    return Status{offReason_.empty(), offReason_};
+}
 
 void UserDefault::keepCopyBeforeNextWrite(const std::string& tag) {
     if (keepCopyTag_.empty()) {
@@ -1073,12 +1114,14 @@ bool UserDefault::flush() {
         if (unreadFile_ && FileUtils::isFileExist(path)) {
             std::string aside;
             if (!moveFileAside(path, "unread", &aside)) {
-                savingOff("the save " + path + " could not be read at start and cannot be moved aside; the game "
-                          "runs without saving until it can",
+                savingOff("the save " + path +
+                              " could not be read at start and cannot be moved aside; the game "
+                              "runs without saving until it can",
                           false);
                 return false;
             }
-            notice("the save that could not be read at start is kept at " + aside + "; the game is saved afresh");
+            notice("the save that could not be read at start is kept at " + aside +
+                   "; the game is saved afresh");
         }
         unreadFile_ = false;
         if (!open()) {

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::string index(size_t i) { return std::to_string(i); }
+std::string index(size_t i) {
+    return std::to_string(i);
+}
 
 // Accessors through a member pointer; the pointer is named where access is granted (in
 // SavedFields::build), so these need no friendship of their own.
@@ -37,7 +39,8 @@ SavedField count(std::string key, std::string dumpPath, decltype(SavedField::rea
 }
 
 SavedField number(std::string key, SavedKind kind, int64_t lo, int64_t hi, std::string dumpPath,
-                  decltype(SavedField::readValue) get, decltype(SavedField::writeValue) set, int64_t defaultValue = 0) {
+                  decltype(SavedField::readValue) get, decltype(SavedField::writeValue) set,
+                  int64_t defaultValue = 0) {
     SavedField f;
     f.key = std::move(key);
     f.kind = kind;
@@ -59,7 +62,8 @@ SavedField topCount(std::string key) {
 template <auto Member>
 SavedField topInteger(std::string key, int64_t lo, int64_t hi) {
     std::string path = "/" + key;
-    return number(std::move(key), SavedKind::Integer, lo, hi, std::move(path), Top<Member>::get, Top<Member>::set);
+    return number(std::move(key), SavedKind::Integer, lo, hi, std::move(path), Top<Member>::get,
+                  Top<Member>::set);
 }
 
 template <auto Member>
@@ -117,17 +121,24 @@ std::vector<SavedField> SavedFields::build() {
         const std::string path = "/stageInfos/" + index(i);
         SavedField items = number(
             prefix + "itemCount", SavedKind::Integer, 0, INT32_MAX, path + "/itemCount",
-            [](const GM& gm, const SavedField& f) { return static_cast<int64_t>(gm.stageInfos[f.index].itemCount); },
-            [](GM& gm, const SavedField& f, int64_t v) { gm.stageInfos[f.index].itemCount = static_cast<int32_t>(v); });
+            [](const GM& gm, const SavedField& f) {
+                return static_cast<int64_t>(gm.stageInfos[f.index].itemCount);
+            },
+            [](GM& gm, const SavedField& f, int64_t v) {
+                gm.stageInfos[f.index].itemCount = static_cast<int32_t>(v);
+            });
         items.index = static_cast<uint16_t>(i);
         t.push_back(std::move(items));
         for (size_t j = 0; j < static_cast<size_t>(POWERUP_ITEM_COUNT); ++j) {
             SavedField owned = number(
-                prefix + index(j) + "_hasPowerupItem", SavedKind::Flag, 0, 1, path + "/hasPowerupItem/" + index(j),
+                prefix + index(j) + "_hasPowerupItem", SavedKind::Flag, 0, 1,
+                path + "/hasPowerupItem/" + index(j),
                 [](const GM& gm, const SavedField& f) {
                     return gm.stageInfos[f.index].hasPowerupItem[f.sub] ? int64_t{1} : int64_t{0};
                 },
-                [](GM& gm, const SavedField& f, int64_t v) { gm.stageInfos[f.index].hasPowerupItem[f.sub] = v != 0; });
+                [](GM& gm, const SavedField& f, int64_t v) {
+                    gm.stageInfos[f.index].hasPowerupItem[f.sub] = v != 0;
+                });
             owned.index = static_cast<uint16_t>(i);
             owned.sub = static_cast<uint16_t>(j);
             t.push_back(std::move(owned));
@@ -157,27 +168,32 @@ std::vector<SavedField> SavedFields::build() {
                               },
                               ENEMY_TYPE_NONE),
                           k, historyCount));
-        t.push_back(entry(number(
-                              prefix + "appearDate", SavedKind::Date, INT32_MIN, INT32_MAX, path + "/appearDate",
-                              [](const GM& gm, const SavedField& f) {
-                                  return static_cast<int64_t>(gm.enemyHistories[f.index].appearDate);
-                              },
-                              [](GM& gm, const SavedField& f, int64_t v) {
-                                  gm.enemyHistories[f.index].appearDate = static_cast<int32_t>(v);
-                              }),
-                          k, historyCount));
-        t.push_back(entry(count(
-                              prefix + "killedHeroNum", path + "/killedHeroNum",
-                              [](const GM& gm, const SavedField& f) { return gm.enemyHistories[f.index].killedHeroNum; },
-                              [](GM& gm, const SavedField& f, uint64_t v) { gm.enemyHistories[f.index].killedHeroNum = v; }),
-                          k, historyCount));
-        t.push_back(entry(number(
-                              prefix + "killed", SavedKind::Flag, 0, 1, path + "/killed",
-                              [](const GM& gm, const SavedField& f) {
-                                  return gm.enemyHistories[f.index].killed ? int64_t{1} : int64_t{0};
-                              },
-                              [](GM& gm, const SavedField& f, int64_t v) { gm.enemyHistories[f.index].killed = v != 0; }),
-                          k, historyCount));
+        t.push_back(
+            entry(number(
+                      prefix + "appearDate", SavedKind::Date, INT32_MIN, INT32_MAX, path + "/appearDate",
+                      [](const GM& gm, const SavedField& f) {
+                          return static_cast<int64_t>(gm.enemyHistories[f.index].appearDate);
+                      },
+                      [](GM& gm, const SavedField& f, int64_t v) {
+                          gm.enemyHistories[f.index].appearDate = static_cast<int32_t>(v);
+                      }),
+                  k, historyCount));
+        t.push_back(entry(
+            count(
+                prefix + "killedHeroNum", path + "/killedHeroNum",
+                [](const GM& gm, const SavedField& f) { return gm.enemyHistories[f.index].killedHeroNum; },
+                [](GM& gm, const SavedField& f, uint64_t v) {
+                    gm.enemyHistories[f.index].killedHeroNum = v;
+                }),
+            k, historyCount));
+        t.push_back(entry(
+            number(
+                prefix + "killed", SavedKind::Flag, 0, 1, path + "/killed",
+                [](const GM& gm, const SavedField& f) {
+                    return gm.enemyHistories[f.index].killed ? int64_t{1} : int64_t{0};
+                },
+                [](GM& gm, const SavedField& f, int64_t v) { gm.enemyHistories[f.index].killed = v != 0; }),
+            k, historyCount));
         t.push_back(entry(number(
                               prefix + "isBackground", SavedKind::Flag, 0, 1, path + "/isBackground",
                               [](const GM& gm, const SavedField& f) {
@@ -214,16 +230,17 @@ std::vector<SavedField> SavedFields::build() {
                           n, scheduleCount));
         // Missing or unreadable: 0, and the load drops the visit (the replay would count it at the
         // epoch and draw decades of visits from there).
-        t.push_back(entry(number(
-                              prefix + "appearDate", SavedKind::Date, INT32_MIN, INT32_MAX, path + "/appearDate",
-                              [](const GM& gm, const SavedField& f) {
-                                  return static_cast<int64_t>(gm.enemyPredicates[f.index].getAppearDate());
-                              },
-                              [](GM& gm, const SavedField& f, int64_t v) {
-                                  EnemyPredicate& p = gm.enemyPredicates[f.index];
-                                  p = EnemyPredicate(p.getType(), static_cast<int32_t>(v));
-                              }),
-                          n, scheduleCount));
+        t.push_back(
+            entry(number(
+                      prefix + "appearDate", SavedKind::Date, INT32_MIN, INT32_MAX, path + "/appearDate",
+                      [](const GM& gm, const SavedField& f) {
+                          return static_cast<int64_t>(gm.enemyPredicates[f.index].getAppearDate());
+                      },
+                      [](GM& gm, const SavedField& f, int64_t v) {
+                          EnemyPredicate& p = gm.enemyPredicates[f.index];
+                          p = EnemyPredicate(p.getType(), static_cast<int32_t>(v));
+                      }),
+                  n, scheduleCount));
     }
 
     // caseNum bounds the killers (2 per case), so it comes first, as the order has it.
@@ -236,9 +253,14 @@ std::vector<SavedField> SavedFields::build() {
     t.push_back(topFlag<&GM::gotReviewBonus>("gotReviewBonus"));
     for (size_t i = 0; i < static_cast<size_t>(STAGE_COUNT); ++i) {
         SavedField got = number(
-            "rareCharaGotCount" + index(i), SavedKind::Integer, 0, INT32_MAX, "/rareCharaGotCount/" + index(i),
-            [](const GM& gm, const SavedField& f) { return static_cast<int64_t>(gm.rareCharaGotCount[f.index]); },
-            [](GM& gm, const SavedField& f, int64_t v) { gm.rareCharaGotCount[f.index] = static_cast<int32_t>(v); });
+            "rareCharaGotCount" + index(i), SavedKind::Integer, 0, INT32_MAX,
+            "/rareCharaGotCount/" + index(i),
+            [](const GM& gm, const SavedField& f) {
+                return static_cast<int64_t>(gm.rareCharaGotCount[f.index]);
+            },
+            [](GM& gm, const SavedField& f, int64_t v) {
+                gm.rareCharaGotCount[f.index] = static_cast<int32_t>(v);
+            });
         got.index = static_cast<uint16_t>(i);
         t.push_back(std::move(got));
     }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <vector>
 #include <climits>
+#include <cmath>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/UserDefault.h"
@@ -18,7 +18,9 @@ namespace {
 
 using engine::UserDefault;
 
-bool isEnemyKind(int64_t type) { return type >= 0 && type < ENEMY_KIND_COUNT; }
+bool isEnemyKind(int64_t type) {
+    return type >= 0 && type < ENEMY_KIND_COUNT;
+}
 
 template <typename T>
 bool parseClean(const std::string& text, T* out, bool* overRange = nullptr) {
@@ -61,10 +63,14 @@ public:
             // a clean whole number, checked against the range below
         } else if (overRange && f.kind == SavedKind::Integer) {
             value = text[0] == '-' ? f.lo : hi;  // a counter beyond every range saturates
-            repair(f.key, engine::quoteForLog(text) + " is outside " + std::to_string(f.lo) + ".." + std::to_string(hi),
-                   std::to_string(value));
+            repair(
+                f.key,
+                engine::quoteForLog(text) + " is outside " + std::to_string(f.lo) + ".." + std::to_string(hi),
+                std::to_string(value));
         } else {
-            repair(f.key, engine::quoteForLog(text) + " is not " + (f.kind == SavedKind::Date ? "a date" : "a whole number"),
+            repair(f.key,
+                   engine::quoteForLog(text) + " is not " +
+                       (f.kind == SavedKind::Date ? "a date" : "a whole number"),
                    std::to_string(fallback));
             f.set(gm_, fallback);
             return;
@@ -115,7 +121,8 @@ private:
         if (type == UserDefault::StoredType::Real) {
             const double d = store_->getDoubleForKey(f.key, 0.0);
             const uint64_t v = std::isnan(d) ? 0 : countmath::toCount(d);
-            repair(f.key, "the number " + store_->getStringForKey(f.key, "") + " is not a hero count", std::to_string(v));
+            repair(f.key, "the number " + store_->getStringForKey(f.key, "") + " is not a hero count",
+                   std::to_string(v));
             return v;
         }
         const std::string text = store_->getStringForKey(f.key, "0");
@@ -135,12 +142,12 @@ private:
 
     int64_t defaultOf(const SavedField& f) const {
         switch (f.defaultKind) {
-        case SavedDefault::Now:
-            return now_;
-        case SavedDefault::LastUpdateTime:
-            return *lastUpdateTime_;
-        case SavedDefault::Value:
-            break;
+            case SavedDefault::Now:
+                return now_;
+            case SavedDefault::LastUpdateTime:
+                return *lastUpdateTime_;
+            case SavedDefault::Value:
+                break;
         }
         return f.defaultValue;
     }
@@ -170,9 +177,13 @@ SaveManager* SaveManager::getInstance() {
     return instance;
 }
 
-SaveManager* getSaveManager() { return SaveManager::getInstance(); }
+SaveManager* getSaveManager() {
+    return SaveManager::getInstance();
+}
 
-GameManager* getTarget() { return getSaveManager()->getTarget(); }
+GameManager* getTarget() {
+    return getSaveManager()->getTarget();
+}
 
 bool SaveManager::save() {
     GameManager& gm = *target;
@@ -182,18 +193,18 @@ bool SaveManager::save() {
     UserDefault* store = UserDefault::getInstance();
     SavedFields::forEach(gm, [store, &gm](const SavedField& f) {
         switch (f.kind) {
-        case SavedKind::Count:
-            store->setStringForKey(f.key, std::to_string(f.getCount(gm)));
-            break;
-        case SavedKind::Date:
-            store->setStringForKey(f.key, std::to_string(f.get(gm)));
-            break;
-        case SavedKind::Integer:
-            store->setIntegerForKey(f.key, static_cast<int>(f.get(gm)));
-            break;
-        case SavedKind::Flag:
-            store->setBoolForKey(f.key, f.get(gm) != 0);
-            break;
+            case SavedKind::Count:
+                store->setStringForKey(f.key, std::to_string(f.getCount(gm)));
+                break;
+            case SavedKind::Date:
+                store->setStringForKey(f.key, std::to_string(f.get(gm)));
+                break;
+            case SavedKind::Integer:
+                store->setIntegerForKey(f.key, static_cast<int>(f.get(gm)));
+                break;
+            case SavedKind::Flag:
+                store->setBoolForKey(f.key, f.get(gm) != 0);
+                break;
         }
     });
     // A refused flush (full or read-only disk) is a failed save: the caller must not believe it.
@@ -203,11 +214,14 @@ bool SaveManager::save() {
 void SaveManager::saveAt(const char* moment) {
     // Once per moment: a run that cannot save at all would say it at every purchase.
     if (!save() && target->hasTutorialEnded()) {
-        engine::logOnce(std::string("save-at-") + moment, std::string("save: the game was not saved at ") + moment);
+        engine::logOnce(std::string("save-at-") + moment,
+                        std::string("save: the game was not saved at ") + moment);
     }
 }
 
-bool SaveManager::isSaving() const { return UserDefault::getInstance()->status().saving; }
+bool SaveManager::isSaving() const {
+    return UserDefault::getInstance()->status().saving;
+}
 
 bool SaveManager::load() {
     GameManager& gm = *target;
@@ -237,7 +251,8 @@ bool SaveManager::load() {
             histories.push_back(h);
         } else {
             read.dropped("enemy_history_" + std::to_string(k) + "_type",
-                         "holds " + std::to_string(static_cast<int>(h.type)) + ", not an enemy kind", "visit record");
+                         "holds " + std::to_string(static_cast<int>(h.type)) + ", not an enemy kind",
+                         "visit record");
         }
     }
     gm.enemyHistories = std::move(histories);
@@ -252,12 +267,14 @@ bool SaveManager::load() {
         }
         const std::string prefix = "enemy_predicate_" + std::to_string(n) + "_";
         if (!isEnemyKind(p.getType())) {
-            read.dropped(prefix + "type", "holds " + std::to_string(static_cast<int>(p.getType())) + ", not an enemy kind",
+            read.dropped(prefix + "type",
+                         "holds " + std::to_string(static_cast<int>(p.getType())) + ", not an enemy kind",
                          "scheduled visit");
         } else if (p.getAppearDate() < 1) {
             read.dropped(prefix + "appearDate",
                          store->hasKey(prefix + "appearDate")
-                             ? engine::quoteForLog(store->getStringForKey(prefix + "appearDate", "")) + " is not a visit date"
+                             ? engine::quoteForLog(store->getStringForKey(prefix + "appearDate", "")) +
+                                   " is not a visit date"
                              : "missing",
                          "scheduled visit");
         }

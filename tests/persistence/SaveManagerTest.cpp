@@ -674,9 +674,10 @@ TEST_F(SaveManagerTest, ADamagedTutorialStateReadAsRunningStillKeepsTheFileAsFou
         ASSERT_TRUE(game.saver.save());
     }
     restartStore();
-    testsupport::execSql(path(), "DELETE FROM kv WHERE key IN ('lastUpdateTime', 'totalHeroNum');"
-                                 "UPDATE kv SET value = '12345678' WHERE key = 'currentHeroNum';"
-                                 "UPDATE kv SET value = 'abc' WHERE key = 'tutorialState'");
+    testsupport::execSql(path(),
+                         "DELETE FROM kv WHERE key IN ('lastUpdateTime', 'totalHeroNum');"
+                         "UPDATE kv SET value = '12345678' WHERE key = 'currentHeroNum';"
+                         "UPDATE kv SET value = 'abc' WHERE key = 'tutorialState'");
     const auto damagedRows = testsupport::readKv(path());
     engine::UserDefault::takeNotices();
 

@@ -897,7 +897,9 @@ void SdlBackend::showNotice(const std::string& text, double seconds) {
     noticeChanged_ = true;
 }
 
-std::string SdlBackend::shownNotice() { return monotonicSeconds() > noticeUntil_ ? std::string{} : notice_; }
+std::string SdlBackend::shownNotice() {
+    return monotonicSeconds() > noticeUntil_ ? std::string{} : notice_;
+}
 
 WindowPlacement SdlBackend::windowPlacement() const {
     WindowPlacement p;
