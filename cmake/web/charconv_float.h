@@ -43,10 +43,10 @@ inline char conversion(chars_format fmt) {
 }  // namespace pomuta_charconv
 
 inline to_chars_result to_chars(char* first, char* last, long double value, chars_format fmt, int precision) {
-    const char spec[] = {'%', '.', '*', 'L', pomuta_charconv::conversion(fmt), '\0'};
-    const int n = std::snprintf(nullptr, 0, spec, precision, value);
+    const char pattern[] = {'%', '.', '*', 'L', pomuta_charconv::conversion(fmt), '\0'};
+    const int n = std::snprintf(nullptr, 0, pattern, precision, value);
     std::string text(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec, precision, value);
+    std::snprintf(text.data(), text.size(), pattern, precision, value);
     return pomuta_charconv::put(first, last, text.data(), n);
 }
 
