@@ -309,25 +309,17 @@ void StageLayer::openOrUpdateDialog(bool open) {
     const ButtonType button =
         gm->getTutorialState() > TUTORIAL_STATE_STEP1 ? ButtonType::BUY : ButtonType::NONE;
     auto buy = [this](Node* s) { itemBuyCallback(s); };
-    if (open) {
-        home->openDialog({.picture = picture,
-                          .title = title,
-                          .charaType = CharaType::HERO,
-                          .price = price,
-                          .subText = subText,
-                          .message = message,
-                          .buttonType = button},
-                         buy, nullptr);
-    } else {
-        home->updateDialog({.picture = picture,
-                            .title = title,
-                            .charaType = CharaType::HERO,
-                            .price = price,
-                            .subText = subText,
-                            .message = message,
-                            .buttonType = button},
-                           buy);
-    }
+    const DialogLayer::Content content{.picture = picture,
+                                       .title = title,
+                                       .charaType = CharaType::HERO,
+                                       .price = price,
+                                       .subText = subText,
+                                       .message = message,
+                                       .buttonType = button};
+    if (open)
+        home->openDialog(content, buy, nullptr);
+    else
+        home->updateDialog(content, buy);
 }
 
 void StageLayer::itemBuyCallback(Node*) {

@@ -414,25 +414,17 @@ void PowerupLayer::showKillerDialog(bool refresh) {
     const std::string holding =
         formatText("所持数 : %d (最大: %d個)", gm->getCurrentKillerCount(), gm->getMaxKillerCount());
     auto buy = [this](Node* s) { killerBuyCallback(s); };
-    if (refresh) {
-        scene->updateDialog({.picture = KillerImage,
-                             .title = getTextAttackItemName(),
-                             .charaType = CharaType::HERO,
-                             .price = gm->getNextKillerPrice(),
-                             .subText = holding,
-                             .message = getTextAttackItemDescription(),
-                             .buttonType = ButtonType::BUY},
-                            buy);
-    } else {
-        scene->openDialog({.picture = KillerImage,
-                           .title = getTextAttackItemName(),
-                           .charaType = CharaType::HERO,
-                           .price = gm->getNextKillerPrice(),
-                           .subText = holding,
-                           .message = getTextAttackItemDescription(),
-                           .buttonType = ButtonType::BUY},
-                          buy, nullptr);
-    }
+    const DialogLayer::Content content{.picture = KillerImage,
+                                       .title = getTextAttackItemName(),
+                                       .charaType = CharaType::HERO,
+                                       .price = gm->getNextKillerPrice(),
+                                       .subText = holding,
+                                       .message = getTextAttackItemDescription(),
+                                       .buttonType = ButtonType::BUY};
+    if (refresh)
+        scene->updateDialog(content, buy);
+    else
+        scene->openDialog(content, buy, nullptr);
 }
 
 void PowerupLayer::killerButtonCallback(Node*) {
