@@ -68,7 +68,7 @@ void BM_HomeFieldFullCrowdEnemyAttacking(benchmark::State& state) {
                      ? dynamic_cast<HomeScene*>(scene->getChildren().front())
                      : nullptr;
     if (home != nullptr) {
-        if (auto* field = dynamic_cast<HomeLayer*>(home->getHomeLayer())) {
+        if (auto* field = dynamic_cast<HomeLayer*>(home->tabs().homeLayer())) {
             // What the frame carried, so that a quiet field cannot pass for a busy one.
             state.counters["crowd"] = field->getCurrentStandingHeroNumInBg();
             state.counters["enemy"] = field->getEnemy() != nullptr ? 1 : 0;

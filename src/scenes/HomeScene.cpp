@@ -9,15 +9,12 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/LayerColor.h"
-#include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "scenes/TabFactory.h"
 #include "tabs/HomeFieldTab.h"
 #include "tabs/PowerupTab.h"
-#include "tabs/StatusTab.h"
 #include "toolkit/DesignSize.h"
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/SceneManager.h"
@@ -89,26 +86,17 @@ bool HomeScene::init() {
 
     // The rect's top edge lies one point above the header's lower edge; 100 points stay free
     // above the footer.
-    tabRect_ =
-        engine::Rect(0, fs.height + 100, kDesignWidth, kDesignHeight - fs.height - hs.height - 100 + 1);
+    const engine::Rect tabRect(0, fs.height + 100, kDesignWidth,
+                               kDesignHeight - fs.height - hs.height - 100 + 1);
 
-    homeLayer_ = buildTab(TabType::HOME);
-    powerupLayer_ = buildTab(TabType::POWERUP);
-    if (homeLayer_ != nullptr)
-        homeLayer_->setVisible(true);
-    if (powerupLayer_ != nullptr) {
-        powerupLayer_->setVisible(false);
-        powerupLayer_->pauseLayer();
-    }
-    statusLayer_ = nullptr;
-    currentTab_ = TabType::HOME;
+    tabs_.build(*this, tabRect);
 
     initDialog();
 
     auto* keys = engine::EventListenerKeyboard::create();
     keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key == engine::KeyCode::BACK)
-            onBackKey();
+            closeDialog();
     };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
     pausing_ = false;
@@ -127,18 +115,6 @@ bool HomeScene::init() {
     return true;
 }
 
-BaseLayer* HomeScene::buildTab(TabType tab) {
-    BaseLayer* layer = TabFactory::create(tab);
-    if (layer == nullptr)
-        return nullptr;
-    if (!layer->initLayer(this, tabRect_)) {
-        engine::log("home scene: tab " + std::to_string(static_cast<int>(tab)) + " failed to build");
-        return nullptr;
-    }
-    addChild(layer, 3);
-    return layer;
-}
-
 void HomeScene::initDialog() {
     dialog_ = DialogLayer::create();
     dialog_->setClosingHandler([this](Node* s) { closeDialogCallback(s); });
@@ -153,77 +129,6 @@ void HomeScene::initDialog() {
 }
 
 // --- Tabs ------------------------------------------------------------------------------------
-
-BaseLayer* HomeScene::getCurrentLayer() const {
-    switch (currentTab_) {
-        case TabType::HOME:
-            return homeLayer_;
-        case TabType::POWERUP:
-            return powerupLayer_;
-        case TabType::STATUS:
-            return statusLayer_;
-    }
-    return nullptr;
-}
-
-HomeFieldTab* HomeScene::homeField() const {
-    return dynamic_cast<HomeFieldTab*>(homeLayer_);
-}
-
-PowerupTab* HomeScene::powerupTab() const {
-    return dynamic_cast<PowerupTab*>(powerupLayer_);
-}
-
-void HomeScene::changeTab(TabType tab) {
-    if (tab == currentTab_)
-        return;
-    if (currentTab_ == TabType::STATUS) {
-        if (statusLayer_ != nullptr)
-            statusLayer_->removeFromParentAndCleanup(true);
-        statusLayer_ = nullptr;
-    } else if (BaseLayer* old = getCurrentLayer()) {
-        old->setVisible(false);
-        old->pauseLayer();
-    }
-    currentTab_ = tab;
-    if (tab == TabType::STATUS)
-        statusLayer_ = buildTab(TabType::STATUS);
-    if (BaseLayer* now = getCurrentLayer()) {
-        now->setVisible(true);
-        now->resumeLayer();
-        now->drawUpdate();
-    }
-    Native_AdBannerShow();
-}
-
-void HomeScene::tabButtonPressed(TabType tab) {
-    // The chosen tab's button again scrolls the tab back to its top.
-    if (currentTab_ != tab) {
-        changeTab(tab);
-    } else if (tab == TabType::HOME) {
-        if (HomeFieldTab* field = homeField())
-            field->scrollToTop();
-    } else if (tab == TabType::POWERUP) {
-        if (PowerupTab* powerup = powerupTab())
-            powerup->scrollToTop();
-    } else if (auto* status = dynamic_cast<StatusTab*>(statusLayer_)) {
-        status->scrollToTop();
-    }
-    playEffect("se_ok.mp3");
-    Native_CloseWebView();
-}
-
-void HomeScene::tabHomeCallback(Node*) {
-    tabButtonPressed(TabType::HOME);
-}
-
-void HomeScene::tabPowerupCallback(Node*) {
-    tabButtonPressed(TabType::POWERUP);
-}
-
-void HomeScene::tabStatusCallback(Node*) {
-    tabButtonPressed(TabType::STATUS);
-}
 
 void HomeScene::pauseAll() {
     footer_.getMenu()->pause();
@@ -245,14 +150,7 @@ void HomeScene::setEnableFooter(bool enable) {
 
 void HomeScene::drawUpdate() {
     updateViews();
-    for (BaseLayer* layer : {homeLayer_, powerupLayer_, statusLayer_}) {
-        if (layer != nullptr)
-            layer->drawUpdate();
-    }
-}
-
-void HomeScene::updateViews() {
-    header_.update();
+    tabs_.drawUpdate();
 }
 
 // --- Dialog wrappers ---------------------------------------------------------------------------
@@ -288,47 +186,18 @@ void HomeScene::closeDialogCallback(Node*) {
     dimLayer_->setVisible(false);
 }
 
-void HomeScene::onBackKey() {
-    if (dialog_ != nullptr && dialog_->isOpen())
-        dialog_->close(true);
-}
-
 // --- Events from the field and the tabs --------------------------------------------------------
-
-uint64_t HomeScene::enemyAttackdCallback() {
-    return session_->enemyAttacked();
-}
-
-uint64_t HomeScene::enemyKillCallback() {
-    return session_->enemyKilled();
-}
-
-void HomeScene::startShareBoostCallback() {
-    session_->shareBoostGranted();
-}
 
 void HomeScene::showNewItemBadgeWithGenerator(int generator) {
     footer_.fadeNewBadge(true);
-    if (PowerupTab* tab = powerupTab())
+    if (PowerupTab* tab = tabs_.powerupTab())
         tab->setNewBadgeWithGenerator(generator);
 }
 
 void HomeScene::showNewItemBadgeWithPowerupItem(int stage, int item) {
     footer_.fadeNewBadge(true);
-    if (PowerupTab* tab = powerupTab())
+    if (PowerupTab* tab = tabs_.powerupTab())
         tab->setNewBadgeWithPowerupItem(stage, item);
-}
-
-void HomeScene::hideNewItemBadge() {
-    footer_.fadeNewBadge(false);
-}
-
-void HomeScene::showEnemyBadge() {
-    footer_.fadeEnemyBadge(true);
-}
-
-void HomeScene::hideEnemyBadge() {
-    footer_.fadeEnemyBadge(false);
 }
 
 void HomeScene::playBgm() {
@@ -342,23 +211,15 @@ void HomeScene::playBgm() {
     }
 }
 
-void HomeScene::prodSpeedAnimationStart() {
-    header_.prodSpeedAnimationStart();
-}
-
-void HomeScene::prodSpeedAnimationEnd() {
-    header_.prodSpeedAnimationEnd();
-}
-
 void HomeScene::startFeverEffects() {
     ::playBgm("fever_bgm.mp3", true);
-    if (HomeFieldTab* field = homeField())
+    if (HomeFieldTab* field = tabs_.homeField())
         field->startFeverEffects();
 }
 
 void HomeScene::endFeverEffects() {
     ::playBgm("main_bgm.mp3", true);
-    if (HomeFieldTab* field = homeField())
+    if (HomeFieldTab* field = tabs_.homeField())
         field->endFeverEffects();
 }
 

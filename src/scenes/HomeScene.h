@@ -10,9 +10,6 @@
 // every child; the pointers below are non-owning. The scene owns its session, tutorial and photo
 // viewer; the dialog keeps the only copies of its callbacks.
 //
-// Tabs come from TabFactory; a tab whose class is not plugged in is absent and every operation on
-// it is skipped.
-//
 // Main thread only.
 
 #include <cstdint>
@@ -26,6 +23,7 @@
 #include "scenes/HomeFooter.h"
 #include "scenes/HomeHeader.h"
 #include "scenes/HomeSession.h"
+#include "scenes/HomeTabs.h"
 #include "scenes/PhotoViewer.h"
 #include "scenes/TutorialOverlay.h"
 #include "tabs/BaseLayer.h"
@@ -34,18 +32,9 @@
 
 namespace engine {
 class EventListenerTouchOneByOne;
-class Label;
 class LayerColor;
-class Menu;
-class MenuItem;
-class MenuItemImage;
 class Scene;
-class Sprite;
 }  // namespace engine
-
-class HomeFieldTab;
-class PowerupTab;
-class StatusTab;
 
 class HomeScene : public engine::Layer, public TabContext {
 public:
@@ -58,12 +47,11 @@ public:
 
     // --- Tabs ---
     /// The layer of the current tab; null when that tab has no layer.
-    BaseLayer* getCurrentLayer() const;
-    TabType getCurrentTab() const { return currentTab_; }
-    void changeTab(TabType tab);
-    void tabHomeCallback(engine::Node* sender);
-    void tabPowerupCallback(engine::Node* sender);
-    void tabStatusCallback(engine::Node* sender);
+    BaseLayer* getCurrentLayer() const { return tabs_.current(); }
+    void changeTab(TabType tab) { tabs_.change(tab); }
+    void tabHomeCallback(engine::Node*) { tabs_.buttonPressed(TabType::HOME); }
+    void tabPowerupCallback(engine::Node*) { tabs_.buttonPressed(TabType::POWERUP); }
+    void tabStatusCallback(engine::Node*) { tabs_.buttonPressed(TabType::STATUS); }
     /// Pauses the footer and the current tab.
     void pauseAll() override;
     void resumeAll() override;
@@ -73,7 +61,7 @@ public:
     /// Header counters, then every tab that exists.
     void drawUpdate();
     /// Rewrites the two header counters.
-    void updateViews();
+    void updateViews() { header_.update(); }
 
     // --- Dialog wrappers: the only way to open the dialog (the dialog keeps the callbacks) ---
     void openDialog(const DialogLayer::Content& content, Callback mainCallback,
@@ -88,24 +76,23 @@ public:
     void closeDialogCallback(engine::Node* sender);
 
     // --- Events from the field and the tabs ---
-    uint64_t enemyAttackdCallback() override;
-    uint64_t enemyKillCallback() override;
-    void startShareBoostCallback() override;
+    uint64_t enemyAttackdCallback() override { return session_->enemyAttacked(); }
+    uint64_t enemyKillCallback() override { return session_->enemyKilled(); }
+    void startShareBoostCallback() override { session_->shareBoostGranted(); }
     void showNewItemBadgeWithGenerator(int generator) override;
     void showNewItemBadgeWithPowerupItem(int stage, int item) override;
-    void hideNewItemBadge() override;
-    void showEnemyBadge();
-    void hideEnemyBadge();
+    void hideNewItemBadge() override { footer_.fadeNewBadge(false); }
+    void showEnemyBadge() { footer_.fadeEnemyBadge(true); }
+    void hideEnemyBadge() { footer_.fadeEnemyBadge(false); }
     void playBgm() override;
-    void prodSpeedAnimationStart();
-    void prodSpeedAnimationEnd();
+    void prodSpeedAnimationStart() { header_.prodSpeedAnimationStart(); }
+    void prodSpeedAnimationEnd() { header_.prodSpeedAnimationEnd(); }
     void startFeverEffects();
     void endFeverEffects();
     void showAds();
     void hideAds();
 
     // --- The session: away summary and local notifications ---
-    HomeSession* getSession() const { return session_.get(); }
     void scheduleLocalNotifications() { session_->scheduleLocalNotifications(); }
     void procDialogOnEnterForeground() { session_->procDialogOnEnterForeground(); }
 
@@ -116,63 +103,38 @@ public:
     void closeTutorial(engine::Node* sender) { tutorial_->close(sender); }
     /// A tutorial page is on screen.
     bool isOpenTutorial() const { return tutorial_->isOpen(); }
-    engine::Sprite* getTutorialPanel() const { return tutorial_->getPanel(); }
 
     // --- Photo viewer ---
     void showPhoto(int index) override { photos_->show(index); }
     void photoEnlargeButtonCallback(engine::Node* sender) { photos_->enlargeButtonPressed(sender); }
     void photoTweetButtonCallback(engine::Node* sender) { PhotoViewer::tweetButtonPressed(sender); }
-    bool isShowingPhoto() const { return photos_->isShowing(); }
-    engine::Sprite* getPhotoNode() const { return photos_->getPhotoNode(); }
-    engine::Sprite* getEnlargedPhoto() const { return photos_->getEnlargedPhoto(); }
 
-    // --- Per frame: the session's frame ---
+    // --- Per frame: the session's frame; touches go to the current tab ---
     void update(float dt) override { session_->frame(dt); }
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
-    // --- Read access for the field, the tabs and tests ---
-    BaseLayer* getHomeLayer() const { return homeLayer_; }
-    BaseLayer* getPowerupLayer() const { return powerupLayer_; }
-    BaseLayer* getStatusLayer() const { return statusLayer_; }
-    const engine::Rect& getTabRect() const { return tabRect_; }
-    engine::Sprite* getHeader() const { return header_.getHeader(); }
-    engine::Label* getHeroLabel() const { return header_.getHeroLabel(); }
-    engine::Label* getSpeedLabel() const { return header_.getSpeedLabel(); }
-    engine::Sprite* getFooter() const { return footer_.getFooter(); }
-    engine::Menu* getFooterMenu() const { return footer_.getMenu(); }
-    engine::MenuItemImage* getHomeTabItem() const { return footer_.getHomeTabItem(); }
-    engine::MenuItemImage* getPowerupTabItem() const { return footer_.getPowerupTabItem(); }
-    engine::MenuItemImage* getStatusTabItem() const { return footer_.getStatusTabItem(); }
-    engine::Sprite* getEnemyBadge() const { return footer_.getEnemyBadge(); }
-    engine::Sprite* getNewBadge() const { return footer_.getNewBadge(); }
+    // --- The parts, for each other and for tests ---
+    const HomeHeader& header() const { return header_; }
+    const HomeFooter& footer() const { return footer_; }
+    const HomeTabs& tabs() const { return tabs_; }
+    HomeSession& session() const { return *session_; }
+    const TutorialOverlay& tutorial() const { return *tutorial_; }
+    const PhotoViewer& photos() const { return *photos_; }
     engine::LayerColor* getDimLayer() const { return dimLayer_; }
-    float getEnemyAttackTimer() const { return session_->getEnemyAttackTimer(); }
-    /// The home field's role, or null while the home tab has no layer.
-    HomeFieldTab* homeField() const;
 
 protected:
     HomeScene();
     ~HomeScene() override;
 
 private:
-    BaseLayer* buildTab(TabType tab);
     void initDialog();
-    void onBackKey();
-    /// A footer tab button: shows that tab, or scrolls it to the top when it is shown already.
-    void tabButtonPressed(TabType tab);
-    PowerupTab* powerupTab() const;
 
-    // The home scene's state.
-    TabType currentTab_ = TabType::HOME;
     HomeHeader header_;
     HomeFooter footer_;
-    BaseLayer* homeLayer_ = nullptr;
-    BaseLayer* powerupLayer_ = nullptr;
-    BaseLayer* statusLayer_ = nullptr;
-    engine::Rect tabRect_;
+    HomeTabs tabs_;
     DialogLayer* dialog_ = nullptr;
     engine::LayerColor* dimLayer_ = nullptr;
     bool pausing_ = false;

@@ -36,13 +36,7 @@ void HomeSession::frame(float dt) {
     if (scene_.getDialog()->isOpen())
         scene_.pauseAll();
     getGameManager()->update(static_cast<double>(dt));
-    // A callback of one tab may remove another (the status tab), so each is read afresh.
-    if (BaseLayer* home = scene_.getHomeLayer())
-        home->update(dt);
-    if (BaseLayer* powerup = scene_.getPowerupLayer())
-        powerup->update(dt);
-    if (BaseLayer* status = scene_.getStatusLayer())
-        status->update(dt);
+    scene_.tabs().update(dt);
     updateEnemy(dt);
     scene_.updateViews();
     if (!getGameManager()->hasTutorialEnded())
@@ -54,7 +48,7 @@ void HomeSession::updateEnemy(float dt) {
         return;
     enemyAttackTimer_ -= dt;
     if (enemyAttackTimer_ < 0) {
-        if (HomeFieldTab* field = scene_.homeField())
+        if (HomeFieldTab* field = scene_.tabs().homeField())
             field->enemyTryAttack();
         enemyAttackTimer_ += GameManager::getEnemyAttackInterval();
     }
@@ -90,7 +84,7 @@ void HomeSession::shareBoostGranted() {
 
 void HomeSession::appearEnemy(EnemyType type) {
     save();
-    if (HomeFieldTab* field = scene_.homeField())
+    if (HomeFieldTab* field = scene_.tabs().homeField())
         field->appearEnemy(type);
     enemyAttackTimer_ = GameManager::getEnemyAttackInterval();
     scene_.showEnemyBadge();
@@ -98,7 +92,7 @@ void HomeSession::appearEnemy(EnemyType type) {
 
 void HomeSession::disappearEnemy() {
     save();
-    if (HomeFieldTab* field = scene_.homeField())
+    if (HomeFieldTab* field = scene_.tabs().homeField())
         field->disappearEnemy();
     scene_.hideEnemyBadge();
 }

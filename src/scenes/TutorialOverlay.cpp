@@ -27,8 +27,8 @@ constexpr float kEnemyReturnSeconds = 3.0f;
 }  // namespace
 
 void TutorialOverlay::init() {
-    scene_.getPowerupTabItem()->setEnabled(false);
-    scene_.getStatusTabItem()->setEnabled(false);
+    scene_.footer().getPowerupTabItem()->setEnabled(false);
+    scene_.footer().getStatusTabItem()->setEnabled(false);
 }
 
 void TutorialOverlay::update(float dt) {
@@ -52,7 +52,7 @@ void TutorialOverlay::update(float dt) {
             due = gm->isScountManAppearing() && gm->getTotalHeroNumKilledByEnemy() > 0;
             break;
         case TUTORIAL_STATE_STEP3: {
-            const HomeFieldTab* field = scene_.homeField();
+            const HomeFieldTab* field = scene_.tabs().homeField();
             due = gm->getTotalEnemyAppearCount() > 0 && !gm->isScountManAppearing() && field != nullptr &&
                   field->hasAllGreenFinished();
             break;
@@ -123,8 +123,8 @@ void TutorialOverlay::close(Node* sender) {
         gm->proceedTutorialState();
         if (!gm->hasTutorialEnded())
             return;
-        scene.getPowerupTabItem()->setEnabled(true);
-        scene.getStatusTabItem()->setEnabled(true);
+        scene.footer().getPowerupTabItem()->setEnabled(true);
+        scene.footer().getStatusTabItem()->setEnabled(true);
         getSaveManager()->saveAt("an event of the home scene");
         Native_AnalyticsTutorialEnded();
         scene.openDialog(

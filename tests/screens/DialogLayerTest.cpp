@@ -436,10 +436,10 @@ TEST_F(DialogTest, TheOpenDialogIsModal) {
     openPlain(ButtonType::OK);
     wait(0.3);
     // A touch beside the card lands on the dim layer, never on the footer or the tab.
-    engine::MenuItem* tabItem = home()->getPowerupTabItem();
+    engine::MenuItem* tabItem = home()->footer().getPowerupTabItem();
     const engine::Rect box = tabItem->getWorldBoundingBox();
     tapAt(Vec2(box.getMidX(), box.getMidY()));
-    EXPECT_EQ(home()->getCurrentTab(), TabType::HOME);
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::HOME);
     EXPECT_EQ(effectCount("se_ok.mp3"), 0);
 }
 

@@ -50,7 +50,7 @@ protected:
         getGameManager()->seedRandom(11);
     }
 
-    HomeLayer* field() const { return dynamic_cast<HomeLayer*>(home()->getHomeLayer()); }
+    HomeLayer* field() const { return dynamic_cast<HomeLayer*>(home()->tabs().homeLayer()); }
     StageLayer* stage(int i) const { return field()->getStageLayer(i); }
     EnemyObject* enemy() const { return field()->getEnemy(); }
 

@@ -105,7 +105,7 @@ TEST_F(ApplicationTest, ATapAnywhereOnTheTitleFadesIntoTheHomeSceneOnce) {
     ASSERT_NE(home, nullptr);
     // The title's music goes on into the home scene without a restart.
     EXPECT_EQ(audio().musicStarts, 1);
-    EXPECT_EQ(getGameManager()->getDelegate(), home->getSession());
+    EXPECT_EQ(getGameManager()->getDelegate(), &home->session());
 }
 
 TEST_F(ApplicationTest, LaunchLoadsTheSaveBeforeReplayingTheTimeAwayAndTheHomeSceneSumsItUp) {

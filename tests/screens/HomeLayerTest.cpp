@@ -152,7 +152,7 @@ TEST_F(HomeLayerTest, UnlockingAGeneratorByTappingShowsTheNewBadge) {
     }
     ASSERT_GT(gm->getUnlockedGeneratorNum(), unlocked) << "no generator unlocks by taps";
     wait(1.1);
-    EXPECT_EQ(home()->getNewBadge()->getOpacity(), 255);
+    EXPECT_EQ(home()->footer().getNewBadge()->getOpacity(), 255);
 }
 
 TEST_F(HomeLayerTest, RareHeroesAreFoundOnceAndCountedEveryTime) {
@@ -581,8 +581,9 @@ TEST_F(HomeLayerTest, FloatingCountsNearTwoToTheSixtyFourStayNarrowerThanTheScre
     ASSERT_EQ(labels.size(), 3u);
     for (engine::Label* l : labels) {
         EXPECT_LE(l->getContentSize().width, 600.0f) << l->getString() << " at " << l->getFontSize();
-        if (l->getFontSize() >= 48)  // the emphasised tap and the bonus, not the 36-point loss
+        if (l->getFontSize() >= 48) {  // the emphasised tap and the bonus, not the 36-point loss
             EXPECT_LT(l->getStyle().size, l->getFontSize()) << l->getString();
+        }
     }
 }
 

@@ -32,9 +32,9 @@ protected:
         RecordingTab::uninstall();
     }
     RecordingTab* tab(BaseLayer* layer) const { return dynamic_cast<RecordingTab*>(layer); }
-    RecordingTab* homeTab() const { return tab(home()->getHomeLayer()); }
-    RecordingTab* powerupTab() const { return tab(home()->getPowerupLayer()); }
-    RecordingTab* statusTab() const { return tab(home()->getStatusLayer()); }
+    RecordingTab* homeTab() const { return tab(home()->tabs().homeLayer()); }
+    RecordingTab* powerupTab() const { return tab(home()->tabs().powerupLayer()); }
+    RecordingTab* statusTab() const { return tab(home()->tabs().statusLayer()); }
     int logged(const std::string& line) const {
         return static_cast<int>(std::count(log_.begin(), log_.end(), line));
     }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     startHome();
-    engine::Sprite* header = home()->getHeader();
+    engine::Sprite* header = home()->header().getHeader();
     EXPECT_EQ(header->getName(), "header.png");
     EXPECT_EQ(header->getPosition(), Vec2(0, 1136));
     EXPECT_EQ(header->getAnchorPoint(), Vec2(0, 1));
@@ -58,25 +58,26 @@ TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     EXPECT_EQ(header->getGlobalZOrder(), 1.0f);
     const engine::Size hs = header->getContentSize();
 
-    engine::Label* heroes = home()->getHeroLabel();
+    engine::Label* heroes = home()->header().getHeroLabel();
     EXPECT_EQ(heroes->getParent(), header);
     EXPECT_EQ(heroes->getPosition(), Vec2(hs.width * 0.5f, hs.height * 0.7f));
     EXPECT_EQ(heroes->getFontSize(), 28);
     EXPECT_EQ(heroes->getGlobalZOrder(), 2.0f);
-    EXPECT_EQ(home()->getSpeedLabel()->getPosition(), Vec2(hs.width * 0.5f, hs.height * 0.25f));
-    EXPECT_EQ(home()->getSpeedLabel()->getFontSize(), 20);
+    EXPECT_EQ(home()->header().getSpeedLabel()->getPosition(), Vec2(hs.width * 0.5f, hs.height * 0.25f));
+    EXPECT_EQ(home()->header().getSpeedLabel()->getFontSize(), 20);
 
-    engine::Sprite* footer = home()->getFooter();
+    engine::Sprite* footer = home()->footer().getFooter();
     EXPECT_EQ(footer->getPosition(), Vec2(0, 0));
     EXPECT_EQ(footer->getLocalZOrder(), 7);
     const engine::Size fs = footer->getContentSize();
-    EXPECT_EQ(home()->getHomeTabItem()->getPosition(), Vec2(fs.width / 8, fs.height / 2));
-    EXPECT_EQ(home()->getPowerupTabItem()->getPosition(), Vec2(fs.width * 3 / 8, fs.height / 2));
-    EXPECT_EQ(home()->getStatusTabItem()->getPosition(), Vec2(fs.width * 5 / 8, fs.height / 2));
-    EXPECT_EQ(home()->getFooterMenu()->getLocalZOrder(), 8);
+    EXPECT_EQ(home()->footer().getHomeTabItem()->getPosition(), Vec2(fs.width / 8, fs.height / 2));
+    EXPECT_EQ(home()->footer().getPowerupTabItem()->getPosition(), Vec2(fs.width * 3 / 8, fs.height / 2));
+    EXPECT_EQ(home()->footer().getStatusTabItem()->getPosition(), Vec2(fs.width * 5 / 8, fs.height / 2));
+    EXPECT_EQ(home()->footer().getMenu()->getLocalZOrder(), 8);
 
-    for (auto [badge, item] : {std::pair{home()->getEnemyBadge(), home()->getHomeTabItem()},
-                               std::pair{home()->getNewBadge(), home()->getPowerupTabItem()}}) {
+    for (auto [badge, item] :
+         {std::pair{home()->footer().getEnemyBadge(), home()->footer().getHomeTabItem()},
+          std::pair{home()->footer().getNewBadge(), home()->footer().getPowerupTabItem()}}) {
         EXPECT_EQ(badge->getOpacity(), 0);
         EXPECT_EQ(badge->getLocalZOrder(), 9);
         EXPECT_EQ(badge->getPosition(),
@@ -86,7 +87,7 @@ TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     EXPECT_EQ(find("bg.png")->getPosition(), Vec2(0, 210));
     EXPECT_EQ(find("logo_banner.png")->getPosition(), Vec2(320, 110));
 
-    const engine::Rect rect = home()->getTabRect();
+    const engine::Rect rect = home()->tabs().rect();
     EXPECT_EQ(rect, engine::Rect(0, fs.height + 100, 640, 1136 - fs.height - hs.height - 100 + 1));
     // The top edge of the tabs lies one point above the header's lower edge.
     EXPECT_EQ(rect.getMaxY(), 1136 - hs.height + 1);
@@ -100,27 +101,27 @@ TEST_F(HomeSceneTest, BuildsHeaderFooterBadgesAndTabsInTheirPlaces) {
     ASSERT_NE(powerupTab(), nullptr);
     EXPECT_FALSE(powerupTab()->isVisible());
     EXPECT_TRUE(powerupTab()->paused);
-    EXPECT_EQ(home()->getStatusLayer(), nullptr);
-    EXPECT_EQ(home()->getCurrentTab(), TabType::HOME);
+    EXPECT_EQ(home()->tabs().statusLayer(), nullptr);
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::HOME);
 
     EXPECT_EQ(home()->getDialog()->getLocalZOrder(), 15);
     EXPECT_EQ(home()->getDimLayer()->getLocalZOrder(), 14);
     EXPECT_FALSE(home()->getDimLayer()->isVisible());
     EXPECT_EQ(home()->getDimLayer()->getOpacity(), 127);
-    EXPECT_EQ(getGameManager()->getDelegate(), home()->getSession());
+    EXPECT_EQ(getGameManager()->getDelegate(), &home()->session());
 }
 
 TEST_F(HomeSceneTest, TheHeaderCountsHeroesAndSpeedEveryFrame) {
     startHome();
     getGameManager()->addHeroNum(1234);
     frames(1);
-    EXPECT_EQ(home()->getHeroLabel()->getString(), "1,234 " + TEXT_UNIT);
-    EXPECT_EQ(home()->getSpeedLabel()->getString(), "0.0 /秒");
+    EXPECT_EQ(home()->header().getHeroLabel()->getString(), "1,234 " + TEXT_UNIT);
+    EXPECT_EQ(home()->header().getSpeedLabel()->getString(), "0.0 /秒");
 }
 
 TEST_F(HomeSceneTest, TheHeroCountShrinksToStayOnItsPlate) {
     startHome();
-    engine::Label* label = home()->getHeroLabel();
+    engine::Label* label = home()->header().getHeroLabel();
     const uint64_t counts[] = {0, 1234, 999'999'999'999, 1'000'000'000'000'000, UINT64_MAX};
     for (const uint64_t n : counts) {
         SCOPED_TRACE(n);
@@ -150,7 +151,7 @@ TEST_F(HomeSceneTest, TheSpeedStaysOnItsPlateWhileTheBoostPulsesIt) {
     setItems(INT32_MAX);
     startHome();
     home()->startShareBoostCallback();
-    engine::Label* label = home()->getSpeedLabel();
+    engine::Label* label = home()->header().getSpeedLabel();
     float widest = 0;
     for (int frame = 0; frame < 40; ++frame) {  // more than one pulse
         frames(1);
@@ -185,7 +186,7 @@ TEST_F(HomeSceneTest, WithADialogOpenTheGameRunsButTheTabAndFooterStayPaused) {
     wait(20.0);
     EXPECT_GT(getGameManager()->getCurrentHeroNum(), before);
     EXPECT_TRUE(homeTab()->paused);
-    EXPECT_TRUE(home()->getFooterMenu()->isPaused());
+    EXPECT_TRUE(home()->footer().getMenu()->isPaused());
     // The tab never hears a touch while the dialog is open.
     clearLog();
     tapAt(Vec2(320, 700));
@@ -199,8 +200,8 @@ TEST_F(HomeSceneTest, WithADialogOpenTheGameRunsButTheTabAndFooterStayPaused) {
 TEST_F(HomeSceneTest, ChangingTabsShowsOnePausesTheOtherAndRebuildsOnlyTheStatusTab) {
     startHome();
     clearLog();
-    tap(home()->getPowerupTabItem());
-    EXPECT_EQ(home()->getCurrentTab(), TabType::POWERUP);
+    tap(home()->footer().getPowerupTabItem());
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::POWERUP);
     EXPECT_FALSE(homeTab()->isVisible());
     EXPECT_TRUE(homeTab()->paused);
     EXPECT_TRUE(powerupTab()->isVisible());
@@ -208,20 +209,20 @@ TEST_F(HomeSceneTest, ChangingTabsShowsOnePausesTheOtherAndRebuildsOnlyTheStatus
     EXPECT_EQ(logged("powerup: drawUpdate"), 1);
     EXPECT_EQ(effectCount("se_ok.mp3"), 1);
 
-    tap(home()->getStatusTabItem());
+    tap(home()->footer().getStatusTabItem());
     RecordingTab* firstStatus = statusTab();
     ASSERT_NE(firstStatus, nullptr);
     EXPECT_EQ(firstStatus->getParent(), home());
-    EXPECT_EQ(firstStatus->getPosition(), home()->getTabRect().origin);
-    tap(home()->getStatusTabItem());  // the same tab again: scrolled, not rebuilt
+    EXPECT_EQ(firstStatus->getPosition(), home()->tabs().rect().origin);
+    tap(home()->footer().getStatusTabItem());  // the same tab again: scrolled, not rebuilt
     EXPECT_EQ(statusTab(), firstStatus);
     EXPECT_EQ(logged("status: scrollToTop"), 1);
     EXPECT_EQ(logged("status: initLayer"), 1);
 
-    tap(home()->getHomeTabItem());
-    EXPECT_EQ(home()->getStatusLayer(), nullptr);
+    tap(home()->footer().getHomeTabItem());
+    EXPECT_EQ(home()->tabs().statusLayer(), nullptr);
     EXPECT_TRUE(homeTab()->isVisible());
-    tap(home()->getStatusTabItem());
+    tap(home()->footer().getStatusTabItem());
     EXPECT_EQ(logged("status: initLayer"), 2);
     EXPECT_EQ(effectCount("se_ok.mp3"), 5);
 }
@@ -229,11 +230,11 @@ TEST_F(HomeSceneTest, ChangingTabsShowsOnePausesTheOtherAndRebuildsOnlyTheStatus
 TEST_F(HomeSceneTest, TheCurrentTabButtonScrollsItsTabToTheTop) {
     startHome();
     clearLog();
-    tap(home()->getHomeTabItem());
+    tap(home()->footer().getHomeTabItem());
     EXPECT_EQ(logged("home: scrollToTop"), 1);
     EXPECT_EQ(logged("home: initLayer"), 0);
-    tap(home()->getPowerupTabItem());
-    tap(home()->getPowerupTabItem());
+    tap(home()->footer().getPowerupTabItem());
+    tap(home()->footer().getPowerupTabItem());
     EXPECT_EQ(logged("powerup: scrollToTop"), 1);
 }
 
@@ -248,7 +249,7 @@ TEST_F(HomeSceneTest, AnEnemyVisitSavesShowsTheBadgeAndAttacksEveryFiveSeconds) 
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("totalEnemyAppearCount", -1),
               getGameManager()->getTotalEnemyAppearCount());
     wait(1.0);
-    EXPECT_EQ(home()->getEnemyBadge()->getOpacity(), 255);
+    EXPECT_EQ(home()->footer().getEnemyBadge()->getOpacity(), 255);
     EXPECT_EQ(logged("home: enemyTryAttack"), 0);
     wait(4.1);
     EXPECT_EQ(logged("home: enemyTryAttack"), 1);
@@ -258,9 +259,9 @@ TEST_F(HomeSceneTest, AnEnemyVisitSavesShowsTheBadgeAndAttacksEveryFiveSeconds) 
     // The player drives it off: timer cleared, badge fades out.
     const uint64_t bonus = home()->enemyKillCallback();
     EXPECT_GE(bonus, 1u);
-    EXPECT_EQ(home()->getEnemyAttackTimer(), 0.0f);
+    EXPECT_EQ(home()->session().getEnemyAttackTimer(), 0.0f);
     wait(1.0);
-    EXPECT_EQ(home()->getEnemyBadge()->getOpacity(), 0);
+    EXPECT_EQ(home()->footer().getEnemyBadge()->getOpacity(), 0);
     wait(10.0);
     EXPECT_EQ(logged("home: enemyTryAttack"), 2);
 }
@@ -279,7 +280,7 @@ TEST_F(HomeSceneTest, ABoostSendsTheEnemyAwayAndPlaysTheFeverMusic) {
     startHome();
     bringEnemy();
     wait(1.0);
-    ASSERT_EQ(home()->getEnemyBadge()->getOpacity(), 255);
+    ASSERT_EQ(home()->footer().getEnemyBadge()->getOpacity(), 255);
     clearLog();
     home()->startShareBoostCallback();
     EXPECT_TRUE(getGameManager()->isShareBoosting());
@@ -287,12 +288,12 @@ TEST_F(HomeSceneTest, ABoostSendsTheEnemyAwayAndPlaysTheFeverMusic) {
     EXPECT_EQ(logged("home: disappearEnemy"), 1);
     EXPECT_EQ(logged("home: startFeverEffects"), 1);
     EXPECT_EQ(bgm(), "fever_bgm.mp3");
-    EXPECT_EQ(home()->getSpeedLabel()->getColor(), engine::Color3B::yellow());
+    EXPECT_EQ(home()->header().getSpeedLabel()->getColor(), engine::Color3B::yellow());
     wait(1.0);
-    EXPECT_EQ(home()->getEnemyBadge()->getOpacity(), 0);
+    EXPECT_EQ(home()->footer().getEnemyBadge()->getOpacity(), 0);
     // The speed label pulses between 1.0 and 1.2.
     wait(0.25);
-    EXPECT_NEAR(home()->getSpeedLabel()->getScale(), 1.2f, 0.05f);
+    EXPECT_NEAR(home()->header().getSpeedLabel()->getScale(), 1.2f, 0.05f);
 }
 
 TEST_F(HomeSceneTest, TheEndOfABoostRestoresTheLookAndTheMusic) {
@@ -303,8 +304,8 @@ TEST_F(HomeSceneTest, TheEndOfABoostRestoresTheLookAndTheMusic) {
     EXPECT_FALSE(getGameManager()->isShareBoosting());
     EXPECT_EQ(logged("home: endFeverEffects"), 1);
     EXPECT_EQ(bgm(), "main_bgm.mp3");
-    EXPECT_EQ(home()->getSpeedLabel()->getColor(), engine::Color3B::white());
-    EXPECT_FLOAT_EQ(home()->getSpeedLabel()->getScale(), 1.0f);
+    EXPECT_EQ(home()->header().getSpeedLabel()->getColor(), engine::Color3B::white());
+    EXPECT_FLOAT_EQ(home()->header().getSpeedLabel()->getScale(), 1.0f);
 }
 
 TEST_F(HomeSceneTest, ABoostRunningWhenTheSceneIsBuiltShowsAtOnce) {
@@ -312,7 +313,7 @@ TEST_F(HomeSceneTest, ABoostRunningWhenTheSceneIsBuiltShowsAtOnce) {
     getGameManager()->shareBoost();
     startHome();
     EXPECT_EQ(bgm(), "fever_bgm.mp3");
-    EXPECT_EQ(home()->getSpeedLabel()->getColor(), engine::Color3B::yellow());
+    EXPECT_EQ(home()->header().getSpeedLabel()->getColor(), engine::Color3B::yellow());
 }
 
 TEST_F(HomeSceneTest, NewItemBadgesFadeOnlyAfterTheTutorial) {
@@ -320,23 +321,23 @@ TEST_F(HomeSceneTest, NewItemBadgesFadeOnlyAfterTheTutorial) {
     home()->showNewItemBadgeWithGenerator(1);
     home()->showEnemyBadge();
     wait(1.0);
-    EXPECT_EQ(home()->getNewBadge()->getOpacity(), 0);
-    EXPECT_EQ(home()->getEnemyBadge()->getOpacity(), 0);
+    EXPECT_EQ(home()->footer().getNewBadge()->getOpacity(), 0);
+    EXPECT_EQ(home()->footer().getEnemyBadge()->getOpacity(), 0);
     // The powerup tab still learns of the new item.
     EXPECT_EQ(logged("powerup: newBadgeGenerator 1"), 1);
     endTutorial();
     home()->showNewItemBadgeWithPowerupItem(2, 1);
     wait(1.0);
-    EXPECT_EQ(home()->getNewBadge()->getOpacity(), 255);
+    EXPECT_EQ(home()->footer().getNewBadge()->getOpacity(), 255);
     EXPECT_EQ(logged("powerup: newBadgeItem 2 1"), 1);
     home()->hideNewItemBadge();
     wait(1.0);
-    EXPECT_EQ(home()->getNewBadge()->getOpacity(), 0);
+    EXPECT_EQ(home()->footer().getNewBadge()->getOpacity(), 0);
 }
 
 TEST_F(HomeSceneTest, TheSceneLeavesTheDelegateWhenItIsDestroyed) {
     startHome();
-    ASSERT_EQ(getGameManager()->getDelegate(), home()->getSession());
+    ASSERT_EQ(getGameManager()->getDelegate(), &home()->session());
     engine::Director::getInstance()->end();
     engine::Director::getInstance()->runFrame(0);
     EXPECT_EQ(getGameManager()->getDelegate(), nullptr);
@@ -347,14 +348,14 @@ TEST_F(HomeSceneTest, WithoutTabClassesTheSceneStillRuns) {
     for (TabType t : {TabType::HOME, TabType::POWERUP, TabType::STATUS})
         TabFactory::setBuilder(t, [] { return static_cast<BaseLayer*>(nullptr); });
     startHome();
-    EXPECT_EQ(home()->getHomeLayer(), nullptr);
-    EXPECT_EQ(home()->getPowerupLayer(), nullptr);
+    EXPECT_EQ(home()->tabs().homeLayer(), nullptr);
+    EXPECT_EQ(home()->tabs().powerupLayer(), nullptr);
     getGameManager()->forceAppearEnemy();
     wait(6.0);
-    tap(home()->getStatusTabItem());
-    tap(home()->getStatusTabItem());
-    EXPECT_EQ(home()->getCurrentTab(), TabType::STATUS);
-    EXPECT_EQ(home()->getStatusLayer(), nullptr);
+    tap(home()->footer().getStatusTabItem());
+    tap(home()->footer().getStatusTabItem());
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::STATUS);
+    EXPECT_EQ(home()->tabs().statusLayer(), nullptr);
     home()->startShareBoostCallback();
     frames(2);
     EXPECT_EQ(bgm(), "fever_bgm.mp3");
@@ -362,7 +363,7 @@ TEST_F(HomeSceneTest, WithoutTabClassesTheSceneStillRuns) {
 
 TEST_F(HomeSceneTest, TheReplayOfTheTimeAwayRedrawsEveryTab) {
     startHome();
-    tap(home()->getStatusTabItem());
+    tap(home()->footer().getStatusTabItem());
     clearLog();
     getGameManager()->onEnterForeground();
     EXPECT_EQ(logged("home: drawUpdate"), 1);

@@ -68,7 +68,7 @@ protected:
         return shown;
     }
     engine::MenuItem* button(const std::string& image) const {
-        for (engine::Node* n : findAll(image, home()->getPhotoNode())) {
+        for (engine::Node* n : findAll(image, home()->photos().getPhotoNode())) {
             if (auto* item = dynamic_cast<engine::MenuItem*>(n))
                 return item;
         }
@@ -94,12 +94,12 @@ TEST_F(PhotoViewerWithHost, TheBannerGoesWhileAPhotoIsShownAndTheShareButtonPost
     EXPECT_EQ(posts[0].value("text", ""), getTextPhotoShare(4));
     EXPECT_EQ(posts[0].value("image", ""), getPhotoPortraitName(4));
     EXPECT_EQ(posts[0].value("link", "?"), "");
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
     EXPECT_EQ(hostLog("analytics").size(), analyticsBefore);
 
     tapAt(engine::Vec2(4, 1130));
     play(0.2);
-    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_FALSE(home()->photos().isShowing());
     EXPECT_TRUE(bannerShown());
 }
 

@@ -28,9 +28,9 @@ protected:
         HomeTest::TearDown();
         RecordingTab::uninstall();
     }
-    RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
+    RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->tabs().homeLayer()); }
     engine::MenuItem* button(const std::string& image) const {
-        for (engine::Node* n : findAll(image, home()->getPhotoNode())) {
+        for (engine::Node* n : findAll(image, home()->photos().getPhotoNode())) {
             if (auto* item = dynamic_cast<engine::MenuItem*>(n))
                 return item;
         }
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(PhotoViewerTest, APhotoOpensOverEverythingWithItsButtons) {
     home()->showPhoto(3);
-    engine::Sprite* photo = home()->getPhotoNode();
+    engine::Sprite* photo = home()->photos().getPhotoNode();
     ASSERT_NE(photo, nullptr);
     EXPECT_EQ(photo->getName(), getPhotoImageName(3));
     EXPECT_EQ(photo->getTag(), 100);
@@ -72,18 +72,18 @@ TEST_F(PhotoViewerTest, TheLastPhotoHasNoShareButton) {
 TEST_F(PhotoViewerTest, ATapOnThePhotoKeepsItATapBesideItCloses) {
     home()->showPhoto(0);
     frames(1);
-    const engine::Rect box = home()->getPhotoNode()->getWorldBoundingBox();
+    const engine::Rect box = home()->photos().getPhotoNode()->getWorldBoundingBox();
     tapAt(Vec2(box.getMidX(), box.getMidY() + box.size.height * 0.3f));
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
     // The footer does not react while the viewer is shown.
-    tap(home()->getPowerupTabItem());
-    EXPECT_EQ(home()->getCurrentTab(), TabType::HOME);
+    tap(home()->footer().getPowerupTabItem());
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::HOME);
     tapAt(Vec2(2, 1130));
-    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_FALSE(home()->photos().isShowing());
     EXPECT_EQ(find("photo_bg.png"), nullptr);
     EXPECT_FALSE(field()->paused);
-    tap(home()->getPowerupTabItem());
-    EXPECT_EQ(home()->getCurrentTab(), TabType::POWERUP);
+    tap(home()->footer().getPowerupTabItem());
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::POWERUP);
 }
 
 // A second viewer over the first would leave the first backdrop and its listener behind for good.
@@ -92,29 +92,29 @@ TEST_F(PhotoViewerTest, ASecondPhotoAskedForWhileOneIsShownIsIgnored) {
     home()->showPhoto(2);
     frames(1);
     EXPECT_EQ(findAll("photo_bg.png").size(), 1u);
-    EXPECT_EQ(home()->getPhotoNode()->getName(), getPhotoImageName(1));
+    EXPECT_EQ(home()->photos().getPhotoNode()->getName(), getPhotoImageName(1));
     tapAt(Vec2(2, 1130));
-    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_FALSE(home()->photos().isShowing());
     EXPECT_TRUE(findAll("photo_bg.png").empty());
-    tap(home()->getPowerupTabItem());
-    EXPECT_EQ(home()->getCurrentTab(), TabType::POWERUP);
+    tap(home()->footer().getPowerupTabItem());
+    EXPECT_EQ(home()->tabs().currentTab(), TabType::POWERUP);
 }
 
 TEST_F(PhotoViewerTest, TheEnlargedPortraitGoesBackOnAnyTap) {
     home()->showPhoto(5);
     frames(1);
     tap(button("photo_enlarge_button.png"));
-    engine::Sprite* big = home()->getEnlargedPhoto();
+    engine::Sprite* big = home()->photos().getEnlargedPhoto();
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(big->getName(), getPhotoPortraitName(5));
     EXPECT_EQ(big->getPosition(), Vec2(320, 568));
     EXPECT_EQ(big->getGlobalZOrder(), 8.0f);
-    EXPECT_FALSE(home()->getPhotoNode()->isVisible());
+    EXPECT_FALSE(home()->photos().getPhotoNode()->isVisible());
     // Even a tap far beside the photo only returns to the normal view.
     tapAt(Vec2(5, 1130));
-    EXPECT_TRUE(home()->isShowingPhoto());
-    EXPECT_EQ(home()->getEnlargedPhoto(), nullptr);
-    EXPECT_TRUE(home()->getPhotoNode()->isVisible());
+    EXPECT_TRUE(home()->photos().isShowing());
+    EXPECT_EQ(home()->photos().getEnlargedPhoto(), nullptr);
+    EXPECT_TRUE(home()->photos().getPhotoNode()->isVisible());
     EXPECT_EQ(effectCount("se_dakudaku.mp3"), 1);
 }
 
@@ -125,7 +125,7 @@ TEST_F(PhotoViewerTest, SharingAPhotoHandsThePostToTheHostAndObservesNothing) {
     EXPECT_EQ(effectCount("se_ok.mp3"), 2);
     PendingCallbacks::instance().raisePostSuccess();
     frames(1);
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
 }
 
 }  // namespace

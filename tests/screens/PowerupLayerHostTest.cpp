@@ -25,7 +25,7 @@ class PowerupWithHost : public screentest::TabWithHost {
 protected:
     PowerupLayer* openTab() {
         showTab(TabType::POWERUP);
-        return dynamic_cast<PowerupLayer*>(home()->getPowerupLayer());
+        return dynamic_cast<PowerupLayer*>(home()->tabs().powerupLayer());
     }
     engine::MenuItem* dialogButton() const { return firstItem(dialog()->getMainButtonMenu()); }
     std::vector<std::string> printed() const {

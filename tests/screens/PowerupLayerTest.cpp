@@ -41,7 +41,7 @@ protected:
         frames(1);
         return layer();
     }
-    PowerupLayer* layer() const { return dynamic_cast<PowerupLayer*>(home()->getPowerupLayer()); }
+    PowerupLayer* layer() const { return dynamic_cast<PowerupLayer*>(home()->tabs().powerupLayer()); }
     engine::MenuItemImage* item(int tag) const { return layer()->getMenuItem(tag); }
     static bool has(engine::MenuItemImage* button, const char* cover) {
         return button->getNormalImage()->getChildByName(cover) != nullptr;
@@ -91,7 +91,7 @@ TEST_F(PowerupLayerTest, ANewGameShowsTheOwnedItemsSoldTheNextPlainAndTheRestUnk
 
 TEST_F(PowerupLayerTest, ThePageReadsSpecialItemsKillersThenTheGridFromTheTop) {
     PowerupLayer* l = open();
-    EXPECT_EQ(l->getContentSize(), home()->getTabRect().size);
+    EXPECT_EQ(l->getContentSize(), home()->tabs().rect().size);
     // Grid: generator 0 top left, case 0 second place of the second row, the last powerup item
     // at the bottom right.
     EXPECT_EQ(item(makeGeneratorTag(0))->getPosition(), Vec2(110, 1360));

@@ -311,7 +311,7 @@ TEST_F(StageLayerTest, TheUnlockingPurchaseShowsThePhotoButtonOnceAndItGoesWhenP
     wait(0.5);
     auto* item = dynamic_cast<engine::MenuItem*>(menu->getChildren().at(0));
     item->activate();
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
     EXPECT_EQ(s->getPhotoButtonMenu(), nullptr);
     EXPECT_FALSE(menu->isVisible());
     EXPECT_FALSE(menu->isEnabled());

@@ -23,7 +23,7 @@ class StatusWithHost : public screentest::TabWithHost {
 protected:
     StatusLayer* openTab() {
         showTab(TabType::STATUS);
-        return dynamic_cast<StatusLayer*>(home()->getStatusLayer());
+        return dynamic_cast<StatusLayer*>(home()->tabs().statusLayer());
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(StatusWithHost, SharingPostsTheHeroCountAndRecordsTheEventEvenWhenTheTabI
     tap(firstItem(l->getShareMenu()));
     // The tab is left (and its layer removed) before the host's answer is picked up.
     home()->changeTab(TabType::POWERUP);
-    EXPECT_EQ(home()->getStatusLayer(), nullptr);
+    EXPECT_EQ(home()->tabs().statusLayer(), nullptr);
     play(0.5);
 
     const std::vector<json> posts = hostLog("post");
@@ -106,7 +106,7 @@ TEST_F(StatusWithHost, BannersOpenTheStorePagesAndEachPictureReportsWhatWasSelec
     while (gm->getStageItemCount(0) < 50)
         ASSERT_TRUE(gm->buyNextStageItem(0));
     dynamic_cast<engine::MenuItem*>(l->getPhotoMenu()->getChildByTag(makePhotoTag(0)))->activate();
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
     EXPECT_EQ(analytics("selectContent"),
               std::vector<json>({json::array({"apply_link", "1"}), json::array({"apply_link", "2"}),
                                  json::array({"chara_open", 0}), json::array({"chara_locked", 4}),

@@ -51,7 +51,7 @@ protected:
         frames(1);
         return layer();
     }
-    StatusLayer* layer() const { return dynamic_cast<StatusLayer*>(home()->getStatusLayer()); }
+    StatusLayer* layer() const { return dynamic_cast<StatusLayer*>(home()->tabs().statusLayer()); }
     engine::MenuItemImage* chara(int i) const {
         return dynamic_cast<engine::MenuItemImage*>(layer()->getCharaMenu()->getChildByTag(makeCharaTag(i)));
     }
@@ -239,7 +239,7 @@ TEST_F(StatusLayerTest, AClosedPhotoTellsWhatUnlocksItAnOpenOneOpensTheViewer) {
     ASSERT_TRUE(dialog()->isOpen());
     EXPECT_EQ(dialog()->getTitleLabel()->getString(), "");
     EXPECT_EQ(dialog()->getMessageLabel()->getString(), getTextPhotoLockedDescription(0));
-    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_FALSE(home()->photos().isShowing());
     dialog()->close(true);
     wait(0.5);
 
@@ -249,9 +249,9 @@ TEST_F(StatusLayerTest, AClosedPhotoTellsWhatUnlocksItAnOpenOneOpensTheViewer) {
     open();
     EXPECT_EQ(photo(0)->getName(), getStatusPhotoItemName(0));
     press(photo(0));
-    EXPECT_TRUE(home()->isShowingPhoto());
+    EXPECT_TRUE(home()->photos().isShowing());
     EXPECT_FALSE(dialog()->isOpen());
-    EXPECT_EQ(home()->getPhotoNode()->getName(), getPhotoImageName(0));
+    EXPECT_EQ(home()->photos().getPhotoNode()->getName(), getPhotoImageName(0));
 }
 
 TEST_F(StatusLayerTest, TheMotifOpensAWallDialogThatItsOkButtonCloses) {
@@ -302,11 +302,11 @@ TEST_F(StatusLayerTest, ButtonsUnderThePhotoViewerDoNotReact) {
     home()->showPhoto(0);
     frames(1);
     // The motif button lies beside the photo, under the backdrop: the tap closes the viewer.
-    ASSERT_FALSE(
-        home()->getPhotoNode()->getWorldBoundingBox().containsPoint(Vec2(box.getMidX(), box.getMidY())));
+    ASSERT_FALSE(home()->photos().getPhotoNode()->getWorldBoundingBox().containsPoint(
+        Vec2(box.getMidX(), box.getMidY())));
     tapAt(Vec2(box.getMidX(), box.getMidY()));
     EXPECT_FALSE(dialog()->isOpen());
-    EXPECT_FALSE(home()->isShowingPhoto());
+    EXPECT_FALSE(home()->photos().isShowing());
 }
 
 }  // namespace
@@ -376,7 +376,7 @@ TEST_F(StatusLayerTest, PicturesUnderAnOpenDialogDoNotReact) {
     press(chara(3));
     ASSERT_TRUE(dialog()->isOpen());
     // The motif menu stays enabled while a dialog is shown; it lies beside the card, in view.
-    ASSERT_TRUE(home()->getTabRect().containsPoint(at));
+    ASSERT_TRUE(home()->tabs().rect().containsPoint(at));
     ASSERT_FALSE(dialog()->getBackground()->getWorldBoundingBox().containsPoint(at));
     const int before = effectCount("se_ok.mp3");
     tapAt(at);

@@ -59,9 +59,9 @@ protected:
     int count(const std::string& line) const {
         return static_cast<int>(std::count(log_.begin(), log_.end(), line));
     }
-    RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->getHomeLayer()); }
+    RecordingTab* field() const { return dynamic_cast<RecordingTab*>(home()->tabs().homeLayer()); }
     engine::MenuItem* okButton() const {
-        engine::Sprite* panel = home()->getTutorialPanel();
+        engine::Sprite* panel = home()->tutorial().getPanel();
         if (panel == nullptr)
             return nullptr;
         for (engine::Node* child : panel->getChildren()) {
@@ -82,14 +82,14 @@ protected:
 
 TEST_F(TutorialTest, TheFirstPageSlidesInAtOnceAndTheTabsAreHeldBack) {
     startHome(false);
-    engine::Sprite* panel = home()->getTutorialPanel();
+    engine::Sprite* panel = home()->tutorial().getPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->getName(), "tutorial1.png");
     EXPECT_EQ(panel->getLocalZOrder(), 11);
     EXPECT_TRUE(home()->isPausingNow());
-    EXPECT_FALSE(home()->getPowerupTabItem()->isEnabled());
-    EXPECT_FALSE(home()->getStatusTabItem()->isEnabled());
-    EXPECT_TRUE(home()->getHomeTabItem()->isEnabled());
+    EXPECT_FALSE(home()->footer().getPowerupTabItem()->isEnabled());
+    EXPECT_FALSE(home()->footer().getStatusTabItem()->isEnabled());
+    EXPECT_TRUE(home()->footer().getHomeTabItem()->isEnabled());
     wait(0.6);
     EXPECT_EQ(panel->getPosition(), Vec2(320, 568));
     engine::MenuItem* ok = okButton();
@@ -114,7 +114,7 @@ TEST_F(TutorialTest, EachPageWaitsForWhatThePageBeforeAsked) {
     gm->tapGenerator();
     frames(1);
     ASSERT_TRUE(home()->isOpenTutorial());
-    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial2.png");
+    EXPECT_EQ(home()->tutorial().getPanel()->getName(), "tutorial2.png");
     closePage();
 
     // Page 2 waits for the enemy's first blow, not only for the enemy.
@@ -125,7 +125,7 @@ TEST_F(TutorialTest, EachPageWaitsForWhatThePageBeforeAsked) {
     home()->enemyAttackdCallback();
     frames(1);
     ASSERT_TRUE(home()->isOpenTutorial());
-    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial3.png");
+    EXPECT_EQ(home()->tutorial().getPanel()->getName(), "tutorial3.png");
     closePage();
 
     // Page 3 waits for the enemy to be gone and the all-green animation to have ended.
@@ -135,7 +135,7 @@ TEST_F(TutorialTest, EachPageWaitsForWhatThePageBeforeAsked) {
     field()->allGreenFinished = true;
     frames(1);
     ASSERT_TRUE(home()->isOpenTutorial());
-    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial4.png");
+    EXPECT_EQ(home()->tutorial().getPanel()->getName(), "tutorial4.png");
 }
 
 TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogCloses) {
@@ -152,8 +152,8 @@ TEST_F(TutorialTest, TheLastPageReleasesTheTabsSavesAndRewardsWhenTheDialogClose
     // Page 0 was already open from the start; it now advances the state to the end.
     closePage();
     EXPECT_TRUE(gm->hasTutorialEnded());
-    EXPECT_TRUE(home()->getPowerupTabItem()->isEnabled());
-    EXPECT_TRUE(home()->getStatusTabItem()->isEnabled());
+    EXPECT_TRUE(home()->footer().getPowerupTabItem()->isEnabled());
+    EXPECT_TRUE(home()->footer().getStatusTabItem()->isEnabled());
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("tutorialState", -1),
               TUTORIAL_STATE_ENDED);
 
@@ -279,7 +279,7 @@ TEST_F(TutorialTest, AnEnemyThatLeftUnbeatenDuringPage2IsBroughtBack) {
     field()->allGreenFinished = true;
     frames(1);
     ASSERT_TRUE(home()->isOpenTutorial());
-    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial4.png");
+    EXPECT_EQ(home()->tutorial().getPanel()->getName(), "tutorial4.png");
 }
 
 TEST_F(TutorialTest, AReturnFromTheBackgroundWithStage0OpenStillGetsAnEnemy) {
@@ -299,7 +299,7 @@ TEST_F(TutorialTest, AReturnFromTheBackgroundWithStage0OpenStillGetsAnEnemy) {
     home()->enemyAttackdCallback();
     frames(1);
     ASSERT_TRUE(home()->isOpenTutorial());
-    EXPECT_EQ(home()->getTutorialPanel()->getName(), "tutorial3.png");
+    EXPECT_EQ(home()->tutorial().getPanel()->getName(), "tutorial3.png");
 }
 
 TEST_F(TutorialTest, NoEnemyIsBroughtBeforeStage0OpensNorWhileTheGameIsHeld) {
