@@ -33,8 +33,6 @@ public:
     virtual bool isDone() const = 0;
 
     Node* getTarget() const { return target_; }
-    /// The node the action was last started on, kept after stop (for running it again).
-    Node* getOriginalTarget() const { return originalTarget_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -42,7 +40,6 @@ protected:
     Action() = default;
 
     Node* target_ = nullptr;
-    Node* originalTarget_ = nullptr;
 
 private:
     int tag_ = INVALID_TAG;

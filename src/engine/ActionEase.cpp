@@ -48,16 +48,4 @@ void EaseOut::update(float t) {
     inner_->update(std::pow(t, 1.0f / rate_));
 }
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-    auto* a = new EaseInOut();
-    a->initWithAction(action, rate);
-    a->autorelease();
-    return a;
-}
-
-void EaseInOut::update(float t) {
-    const float u = t * 2;
-    inner_->update(u < 1 ? 0.5f * std::pow(u, rate_) : 1.0f - 0.5f * std::pow(2 - u, rate_));
-}
-
 }  // namespace engine

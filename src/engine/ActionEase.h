@@ -1,6 +1,6 @@
 #pragma once
 // Easing: wraps an interval action and bends its time. EaseIn(rate) starts slowly (t^rate),
-// EaseOut(rate) ends slowly (t^(1/rate)), EaseInOut does both. Main thread only.
+// EaseOut(rate) ends slowly (t^(1/rate)). Main thread only.
 
 #include "engine/Action.h"
 
@@ -28,12 +28,6 @@ public:
 class EaseOut : public ActionEase {
 public:
     static EaseOut* create(ActionInterval* action, float rate);
-    void update(float t) override;
-};
-
-class EaseInOut : public ActionEase {
-public:
-    static EaseInOut* create(ActionInterval* action, float rate);
     void update(float t) override;
 };
 

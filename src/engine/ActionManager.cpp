@@ -45,23 +45,6 @@ void ActionManager::releaseSlot(Entry& e, size_t i) {
     a->release();
 }
 
-void ActionManager::removeAction(Action* action) {
-    if (!action)
-        return;
-    Node* target = action->getOriginalTarget();
-    Entry* e = find(target);
-    if (!e)
-        return;
-    for (size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] == action) {
-            releaseSlot(*e, i);
-            break;
-        }
-    }
-    if (!locked_)
-        compact();
-}
-
 void ActionManager::removeActionByTag(int tag, Node* target) {
     Entry* e = find(target);
     if (!e)

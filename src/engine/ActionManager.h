@@ -19,7 +19,6 @@ public:
     ~ActionManager();
 
     void addAction(Action* action, Node* target);
-    void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsFromTarget(Node* target);
     void removeAllActions();

@@ -26,19 +26,6 @@ void CallFunc::update(float) {
     }
 }
 
-CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-    auto* a = new CallFuncN();
-    a->fn_ = std::move(fn);
-    return autoreleased(a);
-}
-
-void CallFuncN::update(float) {
-    if (fn_ && target_) {
-        auto fn = fn_;
-        fn(target_);
-    }
-}
-
 Show* Show::create() {
     return autoreleased(new Show());
 }

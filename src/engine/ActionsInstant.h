@@ -21,16 +21,6 @@ private:
     std::function<void()> fn_;
 };
 
-/// A call that receives the node the action runs on.
-class CallFuncN : public ActionInstant {
-public:
-    static CallFuncN* create(std::function<void(Node*)> fn);
-    void update(float) override;
-
-private:
-    std::function<void(Node*)> fn_;
-};
-
 class Show : public ActionInstant {
 public:
     static Show* create();

@@ -179,14 +179,10 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float scale) {
-    return create(duration, scale, scale);
-}
-
-ScaleBy* ScaleBy::create(float duration, float sx, float sy) {
     auto* a = new ScaleBy();
     a->initWithDuration(duration);
-    a->byX_ = sx;
-    a->byY_ = sy;
+    a->byX_ = scale;
+    a->byY_ = scale;
     return autoreleased(a);
 }
 

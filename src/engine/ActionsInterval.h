@@ -112,7 +112,6 @@ protected:
 class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale);
-    static ScaleBy* create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
 
 private:
@@ -158,13 +157,13 @@ public:
     static Sequence* create(A... actions) {
         return createWithList({static_cast<FiniteTimeAction*>(actions)...});
     }
-    static Sequence* createWithList(const std::vector<FiniteTimeAction*>& actions);
     ~Sequence() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
+    static Sequence* createWithList(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> actions_;
     std::vector<double> starts_;
     size_t current_ = 0;
@@ -178,13 +177,13 @@ public:
     static Spawn* create(A... actions) {
         return createWithList({static_cast<FiniteTimeAction*>(actions)...});
     }
-    static Spawn* createWithList(const std::vector<FiniteTimeAction*>& actions);
     ~Spawn() override;
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
 
 private:
+    static Spawn* createWithList(const std::vector<FiniteTimeAction*>& actions);
     std::vector<FiniteTimeAction*> actions_;
     std::vector<char> finished_;  // not vector<bool>: read per member every frame
 };

@@ -20,7 +20,6 @@ public:
     static Animation* create();
     ~Animation() override;
 
-    void addSpriteFrame(SpriteFrame* frame);
     /// Adds the frame of that name from the cache; false (nothing added) when missing.
     bool addSpriteFrameWithName(const std::string& name);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }
@@ -32,6 +31,7 @@ public:
 
 private:
     Animation() = default;
+    void addSpriteFrame(SpriteFrame* frame);
     std::vector<SpriteFrame*> frames_;
     float delay_ = 0;
     unsigned loops_ = 1;

@@ -59,12 +59,6 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     Director::getInstance()->getBackend()->setMusicVolume(musicVolume_);
 }
 
-void AudioEngine::preloadEffect(const std::string& file) {
-    const std::string path = resolve(file);
-    if (!path.empty())
-        Director::getInstance()->getBackend()->preloadEffect(path);
-}
-
 unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = nextEffect_++;
     if (nextEffect_ == 0)
@@ -77,10 +71,6 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     return id;
 }
 
-void AudioEngine::stopEffect(unsigned id) {
-    Director::getInstance()->getBackend()->stopEffect(id);
-}
-
 void AudioEngine::pauseAllEffects() {
     effectsPaused_ = true;
     Director::getInstance()->getBackend()->pauseAllEffects();
@@ -89,10 +79,6 @@ void AudioEngine::pauseAllEffects() {
 void AudioEngine::resumeAllEffects() {
     effectsPaused_ = false;
     Director::getInstance()->getBackend()->resumeAllEffects();
-}
-
-void AudioEngine::stopAllEffects() {
-    Director::getInstance()->getBackend()->stopAllEffects();
 }
 
 void AudioEngine::setEffectsVolume(float volume) {

@@ -25,14 +25,11 @@ public:
     const std::string& getBackgroundMusicFile() const { return musicFile_; }
     void setBackgroundMusicVolume(float volume);
 
-    void preloadEffect(const std::string& file);
     /// Plays an effect; pitch 1 is unchanged, pan -1..1, gain 0..1. Returns its id (never 0).
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
-    void stopEffect(unsigned id);
     void pauseAllEffects();
     void resumeAllEffects();
-    void stopAllEffects();
     void setEffectsVolume(float volume);
     bool areEffectsPaused() const { return effectsPaused_; }
 

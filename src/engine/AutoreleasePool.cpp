@@ -1,7 +1,5 @@
 #include "engine/AutoreleasePool.h"
 
-#include <algorithm>
-
 #include "engine/Ref.h"
 
 namespace engine {
@@ -21,10 +19,6 @@ void AutoreleasePool::clear() {
     pending.swap(objects_);
     for (Ref* r : pending)
         r->release();
-}
-
-bool AutoreleasePool::contains(const Ref* object) const {
-    return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
 }
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 // Director drains it after each frame. Objects autoreleased while it drains go to the next drain.
 // Main thread only.
 
-#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -17,9 +16,6 @@ public:
     void addObject(Ref* object);
     /// Releases every object added before this call, once per time it was added.
     void clear();
-    /// How many releases are pending.
-    size_t size() const { return objects_.size(); }
-    bool contains(const Ref* object) const;
 
 private:
     std::vector<Ref*> objects_;

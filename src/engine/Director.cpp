@@ -175,10 +175,6 @@ void Director::touchEnded(const Vec2& designPoint) {
     finishTouch(designPoint, false);
 }
 
-void Director::touchCancelled(const Vec2& designPoint) {
-    finishTouch(designPoint, true);
-}
-
 void Director::finishTouch(const Vec2& designPoint, bool cancelled) {
     if (!touch_)
         return;
@@ -194,7 +190,7 @@ void Director::finishTouch(const Vec2& designPoint, bool cancelled) {
 
 void Director::cancelTouch() {
     if (touch_)
-        touchCancelled(touch_->getLocation());
+        finishTouch(touch_->getLocation(), true);
 }
 
 namespace {

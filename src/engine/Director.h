@@ -100,7 +100,6 @@ public:
     void touchBegan(const Vec2& designPoint);
     void touchMoved(const Vec2& designPoint);
     void touchEnded(const Vec2& designPoint);
-    void touchCancelled(const Vec2& designPoint);
     /// Cancels the touch in progress, if any, where it last was: the platform calls it when the
     /// app loses the player mid-touch, whose release would otherwise never come and leave every
     /// later touch refused as a second finger.

@@ -156,7 +156,7 @@ size_t EventDispatcher::getListenerCount() const {
 }
 
 bool EventDispatcher::isLive(const EventListener* l) {
-    return l->registered_ && l->enabled_ && (!l->node_ || l->node_->isActive());
+    return l->registered_ && (!l->node_ || l->node_->isActive());
 }
 
 std::vector<EventDispatcher::Ordered> EventDispatcher::orderedListeners(const Vec2* touchPoint) {
@@ -201,7 +201,7 @@ std::vector<EventDispatcher::Ordered> EventDispatcher::orderedListeners(const Ve
 }
 
 void EventDispatcher::dispatchTouchBegan(Touch* touch) {
-    if (!enabled_ || !touch || touch_)
+    if (!touch || touch_)
         return;
     touch->retain();
     touch_ = touch;
@@ -233,7 +233,7 @@ void EventDispatcher::dispatchTouchBegan(Touch* touch) {
 }
 
 void EventDispatcher::dispatchTouchMoved(Touch* touch) {
-    if (!enabled_ || !touch || touch != touch_)
+    if (!touch || touch != touch_)
         return;
     ListenerSnapshot snap(claims_);
     Event ev;
@@ -255,7 +255,7 @@ void EventDispatcher::dispatchTouchMoved(Touch* touch) {
 void EventDispatcher::dispatchTouchEnded(Touch* touch) {
     if (!touch || touch != touch_)
         return;
-    finishTouch(touch, !enabled_);
+    finishTouch(touch, false);
 }
 
 void EventDispatcher::dispatchTouchCancelled(Touch* touch) {
@@ -306,8 +306,6 @@ void EventDispatcher::cancelTouchForOthers(EventListenerTouchOneByOne* keep, Tou
 }
 
 void EventDispatcher::dispatchKey(KeyCode key, bool pressed) {
-    if (!enabled_)
-        return;
     ListenerSnapshot snap(listenersOf(orderedListeners(nullptr)));
     Event ev;
     for (EventListener* l : snap.items()) {

@@ -43,10 +43,6 @@ public:
     void removeAllEventListeners();
     size_t getListenerCount() const;
 
-    /// While disabled nothing is delivered.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
-
     void dispatchTouchBegan(Touch* touch);
     void dispatchTouchMoved(Touch* touch);
     void dispatchTouchEnded(Touch* touch);
@@ -71,7 +67,6 @@ private:
     std::vector<EventListener*> claims_;     // retained, in claim order
     Touch* touch_ = nullptr;                 // retained while down
     uint64_t nextOrder_ = 0;
-    bool enabled_ = true;
 };
 
 }  // namespace engine

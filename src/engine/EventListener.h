@@ -27,8 +27,6 @@ private:
 
 class EventListener : public Ref {
 public:
-    void setEnabled(bool enabled) { enabled_ = enabled; }
-    bool isEnabled() const { return enabled_; }
     /// The node of a scene-graph listener; null for fixed-priority listeners.
     Node* getAssociatedNode() const { return node_; }
     int getFixedPriority() const { return fixedPriority_; }
@@ -38,7 +36,6 @@ protected:
 
 private:
     friend class EventDispatcher;
-    bool enabled_ = true;
     bool registered_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;

@@ -118,18 +118,6 @@ bool FileUtils::createDirectories(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
-std::optional<std::vector<uint8_t>> FileUtils::getDataFromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return data;
-}
-
 std::optional<std::string> FileUtils::getStringFromFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

@@ -3,10 +3,8 @@
 // read-only resource root (generated assets). Main thread only; the paths are fixed once the game
 // has started using them.
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -44,8 +42,6 @@ public:
     static bool isFileExist(const std::string& path);
     /// Creates the directory and its parents; true when it exists afterwards.
     static bool createDirectories(const std::string& path);
-    /// The whole file, or nothing when it cannot be read.
-    static std::optional<std::vector<uint8_t>> getDataFromFile(const std::string& path);
     static std::optional<std::string> getStringFromFile(const std::string& path);
 
 private:

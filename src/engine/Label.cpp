@@ -110,12 +110,6 @@ void Label::setString(const std::string& text) {
     relayout();
 }
 
-void Label::setSystemFontSize(float size) {
-    fontSize_ = size;
-    lastFit_ = {};
-    relayout();
-}
-
 void Label::setDimensions(float width, float height) {
     lastFit_ = {};
     style_.width = width;
@@ -124,12 +118,7 @@ void Label::setDimensions(float width, float height) {
 }
 
 void Label::setAlignment(TextHAlignment h) {
-    setAlignment(h, style_.vAlign);
-}
-
-void Label::setAlignment(TextHAlignment h, TextVAlignment v) {
     style_.hAlign = h;
-    style_.vAlign = v;
     relayout();
 }
 
@@ -148,13 +137,6 @@ void Label::enableShadow(const Color4B& color, const Vec2& offset, int) {
     style_.shadow = true;
     style_.shadowColor = color;
     style_.shadowOffset = offset;
-}
-
-void Label::disableEffects() {
-    lastFit_ = {};
-    style_.shadow = false;
-    style_.outline = 0;
-    relayout();
 }
 
 void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,

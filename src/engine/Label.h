@@ -24,29 +24,23 @@ public:
                                        TextHAlignment hAlign = TextHAlignment::LEFT,
                                        TextVAlignment vAlign = TextVAlignment::TOP);
 
-    static Label* createWithStyle(const std::string& text, const TextStyle& style);
-
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
-    void setSystemFontSize(float size);
     /// The size asked for; the text may be laid out smaller (see setShrinkToWidth).
     float getFontSize() const { return fontSize_; }
     /// A text wider than `width` points at the font size is laid out at the smaller size that
     /// fits, so the content size stays within it whatever the node's scale does (actions may
     /// drive that). 0 turns it off. For one-line labels without fixed dimensions.
     void setShrinkToWidth(float width);
-    float getShrinkToWidth() const { return shrinkToWidth_; }
     void setDimensions(float width, float height);
     Size getDimensions() const { return {style_.width, style_.height}; }
     void setAlignment(TextHAlignment h);
-    void setAlignment(TextHAlignment h, TextVAlignment v);
     TextHAlignment getHorizontalAlignment() const { return style_.hAlign; }
     TextVAlignment getVerticalAlignment() const { return style_.vAlign; }
     /// Same as setColor (the opacity stays the node's).
     void setTextColor(const Color4B& color);
     void enableOutline(const Color4B& color, float size);
     void enableShadow(const Color4B& color, const Vec2& offset, int blur = 0);
-    void disableEffects();
     const TextStyle& getStyle() const { return style_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
@@ -58,6 +52,7 @@ protected:
     bool initWithStyle(const std::string& text, const TextStyle& style);
 
 private:
+    static Label* createWithStyle(const std::string& text, const TextStyle& style);
     void relayout();
 
     std::string text_;

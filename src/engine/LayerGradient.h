@@ -11,7 +11,6 @@ class LayerGradient : public LayerColor {
 public:
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& direction);
-    bool initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction);
 
     const Color4B& getStartColor() const { return start_; }
     const Color4B& getEndColor() const { return end_; }
@@ -22,6 +21,7 @@ public:
 
 protected:
     LayerGradient() = default;
+    bool initWithColors(const Color4B& start, const Color4B& end, const Vec2& direction);
 
 private:
     Color4B start_, end_;

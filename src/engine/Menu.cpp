@@ -7,10 +7,6 @@
 
 namespace engine {
 
-Menu* Menu::create() {
-    return createWithArray({});
-}
-
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     auto* m = new Menu();
     if (m->initWithArray(items)) {
@@ -108,18 +104,6 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
         const float w = c->getContentSize().width * c->getScaleX();
         c->setPosition(x + w / 2, 0);
         x += w + padding;
-    }
-}
-
-void Menu::alignItemsVerticallyWithPadding(float padding) {
-    float height = -padding;
-    for (Node* c : getChildren())
-        height += c->getContentSize().height * c->getScaleY() + padding;
-    float y = height / 2;
-    for (Node* c : getChildren()) {
-        const float h = c->getContentSize().height * c->getScaleY();
-        c->setPosition(0, y - h / 2);
-        y -= h + padding;
     }
 }
 

@@ -17,19 +17,17 @@ class MenuItem;
 
 class Menu : public Layer {
 public:
-    static Menu* create();
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
-    bool initWithArray(const std::vector<MenuItem*>& items);
     ~Menu() override;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
     /// Lines the items up left to right, centred on the menu's origin, `padding` apart.
     void alignItemsHorizontallyWithPadding(float padding);
-    void alignItemsVerticallyWithPadding(float padding);
 
 private:
     Menu() = default;
+    bool initWithArray(const std::vector<MenuItem*>& items);
     MenuItem* itemForTouch(const Vec2& worldPoint);
     void setSelected(MenuItem* item);
 

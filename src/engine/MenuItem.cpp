@@ -10,16 +10,6 @@ constexpr int kSelectedZ = 0;
 constexpr int kDisabledZ = 0;
 }  // namespace
 
-MenuItem* MenuItem::create(Callback callback) {
-    auto* m = new MenuItem();
-    if (m->initWithCallback(std::move(callback))) {
-        m->autorelease();
-        return m;
-    }
-    delete m;
-    return nullptr;
-}
-
 bool MenuItem::initWithCallback(Callback callback) {
     setAnchorPoint({0.5f, 0.5f});
     callback_ = std::move(callback);
@@ -53,11 +43,6 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     }
     delete m;
     return nullptr;
-}
-
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                     Callback callback) {
-    return create(normal, selected, "", std::move(callback));
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normal, Callback callback) {

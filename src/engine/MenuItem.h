@@ -14,9 +14,6 @@ class MenuItem : public Node {
 public:
     using Callback = std::function<void(Node*)>;
 
-    static MenuItem* create(Callback callback);
-    bool initWithCallback(Callback callback);
-
     /// Calls the callback with this item, if enabled and the callback is not empty.
     virtual void activate();
     virtual void selected();
@@ -30,6 +27,7 @@ public:
 
 protected:
     MenuItem() = default;
+    bool initWithCallback(Callback callback);
 
 private:
     Callback callback_;
@@ -47,17 +45,12 @@ public:
     /// Null when the normal image cannot be loaded; empty selected / disabled names mean none.
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback callback);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected, Callback callback);
     static MenuItemImage* create(const std::string& normal, Callback callback);
     /// An item over nodes already made (normal must not be null; selected and disabled may be).
     static MenuItemImage* createWithNodes(Node* normal, Node* selected, Node* disabled, Callback callback);
-    bool initWithImages(const std::string& normal, const std::string& selected, const std::string& disabled,
-                        Callback callback);
 
     /// Replaces an image (the old one is removed); the item takes the normal image's size.
     void setNormalImage(Node* image);
-    void setSelectedImage(Node* image);
-    void setDisabledImage(Node* image);
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return selected_; }
     Node* getDisabledImage() const { return disabled_; }
@@ -75,6 +68,10 @@ protected:
     MenuItemImage() = default;
 
 private:
+    bool initWithImages(const std::string& normal, const std::string& selected, const std::string& disabled,
+                        Callback callback);
+    void setSelectedImage(Node* image);
+    void setDisabledImage(Node* image);
     void replaceImage(Node*& slot, Node* image, int z);
     void updateImagesVisibility();
 

@@ -78,20 +78,6 @@ void Node::addChild(Node* child) {
     addChild(child, child ? child->localZ_ : 0);
 }
 
-void Node::addChild(Node* child, int localZOrder, int tag) {
-    if (!child)
-        return;
-    child->tag_ = tag;
-    addChild(child, localZOrder);
-}
-
-void Node::addChild(Node* child, int localZOrder, const std::string& name) {
-    if (!child)
-        return;
-    child->name_ = name;
-    addChild(child, localZOrder);
-}
-
 void Node::addChild(Node* child, int localZOrder) {
     if (!child)
         return;
@@ -161,13 +147,9 @@ void Node::removeChildByName(const std::string& name, bool cleanup) {
 }
 
 void Node::removeAllChildren() {
-    removeAllChildrenWithCleanup(true);
-}
-
-void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ChildSnapshot snap(children_);
     for (Node* child : snap.nodes())
-        removeChild(child, cleanup);
+        removeChild(child, true);
 }
 
 void Node::removeFromParent() {
@@ -376,7 +358,7 @@ void Node::setColor(const Color3B& color) {
 }
 
 Color3B Node::getDisplayedColor() const {
-    if (!parent_ || !parent_->cascadeColor_)
+    if (!parent_)
         return color_;
     const Color3B p = parent_->getDisplayedColor();
     return {static_cast<uint8_t>(color_.r * p.r / 255), static_cast<uint8_t>(color_.g * p.g / 255),
@@ -421,7 +403,7 @@ void Node::onExit() {
 
 void Node::cleanup() {
     stopAllActions();
-    unscheduleAllCallbacks();
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
     ChildSnapshot snap(children_);
     for (Node* c : snap.nodes())
         c->cleanup();
@@ -450,10 +432,6 @@ void Node::scheduleOnce(std::function<void(float)> fn, float delay, const std::s
 
 void Node::unschedule(const std::string& key) {
     Director::getInstance()->getScheduler()->unschedule(key, this);
-}
-
-void Node::unscheduleAllCallbacks() {
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
 }
 
 Action* Node::runAction(Action* action) {
@@ -500,14 +478,13 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
                         static_cast<uint8_t>(color_.g * parentColor.g / 255),
                         static_cast<uint8_t>(color_.b * parentColor.b / 255)};
     const uint8_t childOpacity = cascadeOpacity_ ? opacity : 255;
-    const Color3B childColor = cascadeColor_ ? color : Color3B::white();
     const std::vector<Node*>& kids = getSortedChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->localZ_ < 0; ++i)
-        kids[i]->visit(renderer, world, childOpacity, childColor);
+        kids[i]->visit(renderer, world, childOpacity, color);
     draw(renderer, world, opacity, color);
     for (; i < kids.size(); ++i)
-        kids[i]->visit(renderer, world, childOpacity, childColor);
+        kids[i]->visit(renderer, world, childOpacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, const Color3B&) {}

@@ -1,8 +1,8 @@
 #pragma once
 // The scene-graph node: a transform (position, anchor point, content size, scale, rotation), a
 // colour and opacity that children may inherit, visibility, draw order (local z-order among
-// siblings, stable by insertion; global z-order across the whole frame), tag, name and user data,
-// and its own actions, scheduled callbacks and event listeners.
+// siblings, stable by insertion; global z-order across the whole frame), tag and name, and its
+// own actions, scheduled callbacks and event listeners.
 //
 // Ownership: a parent retains its children; removing a child releases it. Nodes are made with
 // create(), which returns an autoreleased node (see Ref.h): add it to a parent or retain it before
@@ -47,14 +47,11 @@ public:
     // --- Tree -----------------------------------------------------------------------------------
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
-    virtual void addChild(Node* child, int localZOrder, int tag);
-    virtual void addChild(Node* child, int localZOrder, const std::string& name);
     /// Removes and releases the child; with cleanup its actions and schedules stop too.
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildren();
-    void removeAllChildrenWithCleanup(bool cleanup);
     void removeFromParent();
     void removeFromParentAndCleanup(bool cleanup);
     Node* getChildByTag(int tag) const;
@@ -65,8 +62,6 @@ public:
     Node* getParent() const { return parent_; }
     /// Sets the child's local z-order (same as child->setLocalZOrder).
     void reorderChild(Node* child, int localZOrder);
-    /// Sorts the children into draw order (local z, then insertion); done lazily before drawing.
-    void sortAllChildren();
     /// The children in draw order.
     const std::vector<Node*>& getSortedChildren();
 
@@ -79,7 +74,6 @@ public:
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
-    Vec2 getAnchorPointInPoints() const;
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
@@ -96,7 +90,6 @@ public:
     const AffineTransform& getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
     AffineTransform getNodeToWorldTransform() const;
-    AffineTransform getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     /// Relative to the anchor point rather than the lower-left corner.
@@ -118,10 +111,8 @@ public:
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
     Color3B getDisplayedColor() const;
-    /// Whether this node's opacity / colour multiplies into its children's (default on).
+    /// Whether this node's opacity multiplies into its children's (default on); colour always does.
     void setCascadeOpacityEnabled(bool on) { cascadeOpacity_ = on; }
-    void setCascadeColorEnabled(bool on) { cascadeColor_ = on; }
-    bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
@@ -134,8 +125,6 @@ public:
     int getTag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     const std::string& getName() const { return name_; }
-    void setUserData(void* data) { userData_ = data; }
-    void* getUserData() const { return userData_; }
 
     // --- Lifecycle ------------------------------------------------------------------------------
     /// Called when the node becomes part of the running scene (after its parent).
@@ -158,7 +147,6 @@ public:
     void schedule(std::function<void(float)> fn, float interval, const std::string& key);
     void scheduleOnce(std::function<void(float)> fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
-    void unscheduleAllCallbacks();
 
     /// Starts the action on this node and returns it. Actions of a node outside the running
     /// scene wait until it enters.
@@ -200,13 +188,14 @@ protected:
     Node();
     ~Node() override;
 
-    void setParent(Node* parent) { parent_ = parent; }
-    void markTransformDirty() { transformDirty_ = true; }
-
     Size contentSize_;
     bool transformDirty_ = true;
 
 private:
+    /// Sorts the children into draw order (local z, then insertion); done lazily before drawing.
+    void sortAllChildren();
+    Vec2 getAnchorPointInPoints() const;
+    AffineTransform getWorldToNodeTransform() const;
     void insertChild(Node* child, int z);
     void detachChild(Node* child, bool cleanup);
 
@@ -221,7 +210,6 @@ private:
     uint8_t opacity_ = 255;
     Color3B color_;
     bool cascadeOpacity_ = true;
-    bool cascadeColor_ = true;
 
     int localZ_ = 0;
     float globalZ_ = 0;
@@ -229,7 +217,6 @@ private:
 
     int tag_ = INVALID_TAG;
     std::string name_;
-    void* userData_ = nullptr;
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;

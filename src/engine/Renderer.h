@@ -33,7 +33,6 @@ public:
     /// render() when the commands differ from the last rendered frame's, or `force`; returns
     /// whether it drew.
     bool renderIfChanged(Backend& backend, bool force);
-    size_t getCommandCount() const { return commands_.size(); }
 
 private:
     struct Command {

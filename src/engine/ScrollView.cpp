@@ -16,10 +16,6 @@ namespace {
 constexpr int kScrollActionTag = 0x5c011;
 }  // namespace
 
-ScrollView* ScrollView::create() {
-    return create({200, 200}, nullptr);
-}
-
 ScrollView* ScrollView::create(const Size& viewSize, Node* container) {
     auto* s = new ScrollView();
     if (s->initWithViewSize(viewSize, container)) {

@@ -23,16 +23,11 @@ class ScrollView : public Layer {
 public:
     enum class Direction { VERTICAL, HORIZONTAL, BOTH };
 
-    static ScrollView* create();
     static ScrollView* create(const Size& viewSize, Node* container = nullptr);
-    bool initWithViewSize(const Size& viewSize, Node* container);
 
-    void setContainer(Node* container);
     Node* getContainer() const { return container_; }
-    void setViewSize(const Size& size);
     const Size& getViewSize() const { return viewSize_; }
     void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
     void setBounceable(bool on) { bounceable_ = on; }
     bool isBounceable() const { return bounceable_; }
     void setTouchEnabled(bool on);
@@ -40,8 +35,6 @@ public:
 
     /// Moves the container (clamped); animated: eased over 0.15 s.
     void setContentOffset(const Vec2& offset, bool animated = false);
-    /// Eased over `seconds`.
-    void setContentOffsetInDuration(const Vec2& offset, float seconds);
     Vec2 getContentOffset() const;
     Vec2 minContainerOffset() const;
     Vec2 maxContainerOffset() const;
@@ -70,6 +63,11 @@ public:
 
 private:
     ScrollView() = default;
+    bool initWithViewSize(const Size& viewSize, Node* container);
+    void setContainer(Node* container);
+    void setViewSize(const Size& size);
+    /// Eased over `seconds`.
+    void setContentOffsetInDuration(const Vec2& offset, float seconds);
     Vec2 clamp(const Vec2& offset) const;
     Rect viewRectInWorld() const;
 

@@ -52,11 +52,6 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
     return finishCreate(s, s->initWithSpriteFrameName(frameName));
 }
 
-Sprite* Sprite::createWithTexture(Texture* texture) {
-    auto* s = new Sprite();
-    return finishCreate(s, texture && s->initWithSpriteFrame(SpriteFrame::createWithTexture(texture)));
-}
-
 Sprite::~Sprite() {
     if (frame_)
         frame_->release();
@@ -87,15 +82,6 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 void Sprite::setTexture(const std::string& filename) {
     if (SpriteFrame* f = frameOfFile(filename))
         setSpriteFrame(f);
-}
-
-void Sprite::setTexture(Texture* texture) {
-    if (texture)
-        setSpriteFrame(SpriteFrame::createWithTexture(texture));
-}
-
-Texture* Sprite::getTexture() const {
-    return frame_ ? frame_->getTexture() : nullptr;
 }
 
 void Sprite::setSpriteFrame(const std::string& frameName) {

@@ -17,7 +17,6 @@
 namespace engine {
 
 class SpriteFrame;
-class Texture;
 
 class Sprite : public Node {
 public:
@@ -25,17 +24,11 @@ public:
     static Sprite* create();
     static Sprite* create(const std::string& filename);
     static Sprite* createWithSpriteFrameName(const std::string& frameName);
-    static Sprite* createWithTexture(Texture* texture);
 
     bool init() override;
-    virtual bool initWithFile(const std::string& filename);
-    virtual bool initWithSpriteFrameName(const std::string& frameName);
-    virtual bool initWithSpriteFrame(SpriteFrame* frame);
 
     /// Shows the whole image; the content size becomes the image's size.
     void setTexture(const std::string& filename);
-    void setTexture(Texture* texture);
-    Texture* getTexture() const;
     void setSpriteFrame(const std::string& frameName);
     void setSpriteFrame(SpriteFrame* frame);
     /// The frame shown, null for none.
@@ -50,6 +43,9 @@ public:
 protected:
     Sprite() = default;
     ~Sprite() override;
+    virtual bool initWithFile(const std::string& filename);
+    virtual bool initWithSpriteFrameName(const std::string& frameName);
+    virtual bool initWithSpriteFrame(SpriteFrame* frame);
 
 private:
     static Sprite* finishCreate(Sprite* s, bool ok);

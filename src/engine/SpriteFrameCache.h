@@ -27,15 +27,15 @@ public:
     /// Parses a sheet given as text; frames use `textureName` (resolved through FileUtils).
     bool addSpriteFramesWithString(const std::string& plistText, const std::string& textureName,
                                    const std::string& sheetKey);
-    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
     void removeSpriteFramesFromFile(const std::string& plist);
     void addSpriteFrame(SpriteFrame* frame, const std::string& name);
-    void removeSpriteFrameByName(const std::string& name);
     void removeSpriteFrames();
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
 
 private:
     SpriteFrameCache() = default;
+    bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
+    void removeSpriteFrameByName(const std::string& name);
     /// The frames of a parsed sheet, its top <dict> by key.
     bool addFrames(const std::unordered_map<std::string, pugi::xml_node>& root,
                    const std::string& textureName, const std::string& sheetKey);

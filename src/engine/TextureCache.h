@@ -18,7 +18,6 @@ public:
     /// Whether the name is an image file that exists (without loading it).
     static bool imageExists(const std::string& name);
     void removeAllTextures();
-    size_t size() const { return textures_.size(); }
 
 private:
     std::unordered_map<std::string, Texture*> textures_;

@@ -109,8 +109,6 @@ public:
     virtual void stopAllEffects() = 0;
     /// 0..1.
     virtual void setEffectsVolume(float volume) = 0;
-    /// Loads an effect ahead of its first play; optional.
-    virtual void preloadEffect(const std::string& fullPath) { (void)fullPath; }
 
     // --- Time -----------------------------------------------------------------------------------
     /// Monotonic seconds for the desktop loop's pacing. The engine's own clock never reads it:

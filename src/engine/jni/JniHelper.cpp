@@ -497,13 +497,6 @@ bool JniStaticMethod::resolve(JniMethodInfo& info) {
     return true;
 }
 
-void JniHelper::clearCache() {
-    JNIEnv* env = getEnv();
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    clearCacheLocked(env, s);
-}
-
 void JniHelper::setLogHandler(LogHandler handler) {
     State& s = state();
     std::lock_guard lock(s.logMutex);

@@ -61,9 +61,6 @@ public:
     /// The calling thread's environment, attaching the thread if needed; null without a JVM.
     static JNIEnv* getEnv();
 
-    /// Resolve classes through this loader from now on (a global reference is kept; null goes
-    /// back to FindClass). Clears the cache.
-    static void setClassLoader(jobject loader);
     /// Uses the loader of the named class (found with FindClass). False when it is not found.
     static bool setClassLoaderFrom(const char* className);
     /// Uses a new class loader over the ':'-separated jars and folders, whose parent is the
@@ -93,8 +90,6 @@ public:
     /// UTF-8 of a Java string; null gives the empty string.
     static std::string toUtf8(JNIEnv* env, jstring str);
 
-    /// Deletes the cached global references.
-    static void clearCache();
     /// Changes (never to 0) whenever the cache is cleared.
     static unsigned long long cacheGeneration();
 
@@ -102,6 +97,11 @@ public:
     using LogHandler = std::function<void(std::string_view)>;
     static void setLogHandler(LogHandler handler);
     static void log(std::string_view line);
+
+private:
+    /// Resolve classes through this loader from now on (a global reference is kept; null goes
+    /// back to FindClass). Clears the cache.
+    static void setClassLoader(jobject loader);
 };
 
 }  // namespace engine

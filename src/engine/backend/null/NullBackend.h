@@ -50,8 +50,6 @@ public:
     bool saveScreenshot(const std::string& path) override;
 
     Size measureText(const std::string& utf8, const TextStyle& style) override;
-    /// The lines the text breaks into under `style` (the layout measureText sizes).
-    static std::vector<std::string> layoutLines(const std::string& utf8, const TextStyle& style);
 
     void playMusic(const std::string& fullPath, bool loop) override;
     void stopMusic() override;
@@ -78,6 +76,9 @@ public:
     const Audio& audio() const { return audio_; }
 
 private:
+    /// The lines the text breaks into under `style` (the layout measureText sizes).
+    static std::vector<std::string> layoutLines(const std::string& utf8, const TextStyle& style);
+
     std::map<TextureId, std::string> textures_;
     TextureId nextTexture_ = 1;
     std::vector<DrawCall> frame_;

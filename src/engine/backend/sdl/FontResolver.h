@@ -19,8 +19,6 @@ public:
     /// A full path to a font file, or the fallback (which may itself be empty when missing).
     const std::string& resolve(const std::string& fontName, bool ttf);
 
-    const std::string& fallback() const { return fallback_; }
-
     /// The closest file fontconfig has for `family` that covers Japanese and sets Latin letters
     /// proportionally; empty when there is none.
     static std::string findSystemFont(const std::string& family);

@@ -204,11 +204,6 @@ void SdlAudio::setEffectsVolume(float volume) {
         Mix_Volume(static_cast<int>(ch), channelVolume(channelGains_[ch]));
 }
 
-void SdlAudio::preloadEffect(const std::string& path) {
-    if (open_)
-        chunk(path);
-}
-
 void SdlAudio::setMusicMuted(bool muted) {
     musicMuted_ = muted;
     applyMusicVolume();

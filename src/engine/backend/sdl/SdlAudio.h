@@ -37,12 +37,9 @@ public:
     void resumeAllEffects();
     void stopAllEffects();
     void setEffectsVolume(float volume);
-    void preloadEffect(const std::string& path);
 
     void setMusicMuted(bool muted);
     void setEffectsMuted(bool muted);
-    bool musicMuted() const { return musicMuted_; }
-    bool effectsMuted() const { return effectsMuted_; }
 
 private:
     Mix_Chunk* chunk(const std::string& path);

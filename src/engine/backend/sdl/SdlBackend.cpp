@@ -685,10 +685,6 @@ void SdlBackend::stopAllEffects() {
 void SdlBackend::setEffectsVolume(float volume) {
     audio_->setEffectsVolume(volume);
 }
-void SdlBackend::preloadEffect(const std::string& fullPath) {
-    audio_->preloadEffect(fullPath);
-}
-
 // --- Time and events ------------------------------------------------------------------------------
 
 void SdlBackend::setMusicMuted(bool muted) {

@@ -137,12 +137,10 @@ public:
     void resumeAllEffects() override;
     void stopAllEffects() override;
     void setEffectsVolume(float volume) override;
-    void preloadEffect(const std::string& fullPath) override;
 
     double monotonicSeconds() override;
 
     // --- Desktop ------------------------------------------------------------------------------
-    bool headless() const { return headless_; }
     /// Headless: whether frames are drawn at all (off by default). The window always draws.
     void setDrawingEnabled(bool enabled) { drawingEnabled_ = enabled || !headless_; }
     bool drawingEnabled() const { return drawingEnabled_; }

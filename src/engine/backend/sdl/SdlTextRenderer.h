@@ -45,8 +45,6 @@ public:
     /// Drops textures not used during the last `maxAgeFrames` calls of trim, once the cache is big.
     void trim(int maxAgeFrames = 180);
 
-    size_t cachedTextures() const { return cache_.size(); }
-
 private:
     struct CacheEntry {
         Painted painted;
