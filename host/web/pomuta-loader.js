@@ -1,7 +1,9 @@
 // Starts the game in the page: the query as its command line, the player's save folder from the
 // browser's persistent storage (IndexedDB) mounted and read before the game starts and written
 // back after every save, the page's lifecycle and back gesture passed to the game, audio
-// unlocked by the first touch. window.pomuta is the page's API for tests and tools:
+// unlocked by the first touch. Only one tab plays a save: a second tab on the same data name
+// waits, with a message, until the first one closes (page-lock.js). window.pomuta is the page's
+// API for tests and tools:
 //   ready      a promise settled at the first frame (rejected when the game cannot start)
 //   state()    the game's fields as JSON, as the headless driver's `state` writes them
 //   dump()     the scene tree as JSON, as the headless driver's `dump` writes it
@@ -9,10 +11,13 @@
 //   saving     false when saves cannot reach the browser's storage (the player is told)
 //   asset(name) the bytes of one of the game's packed files (a Uint8Array), for checks
 //   frameCost(n) mean milliseconds of n frames run back to back (benchmarks)
-//   host       the page's host shell (host-shell.js; null with host=none): its events, analytics
+//   host       the page's host shell (host-shell.js; null with host=none, and until this tab holds
+//              its save): its events, analytics
+//   waitingForOtherTab true while another tab plays this save and this one waits for it to close
 //   offlineReady a promise settled once the service worker keeps this build for offline starts
 //   exportSave() the save file's bytes; importSave(bytes) replaces the save (page-saves.js)
 import { createHostShell } from './host-shell.js';
+import { holdSave } from './page-lock.js';
 import { registerOffline } from './page-offline.js';
 import { createSaveTransfer } from './page-saves.js';
 
@@ -33,9 +38,10 @@ ready.catch(() => {});  // the page shows the reason; a test awaits the promise 
 let game = null;
 let started = false;
 let failed = false;
-
+let waitingForOtherTab = false;
 // The host shell answers the game's host operations; host=none leaves the game without one.
-const host = params.get('host') === 'none' ? null : createHostShell({ params, game: () => game, saveDir });
+// It is made once this tab holds its save, so that a waiting tab does nothing for the game.
+let host = null;
 // Before the game's files: on a first visit the worker fetches them once, for both.
 const offlineReady = registerOffline();
 offlineReady.catch((e) => console.warn('pomuta: no offline start:', e?.message ?? e));
@@ -183,20 +189,40 @@ window.pomuta = {
   frameCost: (frames) => game._pomuta_frame_cost(frames),
   get persistCount() { return persisting.count; },
   get inBackground() { return game ? game._pomuta_in_background() === 1 : false; },
-  host,
+  get host() { return host; },
+  get waitingForOtherTab() { return waitingForOtherTab; },
   offlineReady,
   exportSave: () => saves.exportSave(),
   importSave: (bytes, options) => saves.importSave(bytes, options),
 };
 
+const LOADING = message.textContent;
+const OTHER_TAB = 'ぽむたは別のタブで開いています。\nそのタブを閉じると、ここで続きから始まります。';
+const TABS_NOT_KEPT_APART = 'このブラウザでは、同じセーブを二つのタブで開くのを止められません。\nぽむたは一つのタブで遊んでください。';
+
 try {
+  const args = commandLine();
+  // Before the save folder is read: the save this tab reads is then the one it writes over.
+  const lock = await holdSave(dataName, {
+    onWait() {
+      waitingForOtherTab = true;
+      message.textContent = OTHER_TAB;
+      message.hidden = false;
+    },
+  });
+  waitingForOtherTab = false;
+  message.textContent = LOADING;
+  if (lock === 'unavailable') {
+    console.warn('pomuta: this browser has no Web Locks: two tabs on one save cannot be kept apart');
+  }
+  if (params.get('host') !== 'none') host = createHostShell({ params, game: () => game, saveDir });
   // The remote values are read before the game asks for its first one.
   if (host) await host.remote.load();
   await offlineReady.catch(() => {});
   const { default: createPomuta } = await import('./pomuta.js');
   game = await createPomuta({
     ...(host ? { pomutaHost: host } : {}),
-    arguments: commandLine(),
+    arguments: args,
     canvas: document.getElementById('canvas'),
     preRun: [mountSaves],
     print: (text) => console.log(text),
@@ -208,6 +234,7 @@ try {
       message.hidden = true;
       watchThePage();
       saves = createSaveTransfer({ game: () => game, persisted, persist, tell, dataName });
+      if (lock === 'unavailable') tell(TABS_NOT_KEPT_APART);
       resolveReady();
     },
     pomutaFailed: (text) => fail(text),
