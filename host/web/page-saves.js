@@ -18,7 +18,12 @@ function callWithPath(module, fn, path) {
   }
 }
 
-export function createSaveTransfer({ game, persisted, persist, tell, dataName }) {
+// Shown after the menu's "読み込めませんでした: ".
+const UNREADABLE = 'ブラウザの保存領域を読めないため、読み込んだセーブを残せません。';
+const UNWRITTEN = 'ブラウザの保存領域に書き込めず、読み込んだセーブを残せませんでした。\n'
+  + 'ページを再読み込みすると、前のセーブから始まります。';
+
+export function createSaveTransfer({ game, persisted, persist, saving, tell, dataName }) {
   const exportSave = () => {
     const module = game();
     const error = callWithPath(module, module._pomuta_save_export, EXPORT_PATH);
@@ -44,6 +49,9 @@ export function createSaveTransfer({ game, persisted, persist, tell, dataName })
   /// Resolves with the kept-aside name once the imported save is in the browser's storage; the
   /// page then reloads unless `reload` is false. Rejects with the sentence for the player.
   const importSave = async (bytes, { reload = true } = {}) => {
+    // The game stops once it has taken the save, and a reload reads the storage: a save that
+    // cannot be stored there would be lost, so the game is not asked.
+    if (!saving()) throw new Error(UNREADABLE);
     const module = game();
     module.FS.writeFile(IMPORT_PATH, bytes instanceof Uint8Array ? bytes : new Uint8Array(bytes));
     let reply;
@@ -54,7 +62,8 @@ export function createSaveTransfer({ game, persisted, persist, tell, dataName })
     }
     if (reply.error) throw new Error(reply.error);
     persist();
-    await persisted();
+    // The storage still holds the previous save whole: the reload would start from it.
+    if (!(await persisted())) throw new Error(UNWRITTEN);
     const kept = reply.keptAside ? reply.keptAside.split('/').pop() : '';
     tell(kept ? `セーブを読み込みました。前のセーブは ${kept} に残してあります。` : 'セーブを読み込みました。');
     if (reload) setTimeout(() => location.reload(), 1500);

@@ -7,7 +7,8 @@
 //   ready      a promise settled at the first frame (rejected when the game cannot start)
 //   state()    the game's fields as JSON, as the headless driver's `state` writes them
 //   dump()     the scene tree as JSON, as the headless driver's `dump` writes it
-//   persisted() a promise settled once every save so far is in the browser's storage
+//   persisted() a promise settled once the copies under way have ended: true when every save so
+//              far is in the browser's storage, false when the last copy failed or saves are off
 //   saving     false when saves cannot reach the browser's storage (the player is told)
 //   asset(name) the bytes of one of the game's packed files (a Uint8Array), for checks
 //   frameCost(n) mean milliseconds of n frames run back to back (benchmarks)
@@ -64,7 +65,7 @@ function fail(text) {
 
 // --- Saves in the browser's storage -------------------------------------------------------------
 
-const persisting = { running: false, again: false, waiters: [], count: 0, blocked: false };
+const persisting = { running: false, again: false, waiters: [], count: 0, blocked: false, stored: true };
 
 function tellSaveProblem(text) {
   saveNotice.textContent = text;
@@ -73,7 +74,8 @@ function tellSaveProblem(text) {
 
 // One copy at a time: a save made while a copy runs is taken by the next copy, which starts
 // when this one ends. Each copy is one IndexedDB transaction, so a tab closed in the middle
-// leaves the previous copy whole.
+// leaves the previous copy whole. Each copy takes the whole folder, so the last one alone says
+// whether the saves are in the browser's storage.
 function persist() {
   if (persisting.blocked) return;
   if (persisting.running) {
@@ -83,6 +85,7 @@ function persist() {
   persisting.running = true;
   game.FS.syncfs(false, (err) => {
     persisting.running = false;
+    persisting.stored = !err;
     if (err) {
       console.warn('pomuta: the save did not reach the browser storage:', err);
       tellSaveProblem('セーブできませんでした(ブラウザの保存領域に書き込めません)。\nこのままでは進行が残りません。');
@@ -94,12 +97,13 @@ function persist() {
       persist();
       return;
     }
-    for (const done of persisting.waiters.splice(0)) done();
+    for (const done of persisting.waiters.splice(0)) done(persisting.stored);
   });
 }
 
 function persisted() {
-  if (!persisting.running && !persisting.again) return Promise.resolve();
+  if (persisting.blocked) return Promise.resolve(false);
+  if (!persisting.running && !persisting.again) return Promise.resolve(persisting.stored);
   return new Promise((resolve) => persisting.waiters.push(resolve));
 }
 
@@ -233,7 +237,9 @@ try {
       started = true;
       message.hidden = true;
       watchThePage();
-      saves = createSaveTransfer({ game: () => game, persisted, persist, tell, dataName });
+      saves = createSaveTransfer({
+        game: () => game, persisted, persist, saving: () => !persisting.blocked, tell, dataName,
+      });
       if (lock === 'unavailable') tell(TABS_NOT_KEPT_APART);
       resolveReady();
     },

@@ -143,6 +143,39 @@ export async function waitForState(page, holds, what, timeoutMs = 15000) {
   }
 }
 
+/// Every record of the save folder's IndexedDB copy (path, time, size, digest), read from `page`.
+export async function storedSave(page, data) {
+  return page.evaluate(async (name) => {
+    const db = await new Promise((resolve, reject) => {
+      const open = indexedDB.open(name);
+      open.onsuccess = () => resolve(open.result);
+      open.onerror = () => reject(open.error);
+    });
+    try {
+      const records = await new Promise((resolve, reject) => {
+        const out = [];
+        const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (!c) return resolve(out);
+          out.push({ path: c.key, value: c.value });
+          return c.continue();
+        };
+        cursor.onerror = () => reject(cursor.error);
+      });
+      const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+      return Promise.all(records.map(async ({ path, value }) => ({
+        path,
+        timestamp: Number(value.timestamp),
+        size: value.contents?.length ?? null,
+        digest: value.contents ? hex(await crypto.subtle.digest('SHA-256', value.contents)) : null,
+      })));
+    } finally {
+      db.close();
+    }
+  }, `/save/${data}`);
+}
+
 /// The page goes out of sight as when the player switches apps: the game leaves and saves.
 export async function hide(page) {
   await page.evaluate(() => {

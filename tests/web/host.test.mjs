@@ -1,12 +1,15 @@
 // The page's host shell through the game, in headless Chromium under phone emulation: each host
 // operation as the player reaches it (the video-ad boost, the alert, remote values, the share,
-// web links, notifications), then the installed page starting offline into its save, and a
-// save exported and imported again. The tutorial is played once; every case starts from that
+// web links, notifications), then the installed page starting offline into its save, a save
+// exported and imported again, and an import refused when the browser's storage cannot keep it
+// (unreadable from the start, or failing to take the copy after the import). The tutorial is played once; every case starts from that
 // save, imported into a save name of its own, with the game's clock and seed fixed.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { PHONE, dump, hide, openBrowser, show, shownNodes, state, tapNode, waitForState } from './harness.mjs';
-import { enterHome, finishTutorial, playToFirstTutorialPage } from './play.mjs';
+import {
+  PHONE, dump, hide, openBrowser, show, shownNodes, state, storedSave, tapNode, waitForState,
+} from './harness.mjs';
+import { closeTutorialPage, enterHome, finishTutorial, playToFirstTutorialPage } from './play.mjs';
 
 const START = 1767225600;  // 2026-01-01 00:00:00 UTC
 let web;
@@ -260,6 +263,80 @@ describe('the host shell in the page', () => {
     const refused = await page.evaluate(() => window.pomuta.importSave(new TextEncoder().encode('not a save'), { reload: false })
       .then(() => 'imported', (e) => e.message));
     assert.notEqual(refused, 'imported');
+    await context.close();
+  });
+});
+
+describe('an imported save the browser storage cannot keep', () => {
+  const importing = (page, options) => page.evaluate(([bytes, o]) => window.pomuta.importSave(new Uint8Array(bytes), o)
+    .then((kept) => ({ kept }), (e) => ({ refused: e.message })), [saved, options]);
+
+  test('storage unreadable from the start: the import is refused before the game is touched, and it plays on', async () => {
+    const context = await web.browser.newContext(PHONE);
+    // IDBFS opens its database inside a try and hands what is thrown to the read's callback.
+    await context.addInitScript(() => {
+      IDBFactory.prototype.open = () => { throw new DOMException('no storage in this profile', 'InvalidStateError'); };
+    });
+    const page = await context.newPage();
+    page.on('pageerror', (e) => console.warn(`page error: ${e.message}`));
+    await page.goto(url({ data: 'import-unreadable', host: 'none' }));
+    await page.evaluate(() => window.pomuta.ready);
+    assert.equal(await page.evaluate(() => window.pomuta.saving), false);
+    assert.equal(await page.textContent('#save-notice'), 'セーブは無効です(ブラウザの保存領域を読めません)。\n遊べますが、進行は残りません。');
+    assert.equal(await page.evaluate(() => window.pomuta.persisted()), false, 'nothing can reach the storage');
+
+    assert.deepEqual(await importing(page, { reload: false }),
+      { refused: 'ブラウザの保存領域を読めないため、読み込んだセーブを残せません。' });
+    // The same file through the page's menu, as the player picks it.
+    await page.setInputFiles('#save-menu input', { name: 'pomuta.sqlite3', mimeType: 'application/vnd.sqlite3', buffer: Buffer.from(saved) });
+    const told = await page.waitForFunction(() => {
+      const text = document.getElementById('message').textContent;
+      return text.startsWith('読み込めませんでした') && text;
+    }, null, { timeout: 10000 });
+    assert.equal(await told.jsonValue(), '読み込めませんでした: ブラウザの保存領域を読めないため、読み込んだセーブを残せません。');
+    // The game still runs its own save: a new game, and a tap counts.
+    const after = await state(page);
+    assert.equal(after.tutorialState, 0);
+    assert.equal(after.totalHeroNumByTap, 0);
+    await enterHome(page);
+    await closeTutorialPage(page);
+    await tapNode(page, 'generator_sized_1.png');
+    assert.equal((await state(page)).totalHeroNumByTap, 1);
+    await context.close();
+  });
+
+  test('the copy after an import fails: refused, no reload, the stored save as it was and started again', async () => {
+    const { context, page } = await fromSave({ data: 'import-unwritten', host: 'none' }, { home: false });
+    assert.equal(await page.evaluate(() => window.pomuta.persisted()), true);
+    const stored = await storedSave(page, 'import-unwritten');
+    assert.ok(stored.some((r) => r.path.endsWith('/save.sqlite3') && r.size > 0), JSON.stringify(stored));
+    // Every copy starts with a transaction that IDBFS makes inside a try, so what it throws
+    // reaches the copy's callback.
+    await page.evaluate(() => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (...args) {
+        if (window.failStorage) throw new DOMException('the storage is full', 'QuotaExceededError');
+        return transaction.apply(this, args);
+      };
+      window.failStorage = true;
+      window.notReloaded = true;
+    });
+
+    assert.deepEqual(await importing(page, {}), {
+      refused: 'ブラウザの保存領域に書き込めず、読み込んだセーブを残せませんでした。\nページを再読み込みすると、前のセーブから始まります。',
+    });
+    // A reload would be due 1.5 s after the answer, so a later timer of 2 s fires after it.
+    assert.equal(await page.evaluate(() => new Promise((done) => setTimeout(() => done(window.notReloaded), 2000))), true);
+    assert.equal(await page.evaluate(() => window.pomuta.persisted()), false);
+    assert.equal(await page.isVisible('#save-notice'), true, 'the player is told that saves fail');
+    await page.evaluate(() => { window.failStorage = false; });
+    assert.deepEqual(await storedSave(page, 'import-unwritten'), stored, 'the storage holds the save from before');
+
+    await page.reload();
+    await page.evaluate(() => window.pomuta.ready);
+    const back = await state(page);
+    assert.equal(back.tutorialState, savedState.tutorialState);
+    assert.equal(back.totalHeroNumByTap, savedState.totalHeroNumByTap);
     await context.close();
   });
 });

@@ -5,7 +5,7 @@
 // fixed seed.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { PHONE, hide, openBrowser, openGame, state, tapNode } from './harness.mjs';
+import { PHONE, hide, openBrowser, openGame, state, storedSave, tapNode } from './harness.mjs';
 import { closeTutorialPage, enterHome, finishTutorial, playToFirstTutorialPage } from './play.mjs';
 
 const START = 1767225600;  // 2026-01-01 00:00:00 UTC
@@ -20,39 +20,6 @@ after(async () => {
 });
 
 const query = (data, extra = {}) => ({ seed: 7, 'start-time': START, data, host: 'none', ...extra });
-
-/// Every record of the save folder's IndexedDB copy (path, time, size, digest), read from `page`.
-async function storedSave(page, data) {
-  return page.evaluate(async (name) => {
-    const db = await new Promise((resolve, reject) => {
-      const open = indexedDB.open(name);
-      open.onsuccess = () => resolve(open.result);
-      open.onerror = () => reject(open.error);
-    });
-    try {
-      const records = await new Promise((resolve, reject) => {
-        const out = [];
-        const cursor = db.transaction('FILE_DATA', 'readonly').objectStore('FILE_DATA').openCursor();
-        cursor.onsuccess = () => {
-          const c = cursor.result;
-          if (!c) return resolve(out);
-          out.push({ path: c.key, value: c.value });
-          return c.continue();
-        };
-        cursor.onerror = () => reject(cursor.error);
-      });
-      const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
-      return Promise.all(records.map(async ({ path, value }) => ({
-        path,
-        timestamp: Number(value.timestamp),
-        size: value.contents?.length ?? null,
-        digest: value.contents ? hex(await crypto.subtle.digest('SHA-256', value.contents)) : null,
-      })));
-    } finally {
-      db.close();
-    }
-  }, `/save/${data}`);
-}
 
 /// Whether the page's `ready` has settled (resolved or rejected) by the next task.
 async function readySettled(page) {
