@@ -20,6 +20,19 @@ export async function closeTutorialPage(page) {
   throw new Error('the tutorial page does not close');
 }
 
+// Taps the OK shown until the game state satisfies `holds`: a tap that lands while its page or
+// dialog still slides in is not taken, and a busy machine stays in that slide longer.
+export async function tapOkUntil(page, holds, what, timeoutMs = 60000) {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    const s = await state(page);
+    if (holds(s)) return s;
+    if (Date.now() > deadline) throw new Error(`not reached within ${timeoutMs} ms: ${what}`);
+    if (shownNodes(await dump(page), 'dialog_ok_button.png').length > 0) await tapNode(page, 'dialog_ok_button.png', 0, 15000);
+    await waitForState(page, holds, what, 3000).catch(() => {});
+  }
+}
+
 // Title, then tutorial page 0 and its fifteen taps on the generator, as a new player does.
 export async function playToFirstTutorialPage(page) {
   await enterHome(page);
@@ -44,19 +57,18 @@ export async function finishTutorial(page) {
   // The game's clock follows the page's frames, which a busy machine slows: wait for what the
   // game did, not for wall time.
   await waitForState(page, (s) => s.tutorialState === 2, 'page 2, brought by the enemy\'s blow', 60000);
-  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
-  await page.waitForTimeout(1000);
+  await closeTutorialPage(page);
   for (let i = 0; i < 60; i += 1) {
     if ((await state(page)).appearingEnemyType === -1) break;
     await tapNode(page, 'enemy_1_stand.png', 0, 15000, { still: false });
     await page.waitForTimeout(500);
   }
   await waitForState(page, (s) => s.tutorialState === 3, 'page 3, after the enemy went', 60000);
-  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
-  await waitForState(page, (s) => s.tutorialState === 4, 'the tutorial ended', 30000);
+  // Page 3's OK ends the tutorial and opens the reward dialog, whose OK looks the same: each is
+  // tapped until what it does is seen, never once more.
+  await tapOkUntil(page, (s) => s.tutorialState === 4, 'the tutorial ended');
   // The reward dialog: its close adds the heroes and saves.
   await page.waitForTimeout(1000);
-  await tapNode(page, 'dialog_ok_button.png', 0, 15000);
-  await page.waitForTimeout(1000);
+  await closeTutorialPage(page);
   return state(page);
 }
