@@ -1,16 +1,13 @@
 #include "scenes/HomeScene.h"
 
 #include <utility>
-#include <vector>
 
 #include "bridge/Native.h"
-#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListener.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
-#include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "tabs/HomeFieldTab.h"
@@ -19,16 +16,9 @@
 #include "toolkit/NodeHelpers.h"
 #include "toolkit/SceneManager.h"
 #include "toolkit/Sound.h"
-#include "toolkit/Texts.h"
 
 using engine::Node;
 using engine::Vec2;
-
-namespace {
-
-const Vec2 kMiddle{0.5f, 0.5f};
-
-}  // namespace
 
 engine::Scene* HomeScene::createScene() {
     engine::Scene* scene = engine::Scene::create();
